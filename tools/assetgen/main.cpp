@@ -1,0 +1,78 @@
+// The resource generator's command line: builds res/ from open art, fonts and speech, and draws a contact
+// sheet of what it made.
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "ContactSheet.h"
+#include "Runner.h"
+#include "Task.h"
+
+#ifndef ASSETGEN_SRC_DIR
+#define ASSETGEN_SRC_DIR "."
+#endif
+
+namespace {
+
+int usage() {
+  std::fprintf(stderr,
+               "usage: assetgen --res <dir> [--contact-sheet <png>] [--jobs N] [--inputs <node_modules>]\n"
+               "       assetgen --contact-sheet <png> [--res <dir>]   (only the sheet, of an existing res/)\n");
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string res, sheet;
+  std::string inputs = std::string(ASSETGEN_SRC_DIR) + "/node_modules";
+  int jobs = int(std::thread::hardware_concurrency());
+  bool sheetOnly = true;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
+    const char* v = nullptr;
+    if (a == "--res" && (v = next())) {
+      res = v;
+      sheetOnly = false;
+    } else if (a == "--contact-sheet" && (v = next())) {
+      sheet = v;
+    } else if (a == "--jobs" && (v = next())) {
+      jobs = std::max(1, std::atoi(v));
+    } else if (a == "--inputs" && (v = next())) {
+      inputs = v;
+    } else {
+      return usage();
+    }
+  }
+  if (res.empty() && sheet.empty()) return usage();
+  if (res.empty()) res = "res";
+
+  int status = 0;
+  if (!sheetOnly) {
+    const auto start = std::chrono::steady_clock::now();
+    std::filesystem::create_directories(res);
+    assetgen::Context ctx{std::filesystem::absolute(res).string(), inputs, ASSETGEN_SRC_DIR};
+    assetgen::TaskList tasks;
+    assetgen::registerPictureTasks(tasks, ctx);
+    assetgen::registerUiTasks(tasks, ctx);
+    assetgen::registerSoundTasks(tasks, ctx);
+    const assetgen::RunResult r = assetgen::runTasks(tasks, ctx, jobs);
+    const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf("assetgen: %d made, %d up to date, %d failed in %.1f s\n", r.ran, r.skipped, r.failed, secs);
+    if (r.failed) status = 1;
+  }
+  if (!sheet.empty()) {
+    try {
+      const int n = assetgen::writeContactSheet(res, sheet);
+      std::printf("assetgen: contact sheet of %d pictures in %s\n", n, sheet.c_str());
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "assetgen: contact sheet failed: %s\n", e.what());
+      status = 1;
+    }
+  }
+  return status;
+}
