@@ -1,0 +1,141 @@
+// The frame loop and the engine's listeners.
+#include "engine/core/Engine.h"
+
+#include <algorithm>
+
+namespace eng {
+
+Engine::Engine(EngineConfig config, std::unique_ptr<Clock> clock, std::shared_ptr<TextMeasurer> measurer)
+    : config_(std::move(config)) {
+  if (!clock) {
+    auto vc = std::make_unique<VirtualClock>();
+    virtualClock_ = vc.get();
+    clock = std::move(vc);
+  }
+  clock_ = std::move(clock);
+  if (config_.fps <= 0) config_.fps = 60;
+  screen_.configure(config_.contentWidth, config_.contentHeight, config_.pixelWidth, config_.pixelHeight);
+  files_ = std::make_unique<Files>(config_.resourceDir, config_.tempDir);
+  stage_ = std::make_unique<Stage>();
+  display_ = std::make_unique<Display>(*stage_, screen_, *files_, std::move(measurer));
+  input_ = std::make_unique<Input>(*stage_);
+  scenes_ = std::make_unique<SceneManager>(*display_, screen_, *clock_);
+  renderer_ = std::make_unique<NullRenderer>();
+}
+
+Engine::~Engine() {
+  // Scenes first: their destroy may still reach the tree.
+  scenes_.reset();
+  if (stage_) stage_->removeSelf();
+}
+
+void Engine::setContentSize(float w, float h) {
+  config_.contentWidth = w;
+  config_.contentHeight = h;
+  screen_.configure(w, h, config_.pixelWidth, config_.pixelHeight);
+}
+
+void Engine::setPixelSize(int w, int h) {
+  config_.pixelWidth = w;
+  config_.pixelHeight = h;
+  screen_.configure(config_.contentWidth, config_.contentHeight, w, h);
+}
+
+template <class Fn>
+void Engine::dropHook(std::vector<Hook<Fn>>& v, ListenerId id) {
+  v.erase(std::remove_if(v.begin(), v.end(), [id](const Hook<Fn>& h) { return h.id == id; }), v.end());
+}
+
+ListenerId Engine::addFrameListener(FrameFn fn) {
+  const ListenerId id = nextListenerId();
+  frameListeners_.push_back({id, std::make_shared<FrameFn>(std::move(fn))});
+  return id;
+}
+void Engine::removeFrameListener(ListenerId id) { dropHook(frameListeners_, id); }
+
+ListenerId Engine::addKeyListener(KeyFn fn) {
+  const ListenerId id = nextListenerId();
+  keyListeners_.push_back({id, std::make_shared<KeyFn>(std::move(fn))});
+  return id;
+}
+void Engine::removeKeyListener(ListenerId id) { dropHook(keyListeners_, id); }
+
+ListenerId Engine::addSystemListener(SystemFn fn) {
+  const ListenerId id = nextListenerId();
+  systemListeners_.push_back({id, std::make_shared<SystemFn>(std::move(fn))});
+  return id;
+}
+void Engine::removeSystemListener(ListenerId id) { dropHook(systemListeners_, id); }
+
+ListenerId Engine::addStep(std::function<void(double)> fn) {
+  const ListenerId id = nextListenerId();
+  steps_.push_back({id, std::make_shared<std::function<void(double)>>(std::move(fn))});
+  return id;
+}
+ListenerId Engine::addCompletionPump(std::function<void(double)> fn) {
+  const ListenerId id = nextListenerId();
+  pumps_.push_back({id, std::make_shared<std::function<void(double)>>(std::move(fn))});
+  return id;
+}
+void Engine::removeHook(ListenerId id) {
+  dropHook(steps_, id);
+  dropHook(pumps_, id);
+}
+
+namespace {
+// Calls each hook present when the round began and still present when its turn comes.
+template <class Hooks, class Call>
+void runHooks(const Hooks& hooks, Call call) {
+  auto snapshot = hooks;
+  for (const auto& h : snapshot) {
+    const bool still = std::any_of(hooks.begin(), hooks.end(), [&](const auto& x) { return x.id == h.id; });
+    if (still) call(*h.fn);
+  }
+}
+}  // namespace
+
+bool Engine::key(const std::string& name, KeyPhase phase) {
+  KeyEvent e{name, phase};
+  bool handled = false;
+  runHooks(keyListeners_, [&](KeyFn& fn) {
+    if (fn(e)) handled = true;
+  });
+  return handled;
+}
+
+void Engine::systemEvent(SystemEventType type) {
+  if (type == SystemEventType::Suspend) input_->cancelActiveTouch(nowMs());
+  SystemEvent e{type};
+  runHooks(systemListeners_, [&](SystemFn& fn) { fn(e); });
+}
+
+void Engine::runFrame() {
+  const double now = nowMs();
+  ++frames_;
+  timers_.step(now);
+  transitions_.step(now);
+  scenes_->step(now);
+  display_->updateSprites(now);
+  runHooks(steps_, [&](auto& fn) { fn(now); });
+  FrameEvent fe{now};
+  runHooks(frameListeners_, [&](FrameFn& fn) { fn(fe); });
+  runHooks(pumps_, [&](auto& fn) { fn(now); });
+  if (renderer_) renderer_->render(*stage_, screen_, config_.backgroundColor);
+}
+
+void Engine::advance(double ms) {
+  if (!virtualClock_) {
+    runFrame();
+    return;
+  }
+  const double step = frameMs();
+  double left = ms;
+  while (left > 1e-9) {
+    const double d = std::min(step, left);
+    virtualClock_->advance(d);
+    left -= d;
+    runFrame();
+  }
+}
+
+}  // namespace eng

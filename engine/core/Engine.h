@@ -1,0 +1,136 @@
+// The engine: one thread, one clock, the display tree, input, transitions, timers and scenes, run a
+// frame at a time. Each frame: due timers, transitions, scene effects, sprites, service steps (physics),
+// per-frame listeners, service completions (audio, network), then the render.
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/anim/Timers.h"
+#include "engine/anim/Transitions.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Random.h"
+#include "engine/core/Screen.h"
+#include "engine/display/Display.h"
+#include "engine/input/Input.h"
+#include "engine/io/Files.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/SceneManager.h"
+
+namespace eng {
+
+struct EngineConfig {
+  float contentWidth = 480, contentHeight = 320;
+  int pixelWidth = 960, pixelHeight = 640;  // the window or screen
+  int fps = 60;
+  std::string resourceDir = "res";
+  std::string tempDir = "/tmp";
+  Color backgroundColor{0, 0, 0, 1};
+};
+
+class Engine {
+ public:
+  // With no clock given the engine runs on a virtual one that `advance` moves.
+  explicit Engine(EngineConfig config, std::unique_ptr<Clock> clock = nullptr,
+                  std::shared_ptr<TextMeasurer> measurer = nullptr);
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  const EngineConfig& config() const { return config_; }
+  // The game sets the content area before it draws anything.
+  void setContentSize(float w, float h);
+  void setPixelSize(int w, int h);
+
+  Stage& stage() { return *stage_; }
+  Screen& screen() { return screen_; }
+  Display& display() { return *display_; }
+  Input& input() { return *input_; }
+  Transitions& transitions() { return transitions_; }
+  Timers& timers() { return timers_; }
+  SceneManager& scenes() { return *scenes_; }
+  Random& random() { return random_; }
+  Files& files() { return *files_; }
+  const Clock& clock() const { return *clock_; }
+  double nowMs() const { return clock_->nowMs(); }
+
+  // Shorthands on the engine's clock.
+  TransitionHandle to(const ObjectPtr& target, TransitionSpec spec) { return transitions_.to(target, std::move(spec), nowMs()); }
+  TransitionHandle from(const ObjectPtr& target, TransitionSpec spec) {
+    return transitions_.from(target, std::move(spec), nowMs());
+  }
+  TransitionHandle wait(double ms, std::function<void()> fn, std::string tag = {}) {
+    return transitions_.wait(ms, std::move(fn), nowMs(), std::move(tag));
+  }
+  TimerHandle after(double ms, std::function<void(int)> fn, int iterations = 1) {
+    return timers_.after(ms, std::move(fn), iterations, nowMs());
+  }
+
+  using FrameFn = std::function<void(const FrameEvent&)>;
+  using KeyFn = std::function<bool(const KeyEvent&)>;
+  using SystemFn = std::function<void(const SystemEvent&)>;
+  ListenerId addFrameListener(FrameFn fn);
+  void removeFrameListener(ListenerId id);
+  ListenerId addKeyListener(KeyFn fn);
+  void removeKeyListener(ListenerId id);
+  ListenerId addSystemListener(SystemFn fn);
+  void removeSystemListener(ListenerId id);
+
+  // Services hook into the frame: steps after the transitions (physics), completions after the
+  // per-frame listeners (audio, network). Each gets the frame time.
+  ListenerId addStep(std::function<void(double)> fn);
+  ListenerId addCompletionPump(std::function<void(double)> fn);
+  void removeHook(ListenerId id);
+
+  // Input, delivered at once at the current time.
+  void touch(TouchPhase phase, float x, float y, int id = 0) { input_->touch(phase, x, y, nowMs(), id); }
+  // Every key listener hears the key; true when one handled it.
+  bool key(const std::string& name, KeyPhase phase = KeyPhase::Down);
+  void systemEvent(SystemEventType type);
+
+  void setRenderer(std::unique_ptr<Renderer> r) { renderer_ = std::move(r); }
+  Renderer* renderer() { return renderer_.get(); }
+  void setBackgroundColor(const Color& c) { config_.backgroundColor = c; }
+
+  // One frame at the clock's current time.
+  void runFrame();
+  // Virtual clock only: runs frames every 1000/fps ms until `ms` have passed.
+  void advance(double ms);
+  double frameMs() const { return 1000.0 / config_.fps; }
+  uint64_t frameCount() const { return frames_; }
+
+  void requestExit() { exitRequested_ = true; }
+  bool exitRequested() const { return exitRequested_; }
+
+ private:
+  template <class Fn>
+  struct Hook {
+    ListenerId id;
+    std::shared_ptr<Fn> fn;
+  };
+  template <class Fn>
+  static void dropHook(std::vector<Hook<Fn>>& v, ListenerId id);
+
+  EngineConfig config_;
+  std::unique_ptr<Clock> clock_;
+  VirtualClock* virtualClock_ = nullptr;
+  Screen screen_;
+  Random random_;
+  std::unique_ptr<Files> files_;
+  std::unique_ptr<Stage> stage_;
+  std::unique_ptr<Display> display_;
+  std::unique_ptr<Input> input_;
+  Transitions transitions_;
+  Timers timers_;
+  std::unique_ptr<SceneManager> scenes_;
+  std::unique_ptr<Renderer> renderer_;
+  std::vector<Hook<FrameFn>> frameListeners_;
+  std::vector<Hook<KeyFn>> keyListeners_;
+  std::vector<Hook<SystemFn>> systemListeners_;
+  std::vector<Hook<std::function<void(double)>>> steps_, pumps_;
+  uint64_t frames_ = 0;
+  bool exitRequested_ = false;
+};
+
+}  // namespace eng

@@ -1,0 +1,187 @@
+// The makers of display objects.
+#include "engine/display/Display.h"
+
+#include "engine/core/Console.h"
+
+namespace eng {
+
+Display::Display(Stage& stage, const Screen& screen, const Files& files, std::shared_ptr<TextMeasurer> measurer)
+    : stage_(stage),
+      screen_(screen),
+      files_(files),
+      measurer_(measurer ? std::move(measurer) : std::make_shared<FixedTextMeasurer>()) {}
+
+template <class T>
+std::shared_ptr<T> Display::adopt(Group* parent, std::shared_ptr<T> obj) {
+  parentOr(parent)->insert(obj);
+  return obj;
+}
+
+std::string Display::pathOf(const std::string& name, Dir dir) const { return files_.path(name, dir); }
+
+std::optional<PixelSize> Display::sizeOf(const std::string& file) {
+  auto it = sizeCache_.find(file);
+  if (it != sizeCache_.end()) return it->second;
+  auto s = readImageSize(file);
+  // Files in the temporary directory come and go; only resources are cached.
+  const std::string& res = files_.root(Dir::Resource);
+  if (!res.empty() && file.compare(0, res.size(), res) == 0) sizeCache_[file] = s;
+  return s;
+}
+
+std::optional<Display::Resolved> Display::resolve(const std::string& path, Dir dir) {
+  const std::string base = pathOf(path, dir);
+  if (base.empty()) return std::nullopt;
+  const auto baseSize = sizeOf(base);
+  const std::string suffix = screen_.imageSuffix();
+  std::vector<std::pair<std::string, float>> variants;
+  if (suffix == "-ipadhd") variants = {{"-ipadhd", 4.f}, {"-hd", 2.f}};
+  if (suffix == "-hd") variants = {{"-hd", 2.f}};
+  for (const auto& [suf, factor] : variants) {
+    const std::string f = withSuffix(base, suf);
+    if (auto s = sizeOf(f)) {
+      const float w = baseSize ? static_cast<float>(baseSize->width) : static_cast<float>(s->width) / factor;
+      const float h = baseSize ? static_cast<float>(baseSize->height) : static_cast<float>(s->height) / factor;
+      return Resolved{f, *s, w, h};
+    }
+  }
+  if (!baseSize) return std::nullopt;
+  return Resolved{base, *baseSize, static_cast<float>(baseSize->width), static_cast<float>(baseSize->height)};
+}
+
+std::shared_ptr<Group> Display::makeGroup(Group* parent) { return adopt(parent, std::make_shared<Group>()); }
+
+std::shared_ptr<Container> Display::makeContainer(Group* parent, float w, float h) {
+  return adopt(parent, std::make_shared<Container>(w, h));
+}
+
+std::shared_ptr<Image> Display::makeImage(Group* parent, const std::string& path, Dir dir) {
+  auto r = resolve(path, dir);
+  if (!r) {
+    Console::print("WARNING: Failed to find image '" + path + "'");
+    return nullptr;
+  }
+  return makeImage(parent, path, r->width, r->height, dir);
+}
+
+std::shared_ptr<Image> Display::makeImage(Group* parent, const std::string& path, float w, float h, Dir dir) {
+  auto r = resolve(path, dir);
+  if (!r) {
+    Console::print("WARNING: Failed to find image '" + path + "'");
+    return nullptr;
+  }
+  TextureSource src;
+  src.file = r->file;
+  src.fileW = r->filePixels.width;
+  src.fileH = r->filePixels.height;
+  auto img = std::make_shared<Image>(src, w, h);
+  img->opaque = !r->filePixels.hasAlpha;
+  return adopt(parent, img);
+}
+
+SheetPtr Display::makeSheet(const std::string& path, std::vector<SheetFrame> frames, float contentW,
+                            float contentH) {
+  auto r = resolve(path, Dir::Resource);
+  if (!r) {
+    Console::print("WARNING: Failed to find image sheet '" + path + "'");
+    return nullptr;
+  }
+  if (contentW <= 0 || contentH <= 0) {
+    contentW = r->width;
+    contentH = r->height;
+  }
+  return std::make_shared<ImageSheet>(r->file, r->filePixels.width, r->filePixels.height, std::move(frames),
+                                      contentW, contentH);
+}
+
+std::shared_ptr<Image> Display::makeFrameImage(Group* parent, const SheetPtr& sheet, size_t index1) {
+  if (!sheet || index1 < 1 || index1 > sheet->frameCount()) return nullptr;
+  return makeFrameImage(parent, sheet, index1, sheet->frameWidth(index1), sheet->frameHeight(index1));
+}
+
+std::shared_ptr<Image> Display::makeFrameImage(Group* parent, const SheetPtr& sheet, size_t index1, float w,
+                                               float h) {
+  if (!sheet || index1 < 1 || index1 > sheet->frameCount()) {
+    Console::print("WARNING: image sheet has no frame " + std::to_string(index1));
+    return nullptr;
+  }
+  return adopt(parent, std::make_shared<Image>(sheet->sourceOf(index1), w, h));
+}
+
+std::shared_ptr<Sprite> Display::makeSprite(Group* parent, const SheetPtr& sheet, std::vector<SpriteSequence> seqs) {
+  if (!sheet) return nullptr;
+  auto sp = adopt(parent, std::make_shared<Sprite>(sheet, std::move(seqs)));
+  sprites_.push_back(sp);
+  return sp;
+}
+
+void Display::updateSprites(double nowMs) {
+  std::vector<std::shared_ptr<Sprite>> live;
+  for (const auto& w : sprites_)
+    if (auto s = w.lock(); s && !s->isRemoved()) live.push_back(s);
+  sprites_.assign(live.begin(), live.end());
+  for (const auto& s : live) s->update(nowMs);
+}
+
+std::shared_ptr<Text> Display::makeText(Group* parent, TextStyle style) {
+  return adopt(parent, std::make_shared<Text>(std::move(style), measurer_));
+}
+
+std::shared_ptr<Text> Display::makeText(Group* parent, const std::string& text, float x, float y,
+                                        const std::string& font, float size) {
+  TextStyle st;
+  st.text = text;
+  st.font = font;
+  st.size = size;
+  auto t = makeText(parent, st);
+  t->x = x;
+  t->y = y;
+  return t;
+}
+
+std::shared_ptr<Rect> Display::makeRect(Group* parent, float x, float y, float w, float h) {
+  auto r = std::make_shared<Rect>(w, h);
+  r->x = x;
+  r->y = y;
+  return adopt(parent, r);
+}
+
+std::shared_ptr<RoundedRect> Display::makeRoundedRect(Group* parent, float x, float y, float w, float h, float radius) {
+  auto r = std::make_shared<RoundedRect>(w, h, radius);
+  r->x = x;
+  r->y = y;
+  return adopt(parent, r);
+}
+
+std::shared_ptr<Circle> Display::makeCircle(Group* parent, float x, float y, float radius) {
+  auto c = std::make_shared<Circle>(radius);
+  c->x = x;
+  c->y = y;
+  return adopt(parent, c);
+}
+
+std::shared_ptr<Polygon> Display::makePolygon(Group* parent, float x, float y, const std::vector<float>& vertices) {
+  auto p = std::make_shared<Polygon>(vertices);
+  p->x = x;
+  p->y = y;
+  return adopt(parent, p);
+}
+
+std::shared_ptr<Snapshot> Display::makeSnapshot(Group* parent, float w, float h) {
+  return adopt(parent, std::make_shared<Snapshot>(w, h));
+}
+
+std::optional<Mask> Display::makeMask(const std::string& path, Dir dir) {
+  auto r = resolve(path, dir);
+  if (!r) {
+    Console::print("WARNING: Failed to find mask '" + path + "'");
+    return std::nullopt;
+  }
+  Mask m;
+  m.file = r->file;
+  m.width = r->width;
+  m.height = r->height;
+  return m;
+}
+
+}  // namespace eng

@@ -1,0 +1,111 @@
+// Pictures: a file (or a frame of a sheet) drawn at a size, with tint and corner offsets; sprites play
+// frame sequences of a sheet.
+#pragma once
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/display/Object.h"
+
+namespace eng {
+
+// Where a picture's pixels come from: a file (full path of the variant in use) and a rectangle of it.
+struct TextureSource {
+  std::string file;
+  float srcX = 0, srcY = 0, srcW = 0, srcH = 0;  // pixels of the file; srcW == 0 means the whole file
+  int fileW = 0, fileH = 0;                      // pixel size of the file
+  // Part of the object's rectangle the pixels fill, as fractions (trimmed frames fill less than all).
+  float quadX0 = 0, quadY0 = 0, quadX1 = 1, quadY1 = 1;
+};
+
+class Image : public DisplayObject {
+ public:
+  Image(TextureSource src, float w, float h) : DisplayObject(Kind::Image), source(std::move(src)) {
+    width_ = w;
+    height_ = h;
+  }
+  TextureSource source;
+  bool opaque = false;  // drawn without blending when it has no transparency and full alpha
+
+  // Per-corner offsets in the order top-left, bottom-left, bottom-right, top-right (x, y each).
+  std::array<float, 8> cornerOffsets{};
+  void setCornerOffset(int corner, float dx, float dy) {
+    if (corner < 0 || corner > 3) return;
+    cornerOffsets[corner * 2] = dx;
+    cornerOffsets[corner * 2 + 1] = dy;
+  }
+
+ protected:
+  Image(Kind k, TextureSource src, float w, float h) : DisplayObject(k), source(std::move(src)) {
+    width_ = w;
+    height_ = h;
+  }
+};
+
+// A frame of a sheet: position and size in the sheet's content units, with optional trimming.
+struct SheetFrame {
+  float x = 0, y = 0, width = 0, height = 0;
+  // Trimming: the frame's untrimmed size and where the trimmed pixels sit inside it.
+  float sourceX = 0, sourceY = 0, sourceWidth = 0, sourceHeight = 0;  // sourceWidth 0 = not trimmed
+};
+
+// A picture cut into frames. The frame rectangles are in sheet content units; when a larger variant of the
+// picture is in use they are scaled by loaded size / content size.
+class ImageSheet {
+ public:
+  ImageSheet(std::string file, int fileW, int fileH, std::vector<SheetFrame> frames, float contentW, float contentH);
+  size_t frameCount() const { return frames_.size(); }
+  const SheetFrame& frame(size_t index1) const;  // 1-based
+  // Untrimmed size of a frame in content units.
+  float frameWidth(size_t index1) const;
+  float frameHeight(size_t index1) const;
+  TextureSource sourceOf(size_t index1) const;
+  const std::string& file() const { return file_; }
+
+ private:
+  std::string file_;
+  int fileW_, fileH_;
+  std::vector<SheetFrame> frames_;
+  float contentW_, contentH_;
+};
+
+using SheetPtr = std::shared_ptr<const ImageSheet>;
+
+struct SpriteSequence {
+  std::string name;
+  std::vector<int> frames;  // 1-based frame numbers of the sheet
+  double timeMs = 1000;     // for one whole pass
+  int loopCount = 0;        // 0 repeats forever; n plays n passes
+};
+
+class Sprite : public Image {
+ public:
+  Sprite(SheetPtr sheet, std::vector<SpriteSequence> sequences);
+  void setSequence(const std::string& name);
+  void play(double nowMs);
+  void pause();
+  bool isPlaying() const { return playing_; }
+  int frame() const { return frameIndex_ + 1; }  // 1-based within the sequence
+  void setFrame(int index1);
+  const std::string& sequence() const { return seq_.name; }
+  // Advances to the frame due at `nowMs`; reports each wrap and the end as sprite events.
+  void update(double nowMs);
+  using SpriteFn = std::function<void(const SpriteEvent&)>;
+  ListenerId addSpriteListener(SpriteFn fn);
+  void removeSpriteListener(ListenerId id);
+
+ private:
+  void show(int index0);
+  SheetPtr sheet_;
+  std::vector<SpriteSequence> sequences_;
+  SpriteSequence seq_;
+  bool playing_ = false;
+  double startMs_ = 0;
+  int frameIndex_ = 0;
+  long passes_ = 0;
+  std::vector<std::pair<ListenerId, std::shared_ptr<SpriteFn>>> listeners_;
+};
+
+}  // namespace eng

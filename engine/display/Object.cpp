@@ -1,0 +1,162 @@
+// Display objects: transforms, bounds, removal and listener dispatch.
+#include "engine/display/Object.h"
+
+#include <algorithm>
+
+#include "engine/display/Group.h"
+
+namespace eng {
+
+ListenerId nextListenerId() {
+  static ListenerId next = 1;
+  return next++;
+}
+
+Bounds DisplayObject::localBounds() const {
+  const float w = width(), h = height();
+  return {-anchorX * w, -anchorY * h, (1 - anchorX) * w, (1 - anchorY) * h};
+}
+
+void DisplayObject::removeSelf() {
+  if (removed_) return;
+  // Hold ourselves: the parent's reference may be the last one.
+  auto keep = weak_from_this().lock();
+  if (parent_) parent_->detach(this);
+  markRemoved();
+}
+
+void DisplayObject::markRemoved() {
+  removed_ = true;
+  removeAllListeners();
+}
+
+void DisplayObject::toFront() {
+  if (!parent_) return;
+  Group* p = parent_;
+  auto keep = shared_from_this();
+  p->detach(this);
+  parent_ = p;
+  p->children_.push_back(keep);
+}
+
+void DisplayObject::toBack() {
+  if (!parent_) return;
+  Group* p = parent_;
+  auto keep = shared_from_this();
+  p->detach(this);
+  parent_ = p;
+  p->children_.insert(p->children_.begin(), keep);
+}
+
+Affine DisplayObject::contentTransform() const {
+  Affine t = localTransform();
+  for (const Group* p = parent_; p; p = p->parent()) {
+    float ox, oy;
+    p->childOrigin(ox, oy);
+    t = p->localTransform() * Affine::translate(ox, oy) * t;
+  }
+  return t;
+}
+
+Bounds DisplayObject::contentBounds() const {
+  const Affine t = contentTransform();
+  // Groups: the union of their children's content boxes, so rotated children stay tight.
+  if (auto g = dynamic_cast<const Group*>(this); g && !dynamic_cast<const Container*>(this)) {
+    Bounds out = Bounds::empty();
+    for (const auto& c : g->children()) out.add(c->contentBounds());
+    if (out.isEmpty()) {
+      float x0, y0;
+      t.apply(0, 0, x0, y0);
+      return {x0, y0, x0, y0};
+    }
+    return out;
+  }
+  return t.map(localBounds());
+}
+
+void DisplayObject::localToContent(float lx, float ly, float& cx, float& cy) const {
+  contentTransform().apply(lx, ly, cx, cy);
+}
+
+void DisplayObject::contentToLocal(float cx, float cy, float& lx, float& ly) const {
+  contentTransform().inverse().apply(cx, cy, lx, ly);
+}
+
+bool DisplayObject::ancestorsVisible() const {
+  for (const Group* p = parent_; p; p = p->parent())
+    if (!p->isVisible) return false;
+  return true;
+}
+
+ListenerId DisplayObject::addEventListener(const std::string& name, EventFn fn) {
+  if (removed_ || !fn) return 0;
+  const ListenerId id = nextListenerId();
+  events_.push_back(std::make_shared<Entry<EventFn>>(Entry<EventFn>{id, name, std::move(fn)}));
+  return id;
+}
+
+bool DisplayObject::dispatchEvent(Event e) {
+  e.target = this;
+  auto keep = weak_from_this().lock();
+  // A snapshot: listeners added meanwhile wait for the next event, removed ones are skipped.
+  std::vector<std::weak_ptr<Entry<EventFn>>> snapshot;
+  for (const auto& l : events_)
+    if (l->name == e.name) snapshot.push_back(l);
+  bool handled = false;
+  for (const auto& w : snapshot) {
+    auto l = w.lock();
+    if (!l) continue;
+    if (std::find(events_.begin(), events_.end(), l) == events_.end()) continue;
+    if (l->fn(e)) handled = true;
+  }
+  return handled;
+}
+
+ListenerId DisplayObject::addTouchListener(TouchFn fn) {
+  if (removed_ || !fn) return 0;
+  const ListenerId id = nextListenerId();
+  touch_.push_back(std::make_shared<Entry<TouchFn>>(Entry<TouchFn>{id, {}, std::move(fn)}));
+  return id;
+}
+
+ListenerId DisplayObject::addTapListener(TapFn fn) {
+  if (removed_ || !fn) return 0;
+  const ListenerId id = nextListenerId();
+  tap_.push_back(std::make_shared<Entry<TapFn>>(Entry<TapFn>{id, {}, std::move(fn)}));
+  return id;
+}
+
+void DisplayObject::removeListener(ListenerId id) {
+  auto drop = [id](auto& list) {
+    list.erase(std::remove_if(list.begin(), list.end(), [id](const auto& l) { return l->id == id; }), list.end());
+  };
+  drop(events_);
+  drop(touch_);
+  drop(tap_);
+}
+
+void DisplayObject::removeAllListeners() {
+  events_.clear();
+  touch_.clear();
+  tap_.clear();
+}
+
+namespace {
+template <class List, class Ev>
+bool deliverTo(DisplayObject& self, const List& list, Ev e) {
+  e.target = &self;
+  auto keep = self.weak_from_this().lock();
+  auto snapshot = list;
+  for (const auto& l : snapshot) {
+    if (self.isRemoved()) break;
+    if (std::find(list.begin(), list.end(), l) == list.end()) continue;
+    if (l->fn(e)) return true;
+  }
+  return false;
+}
+}  // namespace
+
+bool DisplayObject::deliverTouch(const TouchEvent& e) { return deliverTo(*this, touch_, e); }
+bool DisplayObject::deliverTap(const TapEvent& e) { return deliverTo(*this, tap_, e); }
+
+}  // namespace eng

@@ -1,0 +1,168 @@
+// The display tree's base object: placement, paint, bounds, removal and event listeners.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/display/Events.h"
+#include "engine/display/Geometry.h"
+
+namespace eng {
+
+class Group;
+
+enum class Kind { Group, Container, Image, Sprite, Text, Rect, RoundedRect, Circle, Polygon, Snapshot };
+
+enum class BlendMode { Normal, Add, Multiply, Screen, SrcIn };
+
+// A fill effect that uncovers the object along a direction as `progress` goes from 0 to 1.
+struct LinearWipe {
+  float dirX = 1, dirY = 1;
+  float smoothness = 1;
+  float progress = 0;
+};
+
+// A circular gradient over the object's rectangle, from `inner` at innerRadius to `outer` at outerRadius
+// (radii as fractions of the rectangle's smaller side, centre as fractions of its size).
+struct RadialGradient {
+  Color inner{0, 0, 0, 1}, outer{0, 0, 0, 1};
+  float centerX = 0.5f, centerY = 0.5f;
+  float innerRadius = 0.5f, outerRadius = 0.75f;
+};
+
+// A greyscale picture that shows the object where it is white. Outside the picture nothing shows.
+struct Mask {
+  std::string file;   // full path of the picture
+  float width = 0;    // picture size in content units
+  float height = 0;
+  float x = 0, y = 0;  // offset of the mask's centre from the object's origin
+  float xScale = 1, yScale = 1, rotation = 0;
+};
+
+using ListenerId = uint64_t;
+
+class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
+ public:
+  explicit DisplayObject(Kind kind) : kind_(kind) {}
+  virtual ~DisplayObject() = default;
+  DisplayObject(const DisplayObject&) = delete;
+  DisplayObject& operator=(const DisplayObject&) = delete;
+
+  Kind kind() const { return kind_; }
+
+  // Placement, in the parent's units.
+  float x = 0, y = 0;
+  float xScale = 1, yScale = 1;
+  float rotation = 0;  // degrees, clockwise on screen
+  float alpha = 1;     // multiplies down the tree
+  bool isVisible = true;
+  bool isHitTestable = false;  // receives touches even when hidden or fully transparent
+  float anchorX = 0.5f, anchorY = 0.5f;
+  std::string name;
+
+  // Paint: the fill colour of shapes and texts, the tint of pictures.
+  Color fill;
+  BlendMode blendMode = BlendMode::Normal;
+  std::optional<LinearWipe> wipe;
+  std::optional<RadialGradient> gradient;
+  std::optional<Mask> mask;
+
+  void setFillColor(float r, float g, float b, float a = 1) { fill = {r, g, b, a}; }
+  void setScale(float s) { xScale = yScale = s; }
+  void translate(float dx, float dy) { x += dx, y += dy; }
+  void rotate(float deg) { rotation += deg; }
+  void scale(float sx, float sy) { xScale *= sx, yScale *= sy; }
+
+  // Size in local units, before scale. For groups: the bounds of their children, hidden ones included.
+  virtual float width() const { return width_; }
+  virtual float height() const { return height_; }
+  virtual void setSize(float w, float h) {
+    width_ = w;
+    height_ = h;
+  }
+  void setWidth(float w) { setSize(w, height()); }
+  void setHeight(float h) { setSize(width(), h); }
+
+  // The rectangle the object covers in its own units (anchor applied). Groups: their children's bounds.
+  virtual Bounds localBounds() const;
+  // The rectangle that takes touches, in own units. Groups have none of their own.
+  virtual std::optional<Bounds> hitRect() const { return localBounds(); }
+
+  Group* parent() const { return parent_; }
+  bool isRemoved() const { return removed_; }
+  // Detaches the object and its subtree; idempotent. Listeners are dropped and everything bound to the
+  // object (transitions, focus, bodies) notices on its next use.
+  void removeSelf();
+  void toFront();
+  void toBack();
+
+  Affine localTransform() const { return Affine::make(x, y, rotation, xScale, yScale); }
+  // From own units to content units.
+  Affine contentTransform() const;
+  Bounds contentBounds() const;
+  void localToContent(float lx, float ly, float& cx, float& cy) const;
+  void contentToLocal(float cx, float cy, float& lx, float& ly) const;
+  // True when no ancestor is hidden (the object itself aside).
+  bool ancestorsVisible() const;
+
+  // Named events of components.
+  using EventFn = std::function<bool(const Event&)>;
+  ListenerId addEventListener(const std::string& name, EventFn fn);
+  // Calls every listener of the name that was present when the dispatch began and is still present.
+  // Returns whether one answered true.
+  bool dispatchEvent(Event e);
+  bool dispatchEvent(const std::string& name, Value fields = Value::object()) {
+    return dispatchEvent(Event(name, std::move(fields)));
+  }
+
+  using TouchFn = std::function<bool(const TouchEvent&)>;
+  using TapFn = std::function<bool(const TapEvent&)>;
+  ListenerId addTouchListener(TouchFn fn);
+  ListenerId addTapListener(TapFn fn);
+  // Removes a listener of any kind by its id.
+  void removeListener(ListenerId id);
+  void removeAllListeners();
+  bool hasTouchListeners() const { return !touch_.empty(); }
+  bool hasTapListeners() const { return !tap_.empty(); }
+  bool deliverTouch(const TouchEvent& e);
+  bool deliverTap(const TapEvent& e);
+
+  std::shared_ptr<DisplayObject> self() { return shared_from_this(); }
+  std::weak_ptr<DisplayObject> weak() { return weak_from_this(); }
+
+ protected:
+  friend class Group;
+  virtual void markRemoved();
+  float width_ = 0, height_ = 0;
+
+ private:
+  template <class Fn>
+  struct Entry {
+    ListenerId id;
+    std::string name;
+    Fn fn;
+  };
+  Kind kind_;
+  Group* parent_ = nullptr;
+  bool removed_ = false;
+  std::vector<std::shared_ptr<Entry<EventFn>>> events_;
+  std::vector<std::shared_ptr<Entry<TouchFn>>> touch_;
+  std::vector<std::shared_ptr<Entry<TapFn>>> tap_;
+};
+
+using ObjectPtr = std::shared_ptr<DisplayObject>;
+using WeakObject = std::weak_ptr<DisplayObject>;
+
+// True when a weak reference still names an object in the tree.
+inline bool isAlive(const WeakObject& w) {
+  auto p = w.lock();
+  return p && !p->isRemoved();
+}
+
+ListenerId nextListenerId();
+
+}  // namespace eng

@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Sets everything up on Debian 12 and runs every test under the address and undefined-behaviour sanitizers.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash tools/setup.sh
+build=${BUILD_DIR:-build-ci}
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGAME_SANITIZE=ON -DGAME_WERROR=ON
+cmake --build "$build" -j"$(nproc)"
+export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
+(cd "$build" && ctest --output-on-failure -j"$(nproc)" --timeout 600)
+if [ -x tools/fuzz.sh ]; then bash tools/fuzz.sh; fi
