@@ -1,0 +1,108 @@
+// The engine's sound mixer as the game sees it: 32 numbered channels, sounds played on a given or a free
+// channel, per-channel volume and fades, and completion callbacks delivered on the engine's thread.
+#pragma once
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/audio/Backend.h"
+#include "engine/audio/Sound.h"
+
+namespace eng {
+
+// Called once per play: completed is true when the play ran to its end (all loops), false when it was
+// stopped or displaced by another play on its channel.
+using SoundCompletion = std::function<void(int channel, bool completed)>;
+
+struct PlayOptions {
+  int channel = 0;  // 1..32; 0 = the first free channel
+  int loops = 0;    // -1 forever, 0 once, n = n more times
+  int fadeInMs = 0;
+  SoundCompletion onComplete;
+};
+
+class Audio {
+ public:
+  static constexpr int kChannels = 32;
+
+  explicit Audio(std::unique_ptr<AudioBackend> backend);
+  ~Audio();
+  Audio(const Audio&) = delete;
+  Audio& operator=(const Audio&) = delete;
+
+  // Sets the time stamped on the calls that follow and steps running fades. The engine calls it at the
+  // start of each frame with the frame's time.
+  void update(double nowMs);
+  // Runs the completion callbacks of plays that ended or were stopped. Once per frame; callbacks that
+  // arise while these run wait for the next call.
+  void deliverCompletions();
+
+  // A failed load prints one console line and gives an empty Sound.
+  Sound loadSound(const std::string& path);
+  // Music. Decoded whole like any sound, so it plays on a numbered channel with the same rules.
+  Sound loadStream(const std::string& path);
+  // Drops the handle; the data is freed once no channel plays it any more.
+  void dispose(Sound& sound);
+
+  // Returns the channel used, or 0 when nothing was played (empty sound, bad channel, none free).
+  // A play on a busy channel first stops the play there.
+  int play(const Sound& sound, PlayOptions options = {});
+  void stop(int channel);
+  void stopAll();
+  void pause(int channel);
+  void resume(int channel);
+  // Pauses what plays while the app is away, and resumes exactly those on return.
+  void suspend();
+  void resumeFromSuspend();
+
+  // Volume in 0..1, per channel; 1.0 until set, kept across plays. A set cancels a running fade.
+  void setVolume(int channel, double volume);
+  double volume(int channel) const;
+  // Moves the channel's volume linearly to `volume` over `ms`, whatever plays on it meanwhile.
+  void fade(int channel, double volume, int ms);
+
+  // Lowest-numbered channel neither playing nor paused; 0 when all are busy.
+  int findFreeChannel();
+  // Playing or paused.
+  bool isActive(int channel);
+  bool isPaused(int channel) const;
+
+  double nowMs() const { return now_; }
+  AudioBackend& backend() { return *backend_; }
+
+ private:
+  struct Fade {
+    double from, to, startMs, ms;
+  };
+  struct Channel {
+    Sound sound;  // held while active so a replaced handle keeps playing
+    SoundCompletion onComplete;
+    bool paused = false;
+    bool suspended = false;
+    double volume = 1.0;
+    std::optional<Fade> fade;
+  };
+  struct Pending {
+    SoundCompletion fn;
+    int channel;
+    bool completed;
+  };
+
+  static bool valid(int channel) { return channel >= 1 && channel <= kChannels; }
+  Channel& at(int channel) { return channels_[static_cast<size_t>(channel - 1)]; }
+  const Channel& at(int channel) const { return channels_[static_cast<size_t>(channel - 1)]; }
+  Sound load(const std::string& path, bool stream);
+  // Takes the backend's natural ends into the pending list, so channel state is current.
+  void collectFinished();
+  void end(int channel, bool completed);
+
+  std::unique_ptr<AudioBackend> backend_;
+  std::array<Channel, kChannels> channels_{};
+  std::vector<Pending> pending_;
+  double now_ = 0;
+};
+
+}  // namespace eng

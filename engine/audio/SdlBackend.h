@@ -1,0 +1,53 @@
+// The desktop's audio: SDL2_mixer with one mixer channel per numbered channel, and the start-up that
+// falls back to SDL's silent "dummy" driver, then to a silent recorder, when no device opens.
+#pragma once
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "engine/audio/Backend.h"
+
+namespace eng {
+
+class SdlAudioBackend : public AudioBackend {
+ public:
+  // Opens the mixer on the current SDL audio driver; null when it cannot, with the reason in `error`.
+  static std::unique_ptr<SdlAudioBackend> open(std::string& error);
+  ~SdlAudioBackend() override;
+
+  std::string name() const override { return "sdl"; }
+  // The SDL driver in use ("pulseaudio", "alsa", "dummy" ...).
+  std::string driver() const;
+
+  std::shared_ptr<SoundBuffer> load(const std::string& path, bool stream, double nowMs,
+                                    std::string& error) override;
+  bool play(int channel, const SoundBuffer& sound, int loops, int fadeInMs, double nowMs) override;
+  void stop(int channel, double nowMs) override;
+  void pause(int channel, double nowMs) override;
+  void resume(int channel, double nowMs) override;
+  void setVolume(int channel, double volume, double nowMs) override;
+  void fadeTo(int channel, double volume, int ms, double nowMs) override;
+  void applyVolume(int channel, double volume) override;
+  std::vector<int> takeFinished(double nowMs) override;
+
+  // Called by the mixer's channel-finished hook, on SDL's audio thread.
+  void onChannelFinished(int channel);
+
+ private:
+  SdlAudioBackend(bool ownsSubsystem, int frequency, int bytesPerSecond);
+
+  bool ownsSubsystem_;
+  int frequency_;
+  int bytesPerSecond_;
+  std::mutex mutex_;
+  std::vector<int> finished_;  // guarded by mutex_
+};
+
+// The engine's audio backend: SDL_mixer on the default driver, else on "dummy" (silent), else a silent
+// recorder. Prints one console line for each fallback taken.
+std::unique_ptr<AudioBackend> openAudioBackend();
+// As above, with the drivers tried after the default one.
+std::unique_ptr<AudioBackend> openAudioBackend(const std::vector<std::string>& fallbackDrivers);
+
+}  // namespace eng

@@ -1,0 +1,586 @@
+// Audio channels over the recording backend (exact engine times), the SDL_mixer backend on the silent
+// driver (real time), header lengths of sound files, and the fallbacks when no device opens.
+#include "engine/audio/Audio.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/audio/RecordingBackend.h"
+#include "engine/audio/SdlBackend.h"
+#include "engine/audio/SoundInfo.h"
+#include "engine/core/Console.h"
+
+namespace fs = std::filesystem;
+using namespace eng;
+
+namespace {
+
+void put16(std::string& s, uint16_t v) {
+  s += static_cast<char>(v & 0xFF);
+  s += static_cast<char>(v >> 8);
+}
+void put32(std::string& s, uint32_t v) {
+  put16(s, static_cast<uint16_t>(v & 0xFFFF));
+  put16(s, static_cast<uint16_t>(v >> 16));
+}
+
+// A 16-bit PCM sine tone; `declaredData` overrides the data chunk's size field (streaming writers).
+std::string sineWav(double ms, int rate = 22050, int channels = 1, int64_t declaredData = -1) {
+  const auto frames = static_cast<uint32_t>(std::lround(ms * rate / 1000.0));
+  const uint32_t dataBytes = frames * static_cast<uint32_t>(channels) * 2;
+  std::string s = "RIFF";
+  put32(s, 36 + dataBytes);
+  s += "WAVEfmt ";
+  put32(s, 16);
+  put16(s, 1);
+  put16(s, static_cast<uint16_t>(channels));
+  put32(s, static_cast<uint32_t>(rate));
+  put32(s, static_cast<uint32_t>(rate * channels * 2));
+  put16(s, static_cast<uint16_t>(channels * 2));
+  put16(s, 16);
+  s += "data";
+  put32(s, declaredData >= 0 ? static_cast<uint32_t>(declaredData) : dataBytes);
+  for (uint32_t i = 0; i < frames; ++i) {
+    const auto v = static_cast<int16_t>(8000 * std::sin(2 * M_PI * 440.0 * i / rate));
+    for (int c = 0; c < channels; ++c) put16(s, static_cast<uint16_t>(v));
+  }
+  return s;
+}
+
+// MPEG-1 layer III frames at 128 kbit/s, 44.1 kHz, no padding: 417 bytes and 1152 samples each.
+std::string mp3Frames(int count) {
+  std::string frame(417, '\0');
+  frame[0] = '\xFF';
+  frame[1] = '\xFB';
+  frame[2] = '\x90';
+  frame[3] = '\x64';
+  std::string s;
+  for (int i = 0; i < count; ++i) s += frame;
+  return s;
+}
+
+// Two Ogg pages: the first carries the Vorbis identification header, the last the final granule.
+std::string oggVorbis(uint32_t rate, uint64_t lastGranule) {
+  std::string s = "OggS";
+  s += std::string(22, '\0');
+  s += "\x01vorbis";
+  put32(s, 0);
+  s += '\x02';
+  put32(s, rate);
+  s += std::string(40, '\0');
+  s += "OggS";
+  s += '\0';
+  s += '\x04';
+  put32(s, static_cast<uint32_t>(lastGranule));
+  put32(s, static_cast<uint32_t>(lastGranule >> 32));
+  s += std::string(20, '\0');
+  return s;
+}
+
+class TempDir {
+ public:
+  TempDir() : path_(fs::temp_directory_path() / ("audio_test_" + std::to_string(getpid()))) {
+    fs::create_directories(path_);
+  }
+  ~TempDir() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+  }
+  std::string write(const std::string& name, const std::string& bytes) const {
+    const fs::path p = path_ / name;
+    std::ofstream(p, std::ios::binary) << bytes;
+    return p.string();
+  }
+  std::string path(const std::string& name) const { return (path_ / name).string(); }
+
+ private:
+  fs::path path_;
+};
+
+struct Completion {
+  int channel;
+  bool completed;
+  double atMs;
+};
+
+// Audio on the recording backend, driven frame by frame like the engine does.
+class AudioTest : public ::testing::Test {
+ protected:
+  AudioTest() {
+    auto backend = std::make_unique<RecordingAudioBackend>();
+    rec = backend.get();
+    audio = std::make_unique<Audio>(std::move(backend));
+    shortWav = dir.write("short.wav", sineWav(100));
+    midWav = dir.write("mid.wav", sineWav(250));
+    longWav = dir.write("long.wav", sineWav(1000));
+    Console::clear();
+  }
+
+  // Frames of 16 ms up to and including `untilMs`.
+  void runTo(double untilMs) {
+    for (; now <= untilMs; now += 16) {
+      audio->update(now);
+      audio->deliverCompletions();
+    }
+  }
+
+  SoundCompletion recordInto(std::vector<Completion>& out) {
+    return [this, &out](int ch, bool completed) { out.push_back({ch, completed, now}); };
+  }
+
+  PlayOptions on(int channel, int loops = 0) {
+    PlayOptions o;
+    o.channel = channel;
+    o.loops = loops;
+    return o;
+  }
+
+  TempDir dir;
+  std::string shortWav, midWav, longWav;
+  RecordingAudioBackend* rec = nullptr;
+  std::unique_ptr<Audio> audio;
+  double now = 0;
+};
+
+TEST(SoundInfo, LengthsFromHeaders) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::optional<double> ms;
+  };
+  std::string id3 = "ID3\x03";
+  id3 += std::string("\0\0\0\0\0\x0A", 6);  // flags, then a synchsafe size of 10
+  id3 += std::string(10, 'x');
+  const Case cases[] = {
+      {"mono wav", sineWav(100), 100.0},
+      {"stereo wav 44.1 kHz", sineWav(250, 44100, 2), 250.0},
+      {"wav with an unset data size", sineWav(200, 22050, 1, 0xFFFFFFFF), 200.0},
+      {"wav cut inside its header", sineWav(100).substr(0, 30), std::nullopt},
+      {"mp3 frames", mp3Frames(10), 10 * 1152 * 1000.0 / 44100},
+      {"mp3 after an ID3 tag", id3 + mp3Frames(4), 4 * 1152 * 1000.0 / 44100},
+      {"mp3 after stray bytes", std::string("\xFF\x00junk", 6) + mp3Frames(3), 3 * 1152 * 1000.0 / 44100},
+      {"ogg vorbis", oggVorbis(44100, 88200), 2000.0},
+      {"ogg with no vorbis header", std::string("OggS") + std::string(60, '\0'), std::nullopt},
+      {"text", "this is not a sound at all", std::nullopt},
+      {"empty", "", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    const auto ms = soundDurationMs(c.bytes);
+    ASSERT_EQ(ms.has_value(), c.ms.has_value()) << c.what;
+    if (ms) {
+      EXPECT_NEAR(*ms, *c.ms, 0.1) << c.what;
+    }
+  }
+  EXPECT_FALSE(soundFileDurationMs("/nonexistent/file.wav"));
+}
+
+TEST_F(AudioTest, FreeChannelIsTheLowestNeitherPlayingNorPaused) {
+  const Sound s = audio->loadSound(longWav);
+  EXPECT_EQ(audio->play(s), 1);
+  EXPECT_EQ(audio->play(s), 2);
+  EXPECT_EQ(audio->play(s), 3);
+  audio->pause(1);
+  audio->stop(2);
+  EXPECT_EQ(audio->findFreeChannel(), 2);
+  EXPECT_EQ(audio->play(s), 2);
+  EXPECT_EQ(audio->play(s), 4);
+  for (int ch = 5; ch <= 32; ++ch) audio->play(s, on(ch));
+  EXPECT_EQ(audio->findFreeChannel(), 0);
+  EXPECT_EQ(audio->play(s), 0) << "all 32 busy: nothing plays";
+  EXPECT_EQ(rec->calls("play").size(), 33u);
+  EXPECT_EQ(audio->play(s, on(33)), 0);
+  EXPECT_EQ(audio->play(s, on(-1)), 0);
+  // A channel whose play ran out is free again without anyone stopping it.
+  runTo(1100);
+  EXPECT_EQ(audio->findFreeChannel(), 2) << "channel 1 is paused, so it never ran out";
+  audio->stop(1);
+  EXPECT_EQ(audio->findFreeChannel(), 1);
+}
+
+TEST_F(AudioTest, PlayOnABusyChannelStopsTheEarlierPlayFirst) {
+  const Sound a = audio->loadSound(longWav), b = audio->loadSound(shortWav);
+  std::vector<Completion> first, second;
+  PlayOptions o = on(10);
+  o.onComplete = recordInto(first);
+  EXPECT_EQ(audio->play(a, o), 10);
+  runTo(200);
+  o.onComplete = recordInto(second);
+  EXPECT_EQ(audio->play(b, o), 10);
+  EXPECT_TRUE(first.empty()) << "callbacks wait for the frame's delivery";
+  runTo(2000);
+  ASSERT_EQ(first.size(), 1u);
+  EXPECT_EQ(first[0].channel, 10);
+  EXPECT_FALSE(first[0].completed);
+  ASSERT_EQ(second.size(), 1u);
+  EXPECT_TRUE(second[0].completed);
+  EXPECT_NEAR(second[0].atMs, 208 + 100, 16);
+
+  std::vector<std::string> ops;
+  for (const AudioCall& c : rec->log()) {
+    if (c.op != "load") ops.push_back(c.op + " " + std::to_string(c.channel));
+  }
+  EXPECT_EQ(ops, (std::vector<std::string>{"play 10", "stop 10", "play 10", "end 10"}));
+}
+
+TEST_F(AudioTest, LoopCountsEndAfterEveryPlayAndReportOnce) {
+  struct Case {
+    int loops;
+    std::optional<double> endMs;  // none: plays forever
+  };
+  const Case cases[] = {{0, 250.0}, {1, 500.0}, {3, 1000.0}, {-1, std::nullopt}};
+  const Sound s = audio->loadSound(midWav);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.loops);
+    std::vector<Completion> done;
+    PlayOptions o = on(5, c.loops);
+    o.onComplete = recordInto(done);
+    const double start = now;
+    audio->update(now);
+    ASSERT_EQ(audio->play(s, o), 5);
+    EXPECT_EQ(rec->calls("play").back().loops, c.loops);
+    runTo(start + 3000);
+    if (c.endMs) {
+      ASSERT_EQ(done.size(), 1u);
+      EXPECT_TRUE(done[0].completed);
+      EXPECT_EQ(done[0].channel, 5);
+      EXPECT_GE(done[0].atMs, start + *c.endMs);
+      EXPECT_LT(done[0].atMs, start + *c.endMs + 16);
+      EXPECT_FALSE(audio->isActive(5));
+    } else {
+      EXPECT_TRUE(done.empty());
+      EXPECT_TRUE(audio->isActive(5));
+      audio->stop(5);
+      runTo(now + 100);
+      ASSERT_EQ(done.size(), 1u);
+      EXPECT_FALSE(done[0].completed);
+    }
+  }
+}
+
+TEST_F(AudioTest, CallbacksMayChainPlaysAndRunOnlyOnDelivery) {
+  const Sound a = audio->loadSound(shortWav), b = audio->loadSound(midWav);
+  std::vector<std::string> events;
+  PlayOptions first = on(10);
+  first.onComplete = [&](int ch, bool completed) {
+    events.push_back("first " + std::to_string(ch) + (completed ? " done" : " cut"));
+    PlayOptions next;
+    next.onComplete = [&](int ch2, bool c2) {
+      events.push_back("second " + std::to_string(ch2) + (c2 ? " done" : " cut"));
+    };
+    events.push_back("second on " + std::to_string(audio->play(b, next)));
+  };
+  audio->play(a, first);
+  // Time passes without delivery: nothing is called, however late.
+  audio->update(5000);
+  EXPECT_TRUE(events.empty());
+  now = 5000;
+  runTo(5600);
+  EXPECT_EQ(events, (std::vector<std::string>{"first 10 done", "second on 1", "second 1 done"}));
+}
+
+TEST_F(AudioTest, FailedLoadsGiveNoSoundThatPlaysNothing) {
+  const std::string text = dir.write("notes.wav", "not a sound");
+  const std::string empty = dir.write("empty.mp3", "");
+  for (const std::string& path : {dir.path("missing.mp3"), text, empty}) {
+    SCOPED_TRACE(path);
+    Console::clear();
+    const Sound s = audio->loadSound(path);
+    EXPECT_TRUE(s.empty());
+    EXPECT_EQ(Console::lines().size(), 1u);
+    EXPECT_TRUE(Console::contains(path));
+    bool called = false;
+    PlayOptions o = on(3);
+    o.onComplete = [&](int, bool) { called = true; };
+    EXPECT_EQ(audio->play(s, o), 0);
+    EXPECT_EQ(audio->play(s), 0);
+    runTo(now + 500);
+    EXPECT_FALSE(called);
+    EXPECT_EQ(Console::lines().size(), 1u) << "playing no sound says nothing";
+  }
+  EXPECT_TRUE(rec->calls("play").empty());
+  EXPECT_TRUE(audio->loadStream(dir.path("missing.mp3")).empty());
+}
+
+TEST_F(AudioTest, ASoundReplacedWhilePlayingPlaysToItsEnd) {
+  Sound named = audio->loadSound(longWav);
+  const std::weak_ptr<const SoundBuffer> old = named.buffer();
+  std::vector<Completion> done;
+  PlayOptions o = on(7);
+  o.onComplete = recordInto(done);
+  audio->play(named, o);
+  named = audio->loadSound(shortWav);  // loaded again under the same name
+  runTo(500);
+  EXPECT_FALSE(old.expired()) << "the channel still holds it";
+  EXPECT_EQ(rec->fileOn(7), longWav);
+  runTo(1100);
+  ASSERT_EQ(done.size(), 1u);
+  EXPECT_TRUE(done[0].completed);
+  EXPECT_TRUE(old.expired()) << "released once its play ended";
+  EXPECT_EQ(audio->play(named, on(7)), 7);
+  EXPECT_EQ(rec->fileOn(7), shortWav);
+
+  // Disposing the only handle of a playing sound does not cut it short either.
+  Sound music = audio->loadStream(longWav);
+  EXPECT_TRUE(music.isStream());
+  const std::weak_ptr<const SoundBuffer> m = music.buffer();
+  audio->play(music, on(1));
+  audio->dispose(music);
+  EXPECT_TRUE(music.empty());
+  EXPECT_FALSE(m.expired());
+  EXPECT_TRUE(audio->isActive(1));
+}
+
+TEST_F(AudioTest, VolumeDefaultsToOneAndPersistsAcrossPlays) {
+  for (int ch = 1; ch <= Audio::kChannels; ++ch) ASSERT_EQ(audio->volume(ch), 1.0) << ch;
+  const Sound s = audio->loadSound(shortWav);
+  audio->setVolume(1, 0.5);
+  audio->play(s, on(1));
+  runTo(300);
+  audio->play(s, on(1));
+  EXPECT_EQ(audio->volume(1), 0.5);
+  EXPECT_EQ(rec->level(1), 0.5);
+  struct Case {
+    double set, read;
+  };
+  for (const Case c : {Case{1.5, 1.0}, Case{-0.2, 0.0}, Case{0.9, 0.9}}) {
+    audio->setVolume(12, c.set);
+    EXPECT_EQ(audio->volume(12), c.read) << c.set;
+  }
+  const auto volumes = rec->calls("volume");
+  ASSERT_EQ(volumes.size(), 4u);
+  EXPECT_EQ(volumes[0].channel, 1);
+  EXPECT_EQ(volumes[0].volume, 0.5);
+  EXPECT_EQ(audio->volume(0), 0.0);
+  EXPECT_EQ(audio->volume(33), 0.0);
+}
+
+TEST_F(AudioTest, FadesMoveTheVolumeOverTimeAndASetCancelsThem) {
+  audio->update(1000);
+  now = 1000;
+  audio->setVolume(1, 0.5);
+  audio->fade(1, 0.05, 500);
+  struct Step {
+    double atMs, volume;
+  };
+  for (const Step st : {Step{1000, 0.5}, Step{1250, 0.275}, Step{1500, 0.05}, Step{2000, 0.05}}) {
+    audio->update(st.atMs);
+    EXPECT_NEAR(audio->volume(1), st.volume, 1e-9) << st.atMs;
+    EXPECT_NEAR(rec->level(1), st.volume, 1e-9) << st.atMs;
+  }
+  const auto fades = rec->calls("fade");
+  ASSERT_EQ(fades.size(), 1u);
+  EXPECT_EQ(fades[0].text(), "1000 fade ch=1 volume=0.05 ms=500");
+
+  audio->fade(2, 0.0, 750);
+  audio->update(2375);
+  EXPECT_NEAR(audio->volume(2), 0.5, 1e-9);
+  audio->setVolume(2, 0.8);
+  audio->update(3000);
+  EXPECT_EQ(audio->volume(2), 0.8);
+  audio->fade(3, 0.25, 0);
+  EXPECT_EQ(audio->volume(3), 0.25);
+}
+
+TEST_F(AudioTest, PausedPlaysHoldTheirRemainingTime) {
+  const Sound s = audio->loadSound(longWav);
+  std::vector<Completion> done;
+  PlayOptions o = on(1);
+  o.onComplete = recordInto(done);
+  audio->play(s, o);
+  runTo(400);
+  audio->pause(1);
+  EXPECT_TRUE(audio->isPaused(1));
+  EXPECT_TRUE(audio->isActive(1));
+  runTo(3000);
+  EXPECT_TRUE(done.empty());
+  audio->resume(1);
+  runTo(3700);
+  ASSERT_EQ(done.size(), 1u);
+  EXPECT_TRUE(done[0].completed);
+  EXPECT_NEAR(done[0].atMs, 3008 + 1000 - 416, 16);
+
+  // Suspend pauses what plays and brings back only that.
+  audio->play(s, on(2));
+  audio->play(s, on(3));
+  audio->pause(3);
+  audio->suspend();
+  EXPECT_TRUE(audio->isPaused(2));
+  audio->resumeFromSuspend();
+  EXPECT_FALSE(audio->isPaused(2));
+  EXPECT_TRUE(audio->isPaused(3));
+}
+
+TEST_F(AudioTest, TheTestDecidesWhenHeldPlaysEnd) {
+  const Sound s = audio->loadSound(shortWav);
+  rec->setAutoComplete(false);
+  std::vector<Completion> done;
+  PlayOptions o = on(20);
+  o.onComplete = recordInto(done);
+  audio->play(s, o);
+  runTo(5000);
+  EXPECT_TRUE(done.empty());
+  rec->finishChannel(20);
+  runTo(5016);
+  ASSERT_EQ(done.size(), 1u);
+  EXPECT_TRUE(done[0].completed);
+
+  // A length set by the test stands for a file that need not exist.
+  rec->setAutoComplete(true);
+  rec->setDuration("res/snd/virtual.mp3", 40);
+  const Sound v = audio->loadSound("res/snd/virtual.mp3");
+  ASSERT_FALSE(v.empty());
+  EXPECT_EQ(v.durationMs(), 40);
+  EXPECT_EQ(audio->play(v, on(9)), 9);
+  EXPECT_EQ(rec->calls("play").back().text(), "5008 play ch=9 file=res/snd/virtual.mp3 loops=0");
+}
+
+TEST_F(AudioTest, CompletionsOfADestroyedAudioNeverRun) {
+  bool called = false;
+  PlayOptions o = on(4);
+  o.onComplete = [&](int, bool) { called = true; };
+  audio->play(audio->loadSound(shortWav), o);
+  audio->stop(4);
+  audio.reset();
+  EXPECT_FALSE(called);
+}
+
+// The SDL_mixer backend on the silent driver: real time, so the checks poll with a generous limit.
+class SdlAudioTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    auto backend = SdlAudioBackend::open(error);
+    if (!backend) GTEST_SKIP() << "no SDL audio: " << error;
+    sdl = backend.get();
+    audio = std::make_unique<Audio>(std::move(backend));
+  }
+
+  // Delivers completions until `done` holds or `limitMs` of real time pass.
+  template <typename Pred>
+  bool pollUntil(Pred done, int limitMs = 3000) {
+    for (int i = 0; i < limitMs / 5 && !done(); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      audio->update(i * 5.0);
+      audio->deliverCompletions();
+    }
+    return done();
+  }
+
+  TempDir dir;
+  SdlAudioBackend* sdl = nullptr;
+  std::unique_ptr<Audio> audio;
+};
+
+TEST_F(SdlAudioTest, PlaysEndAndReportOnceOnTheEngineThread) {
+  EXPECT_EQ(sdl->name(), "sdl");
+  const Sound s = audio->loadSound(dir.write("tone.wav", sineWav(60, 22050, 1)));
+  ASSERT_FALSE(s.empty());
+  EXPECT_NEAR(s.durationMs(), 60, 1);
+  const std::thread::id engineThread = std::this_thread::get_id();
+  std::vector<std::pair<int, bool>> done;
+  bool onEngineThread = true;
+  PlayOptions o;
+  o.channel = 32;
+  o.loops = 1;
+  o.onComplete = [&](int ch, bool completed) {
+    onEngineThread = onEngineThread && std::this_thread::get_id() == engineThread;
+    done.emplace_back(ch, completed);
+  };
+  ASSERT_EQ(audio->play(s, o), 32);
+  EXPECT_TRUE(audio->isActive(32));
+  ASSERT_TRUE(pollUntil([&] { return !done.empty(); }));
+  EXPECT_EQ(done, (std::vector<std::pair<int, bool>>{{32, true}}));
+  EXPECT_TRUE(onEngineThread);
+  EXPECT_EQ(audio->findFreeChannel(), 1);
+
+  // A long play displaced by another: one "cut" for it, and the new one plays on.
+  done.clear();
+  const Sound longer = audio->loadSound(dir.write("long.wav", sineWav(3000)));
+  o.loops = 0;
+  audio->play(longer, o);
+  audio->play(longer, o);
+  pollUntil([] { return false; }, 300);
+  EXPECT_EQ(done, (std::vector<std::pair<int, bool>>{{32, false}}));
+  EXPECT_TRUE(audio->isActive(32));
+  audio->stop(32);
+  pollUntil([] { return false; }, 100);
+  EXPECT_EQ(done, (std::vector<std::pair<int, bool>>{{32, false}, {32, false}}));
+}
+
+TEST_F(SdlAudioTest, MissingAndCorruptFilesLoadAsNoSound) {
+  Console::clear();
+  EXPECT_TRUE(audio->loadSound(dir.path("missing.wav")).empty());
+  EXPECT_TRUE(audio->loadSound(dir.write("bad.mp3", std::string(500, 'x'))).empty());
+  EXPECT_EQ(Console::lines().size(), 2u);
+}
+
+TEST_F(SdlAudioTest, HeaderLengthOfAnEncodedMp3MatchesTheDecodedOne) {
+  if (std::system("command -v lame >/dev/null 2>&1") != 0) GTEST_SKIP() << "lame is not installed";
+  const std::string wav = dir.write("speech.wav", sineWav(1500, 44100, 1));
+  const std::string mp3 = dir.path("speech.mp3");
+  ASSERT_EQ(std::system(("lame --quiet -b 64 '" + wav + "' '" + mp3 + "'").c_str()), 0);
+  const Sound decoded = audio->loadSound(mp3);
+  ASSERT_FALSE(decoded.empty());
+  const auto header = soundFileDurationMs(mp3);
+  ASSERT_TRUE(header);
+  EXPECT_NEAR(*header, decoded.durationMs(), 30);
+  EXPECT_NEAR(*header, 1500, 30);
+}
+
+// SDL_AUDIODRIVER naming a driver that does not exist, as on a machine with no sound card.
+class NoDeviceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* old = std::getenv("SDL_AUDIODRIVER");
+    if (old) saved_ = old;
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    Console::clear();
+  }
+  void TearDown() override {
+    if (saved_) {
+      setenv("SDL_AUDIODRIVER", saved_->c_str(), 1);
+    } else {
+      unsetenv("SDL_AUDIODRIVER");
+    }
+  }
+
+ private:
+  std::optional<std::string> saved_;
+};
+
+TEST_F(NoDeviceTest, FallsBackToTheSilentDriver) {
+  auto backend = openAudioBackend();
+  ASSERT_EQ(backend->name(), "sdl");
+  EXPECT_EQ(static_cast<SdlAudioBackend&>(*backend).driver(), "dummy");
+  EXPECT_TRUE(Console::contains("dummy"));
+  Audio audio(std::move(backend));
+  TempDir dir;
+  EXPECT_EQ(audio.play(audio.loadSound(dir.write("t.wav", sineWav(50)))), 1);
+}
+
+TEST_F(NoDeviceTest, RunsOnARecorderWhenNoDriverOpens) {
+  auto backend = openAudioBackend({"no-such-driver-either"});
+  EXPECT_EQ(backend->name(), "recording");
+  EXPECT_TRUE(Console::contains("running silent"));
+  Audio audio(std::move(backend));
+  TempDir dir;
+  bool done = false;
+  PlayOptions o;
+  o.onComplete = [&](int, bool completed) { done = completed; };
+  EXPECT_EQ(audio.play(audio.loadSound(dir.write("t.wav", sineWav(50))), o), 1);
+  audio.update(100);
+  audio.deliverCompletions();
+  EXPECT_TRUE(done) << "plays still end, so sequences go on";
+}
+
+}  // namespace
