@@ -1,0 +1,309 @@
+// libcurl behind the Network interface: a multi handle on one worker thread, finished transfers queued
+// for the engine's thread.
+#include <curl/curl.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <mutex>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Console.h"
+#include "engine/core/TextUtil.h"
+#include "engine/io/Files.h"
+#include "engine/net/Network.h"
+
+namespace eng {
+namespace {
+
+enum class Kind { Download, Request };
+
+struct Transfer {
+  Kind kind = Kind::Request;
+  std::string url;
+  std::string target;  // full path of the download's file
+  std::string temp;    // where its body goes until it is complete
+  Network::Callback done;
+  std::shared_ptr<std::atomic<bool>> cancelled;
+  const std::atomic<bool>* stopping = nullptr;
+  size_t maxBytes = 0;
+
+  CURL* easy = nullptr;
+  int fd = -1;
+  bool overCap = false;
+  bool writeFailed = false;
+  char errorBuffer[CURL_ERROR_SIZE] = {};
+  NetResult result;
+
+  ~Transfer() {
+    if (easy) curl_easy_cleanup(easy);
+    if (fd >= 0) ::close(fd);
+    if (!temp.empty()) ::unlink(temp.c_str());
+  }
+};
+
+size_t onBody(char* data, size_t, size_t n, void* user) {
+  auto& t = *static_cast<Transfer*>(user);
+  if (t.result.size + n > t.maxBytes) {
+    t.overCap = true;
+    return 0;
+  }
+  if (t.kind == Kind::Request) {
+    t.result.body.append(data, n);
+  } else {
+    size_t done = 0;
+    while (done < n) {
+      const ssize_t w = ::write(t.fd, data + done, n - done);
+      if (w < 0) {
+        if (errno == EINTR) continue;
+        t.writeFailed = true;
+        return 0;
+      }
+      done += static_cast<size_t>(w);
+    }
+  }
+  t.result.size += n;
+  return n;
+}
+
+int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  const auto& t = *static_cast<Transfer*>(user);
+  return (t.cancelled->load() || t.stopping->load()) ? 1 : 0;
+}
+
+bool isHttp(CURL* easy) {
+  const char* scheme = nullptr;
+  curl_easy_getinfo(easy, CURLINFO_SCHEME, &scheme);
+  return scheme && startsWith(toLower(scheme), "http");
+}
+
+}  // namespace
+
+struct CurlNetwork::Impl {
+  const Files& files;
+  const NetSettings settings;
+  CURLM* multi = nullptr;
+  std::atomic<bool> stopping{false};
+  std::thread worker;
+  std::mutex mutex;
+  std::vector<std::unique_ptr<Transfer>> incoming;  // guarded by mutex
+  std::vector<std::unique_ptr<Transfer>> finished;  // guarded by mutex
+  size_t active = 0;                                // engine thread only
+
+  Impl(const Files& f, NetSettings s) : files(f), settings(s) {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    multi = curl_multi_init();
+  }
+
+  ~Impl() {
+    stopping = true;
+    if (multi) curl_multi_wakeup(multi);
+    if (worker.joinable()) worker.join();
+    // Transfers still held here remove their temporary files as they go.
+    incoming.clear();
+    finished.clear();
+    if (multi) curl_multi_cleanup(multi);
+  }
+
+  NetHandle start(std::unique_ptr<Transfer> t) {
+    auto cancelled = std::make_shared<std::atomic<bool>>(false);
+    t->cancelled = cancelled;
+    t->stopping = &stopping;
+    t->maxBytes = settings.maxBytes;
+    ++active;
+    {
+      const std::lock_guard lock(mutex);
+      if (!multi || t->result.isError) {
+        if (!t->result.isError) {
+          t->result.isError = true;
+          t->result.errorText = "the network is not available";
+        }
+        finished.push_back(std::move(t));
+      } else {
+        incoming.push_back(std::move(t));
+      }
+    }
+    if (multi) {
+      // The thread starts with the first transfer, so a network that is never used costs nothing.
+      if (!worker.joinable()) worker = std::thread([this] { run(); });
+      curl_multi_wakeup(multi);
+    }
+    return NetHandle(cancelled);
+  }
+
+  void fail(std::unique_ptr<Transfer> t, const std::string& why) {
+    t->result.isError = true;
+    t->result.errorText = why;
+    const std::lock_guard lock(mutex);
+    finished.push_back(std::move(t));
+  }
+
+  bool setUp(Transfer& t) {
+    if (t.kind == Kind::Download) {
+      t.temp = Files::siblingTempName(t.target);
+      t.fd = ::open(t.temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+      if (t.fd < 0) {
+        t.temp.clear();
+        t.result.errorText = "cannot create " + t.target;
+        return false;
+      }
+    }
+    t.easy = curl_easy_init();
+    if (!t.easy) {
+      t.result.errorText = "cannot start the transfer";
+      return false;
+    }
+    CURL* e = t.easy;
+    curl_easy_setopt(e, CURLOPT_URL, t.url.c_str());
+    curl_easy_setopt(e, CURLOPT_PRIVATE, &t);
+    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https,file");
+    // A web server must not be able to send us to a local file.
+    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
+    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, settings.connectTimeoutMs);
+    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, settings.timeoutMs);
+    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(settings.maxBytes));
+    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, onBody);
+    curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
+    curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, onProgress);
+    curl_easy_setopt(e, CURLOPT_XFERINFODATA, &t);
+    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorBuffer);
+    return true;
+  }
+
+  void complete(Transfer& t, CURLcode code) {
+    long status = 0;
+    curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+    t.result.status = status;
+    const bool http = isHttp(t.easy);
+    bool ok = code == CURLE_OK;
+    if (!ok) {
+      if (t.overCap || code == CURLE_FILESIZE_EXCEEDED)
+        t.result.errorText = "larger than " + std::to_string(settings.maxBytes) + " bytes";
+      else if (t.writeFailed)
+        t.result.errorText = "cannot write " + t.target;
+      else if (code == CURLE_ABORTED_BY_CALLBACK)
+        t.result.errorText = "cancelled";
+      else
+        t.result.errorText = t.errorBuffer[0] ? t.errorBuffer : curl_easy_strerror(code);
+    }
+    if (t.kind == Kind::Download) {
+      if (ok && http && (status < 200 || status > 299)) {
+        ok = false;
+        t.result.errorText = "HTTP status " + std::to_string(status);
+      }
+      if (ok && ::fsync(t.fd) != 0) {
+        ok = false;
+        t.result.errorText = "cannot write " + t.target;
+      }
+      ::close(t.fd);
+      t.fd = -1;
+      if (ok && std::rename(t.temp.c_str(), t.target.c_str()) != 0) {
+        ok = false;
+        t.result.errorText = "cannot store " + t.target;
+      }
+      if (ok) t.temp.clear();
+    }
+    t.result.isError = !ok;
+  }
+
+  void run() {
+    std::unordered_map<CURL*, std::unique_ptr<Transfer>> running;
+    while (!stopping) {
+      std::vector<std::unique_ptr<Transfer>> fresh;
+      {
+        const std::lock_guard lock(mutex);
+        fresh.swap(incoming);
+      }
+      for (auto& t : fresh) {
+        if (t->cancelled->load()) {
+          fail(std::move(t), "cancelled");
+        } else if (!setUp(*t) || curl_multi_add_handle(multi, t->easy) != CURLM_OK) {
+          fail(std::move(t), t->result.errorText.empty() ? "cannot start the transfer" : t->result.errorText);
+        } else {
+          CURL* key = t->easy;
+          running.emplace(key, std::move(t));
+        }
+      }
+      int stillRunning = 0;
+      curl_multi_perform(multi, &stillRunning);
+      int left = 0;
+      while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+        if (msg->msg != CURLMSG_DONE) continue;
+        const auto it = running.find(msg->easy_handle);
+        if (it == running.end()) continue;
+        auto t = std::move(it->second);
+        running.erase(it);
+        curl_multi_remove_handle(multi, t->easy);
+        complete(*t, msg->data.result);
+        const std::lock_guard lock(mutex);
+        finished.push_back(std::move(t));
+      }
+      curl_multi_poll(multi, nullptr, 0, running.empty() ? 1000 : 100, nullptr);
+    }
+    for (auto& [easy, t] : running) curl_multi_remove_handle(multi, easy);
+  }
+
+  void deliver() {
+    std::vector<std::unique_ptr<Transfer>> done;
+    {
+      const std::lock_guard lock(mutex);
+      done.swap(finished);
+    }
+    for (auto& t : done) {
+      --active;
+      if (t->cancelled->load()) continue;
+      if (t->result.isError)
+        Console::print("network: " + std::string(t->kind == Kind::Download ? "download of " : "request to ") +
+                       t->url + " failed (" + t->result.errorText + ")");
+      try {
+        t->done(t->result);
+      } catch (const std::exception& e) {
+        Console::print(std::string("network: a completion raised an error (") + e.what() + ")");
+      }
+    }
+  }
+};
+
+CurlNetwork::CurlNetwork(const Files& files, NetSettings settings)
+    : impl_(std::make_unique<Impl>(files, settings)) {}
+
+CurlNetwork::~CurlNetwork() = default;
+
+NetHandle CurlNetwork::download(const std::string& url, const std::string& filename, Callback done) {
+  auto t = std::make_unique<Transfer>();
+  t->kind = Kind::Download;
+  t->url = url;
+  t->done = std::move(done);
+  t->result.filename = filename;
+  t->target = impl_->files.path(filename, Dir::Temporary);
+  if (t->target.empty()) {
+    // Queued like any other failure so the caller always hears back in a later frame, never inside this call.
+    t->result.isError = true;
+    t->result.errorText = "the file name is refused";
+  }
+  return impl_->start(std::move(t));
+}
+
+NetHandle CurlNetwork::request(const std::string& url, Callback done) {
+  auto t = std::make_unique<Transfer>();
+  t->kind = Kind::Request;
+  t->url = url;
+  t->done = std::move(done);
+  return impl_->start(std::move(t));
+}
+
+void CurlNetwork::deliverCompletions() {
+  impl_->deliver();
+}
+size_t CurlNetwork::activeCount() const {
+  return impl_->active;
+}
+
+}  // namespace eng

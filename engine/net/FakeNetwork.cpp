@@ -1,0 +1,75 @@
+// The test network: transfers wait for the test's answer.
+#include "engine/net/FakeNetwork.h"
+
+#include "engine/core/Console.h"
+#include "engine/io/Files.h"
+
+namespace eng {
+
+FakeNetwork::FakeNetwork(const Files& files) : files_(files) {}
+
+NetHandle FakeNetwork::add(Pending what, Callback done) {
+  auto cancelled = std::make_shared<std::atomic<bool>>(false);
+  log_.push_back(what);
+  pending_.push_back(Entry{std::move(what), std::move(done), cancelled, {}});
+  return NetHandle(cancelled);
+}
+
+NetHandle FakeNetwork::download(const std::string& url, const std::string& filename, Callback done) {
+  return add(Pending{true, url, filename}, std::move(done));
+}
+
+NetHandle FakeNetwork::request(const std::string& url, Callback done) {
+  return add(Pending{false, url, ""}, std::move(done));
+}
+
+std::vector<FakeNetwork::Pending> FakeNetwork::pending() const {
+  std::vector<Pending> out;
+  for (const auto& e : pending_) out.push_back(e.what);
+  return out;
+}
+
+void FakeNetwork::complete(size_t i, bool isError, long status, const std::string& body) {
+  if (i >= pending_.size()) {
+    Console::print("fake network: no pending transfer " + std::to_string(i));
+    return;
+  }
+  Entry e = std::move(pending_[i]);
+  pending_.erase(pending_.begin() + static_cast<std::ptrdiff_t>(i));
+  NetResult& r = e.result;
+  r.status = isError ? 0 : status;
+  r.size = isError ? 0 : body.size();
+  if (e.what.isDownload) {
+    r.filename = e.what.filename;
+    const bool stored = !e.cancelled->load() && !isError && status >= 200 && status <= 299 &&
+                        files_.write(e.what.filename, Dir::Temporary, body);
+    r.isError = !stored;
+  } else {
+    r.isError = isError;
+    if (!isError) r.body = body;
+  }
+  if (r.isError) r.errorText = isError ? "transport error" : "HTTP status " + std::to_string(status);
+  answered_.push_back(std::move(e));
+}
+
+size_t FakeNetwork::completeUrl(const std::string& url, bool isError, long status, const std::string& body) {
+  size_t count = 0;
+  for (size_t i = 0; i < pending_.size();) {
+    if (pending_[i].what.url == url) {
+      complete(i, isError, status, body);
+      ++count;
+    } else {
+      ++i;
+    }
+  }
+  return count;
+}
+
+void FakeNetwork::deliverCompletions() {
+  std::vector<Entry> done;
+  done.swap(answered_);
+  for (auto& e : done)
+    if (!e.cancelled->load()) e.done(e.result);
+}
+
+}  // namespace eng
