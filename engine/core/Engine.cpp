@@ -129,11 +129,12 @@ void Engine::advance(double ms) {
     return;
   }
   const double step = frameMs();
-  double left = ms;
-  while (left > 1e-9) {
-    const double d = std::min(step, left);
-    virtualClock_->advance(d);
-    left -= d;
+  const double target = virtualClock_->nowMs() + ms;
+  // The last frame lands exactly on the target, so sums of frame times never fall a hair short.
+  while (virtualClock_->nowMs() < target - 1e-6) {
+    double next = virtualClock_->nowMs() + step;
+    if (next > target - 1e-6) next = target;
+    virtualClock_->setNow(next);
     runFrame();
   }
 }

@@ -38,8 +38,13 @@ void Group::detach(DisplayObject* child) {
 
 void Group::markRemoved() {
   DisplayObject::markRemoved();
-  auto kids = children_;
-  for (const auto& c : kids) c->markRemoved();
+  // Children leave with their group, so none keeps a pointer to a parent that may be freed.
+  auto kids = std::move(children_);
+  children_.clear();
+  for (const auto& c : kids) {
+    c->parent_ = nullptr;
+    c->markRemoved();
+  }
 }
 
 Bounds Group::localBounds() const {
