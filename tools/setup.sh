@@ -7,7 +7,7 @@ pkgs=(
   libgles-dev libegl-dev libgl1-mesa-dri libegl-mesa0 mesa-utils
   libbox2d-dev libpugixml-dev nlohmann-json3-dev libcurl4-openssl-dev libssl-dev libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
-  libcairo2-dev librsvg2-dev libpng-dev libjpeg-dev
+  libcairo2-dev librsvg2-dev libpng-dev libjpeg-dev python3-fonttools
   espeak-ng sox libsox-fmt-mp3 lame fluidsynth fluid-soundfont-gm
   fonts-roboto-unhinted fonts-comic-neue fonts-noto-core fonts-noto-cjk fonts-liberation2 fonts-dejavu-core
 
