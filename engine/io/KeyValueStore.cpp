@@ -90,16 +90,25 @@ SqliteKeyValueStore::SqliteKeyValueStore(std::string path) : path_(std::move(pat
     Console::print("settings: no place for the store file; settings last for this run only");
     return;
   }
-  if (open()) return;
-  const std::string why = db_ ? sqlite3_errmsg(db_) : "cannot be opened";
+  const int code = open();
+  if (code == SQLITE_OK) return;
+  const std::string why =
+      db_ && sqlite3_errcode(db_) != SQLITE_OK ? sqlite3_errmsg(db_) : sqlite3_errstr(code);
   close();
+  const int primary = code & 0xff;
+  if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) {
+    // Another program holds the file: it is not ours to set aside.
+    Console::print("settings: the store " + path_ + " is in use (" + why +
+                   "); settings last for this run only");
+    return;
+  }
   std::error_code ec;
   if (!std::filesystem::exists(path_, ec)) {
     Console::print("settings: cannot create " + path_ + " (" + why + "); settings last for this run only");
     return;
   }
   moveAside(why);
-  if (!open()) {
+  if (open() != SQLITE_OK) {
     Console::print("settings: cannot start a fresh store at " + path_ + "; settings last for this run only");
     close();
   }
@@ -114,33 +123,37 @@ void SqliteKeyValueStore::close() {
   db_ = nullptr;
 }
 
-bool SqliteKeyValueStore::open() {
+int SqliteKeyValueStore::open() {
   close();
-  if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
-    return false;
+  if (const int code =
+          sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+      code != SQLITE_OK)
+    return code;
   sqlite3_busy_timeout(db_, 2000);
   // Checked before anything is written, so a damaged file is set aside exactly as it was found. A damaged
   // file usually shows itself at the first read of its header.
   {
     Statement check(db_, "PRAGMA quick_check");
-    if (!check.ok() || check.step() != SQLITE_ROW) return false;
+    if (!check.ok()) return check.code();
+    if (const int code = check.step(); code != SQLITE_ROW) return code;
     const auto* answer = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
-    if (!answer || std::string(answer) != "ok") return false;
+    if (!answer || std::string(answer) != "ok") return SQLITE_CORRUPT;
   }
   {
     Statement table(db_, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'settings'");
-    if (!table.ok()) return false;
+    if (!table.ok()) return table.code();
     const int found = table.step();
-    if (found != SQLITE_ROW && found != SQLITE_DONE) return false;
+    if (found != SQLITE_ROW && found != SQLITE_DONE) return found;
     // A table of another shape under our name is as unusable as a damaged file.
     if (found == SQLITE_ROW && !Statement(db_, "SELECT kind, value FROM settings WHERE key = ?1").ok())
-      return false;
+      return SQLITE_CORRUPT;
   }
-  return run(db_, "PRAGMA journal_mode=WAL") == SQLITE_OK &&
-         run(db_, "PRAGMA synchronous=FULL") == SQLITE_OK &&
-         run(db_,
-             "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL, "
-             "value)") == SQLITE_OK;
+  for (const char* sql :
+       {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL",
+        "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL, "
+        "value)"})
+    if (const int code = run(db_, sql); code != SQLITE_OK) return code;
+  return SQLITE_OK;
 }
 
 void SqliteKeyValueStore::moveAside(const std::string& why) {
@@ -163,7 +176,7 @@ bool SqliteKeyValueStore::recoverAfter(int code, const char* what) {
   Console::print(std::string("settings: ") + what + " failed (" + sqlite3_errstr(code) + ")");
   if (!isDamage(code)) return false;
   moveAside(sqlite3_errstr(code));
-  if (open()) return true;
+  if (open() == SQLITE_OK) return true;
   Console::print("settings: cannot start a fresh store at " + path_ + "; settings last for this run only");
   close();
   return false;

@@ -38,8 +38,8 @@ class MemoryKeyValueStore : public KeyValueStore {
 class SqliteKeyValueStore : public KeyValueStore {
  public:
   // Opens or creates the store at `path`. A file that cannot be opened or is damaged is moved aside under
-  // a new name (said on the console) and a fresh store takes its place; when even that fails the store
-  // keeps its values in memory for this run.
+  // a new name (said on the console) and a fresh store takes its place. A file that another program holds
+  // locked is left alone. When no file can be used the store keeps its values in memory for this run.
   explicit SqliteKeyValueStore(std::string path);
   ~SqliteKeyValueStore() override;
   SqliteKeyValueStore(const SqliteKeyValueStore&) = delete;
@@ -55,7 +55,7 @@ class SqliteKeyValueStore : public KeyValueStore {
   bool isPersistent() const { return db_ != nullptr; }
 
  private:
-  bool open();
+  int open();
   void moveAside(const std::string& why);
   void close();
   bool recoverAfter(int code, const char* what);

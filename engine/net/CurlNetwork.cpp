@@ -262,6 +262,7 @@ struct CurlNetwork::Impl {
       if (t->result.isError)
         Console::print("network: " + std::string(t->kind == Kind::Download ? "download of " : "request to ") +
                        t->url + " failed (" + t->result.errorText + ")");
+      if (!t->done) continue;
       try {
         t->done(t->result);
       } catch (const std::exception& e) {

@@ -69,7 +69,7 @@ void FakeNetwork::deliverCompletions() {
   std::vector<Entry> done;
   done.swap(answered_);
   for (auto& e : done)
-    if (!e.cancelled->load()) e.done(e.result);
+    if (!e.cancelled->load() && e.done) e.done(e.result);
 }
 
 }  // namespace eng

@@ -184,6 +184,30 @@ TEST(SqliteStore, ADamagedFileIsSetAsideAndAFreshStoreGoesOn) {
   }
 }
 
+TEST(SqliteStore, AStoreHeldByAnotherProgramIsLeftAlone) {
+  testing_io::TempDir dir;
+  const std::string path = dir / "settings.db";
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other,
+                         "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL, value);"
+                         "INSERT INTO settings VALUES ('sound', 'text', 'off');"
+                         "BEGIN EXCLUSIVE; UPDATE settings SET value = 'on';",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  eng::Console::clear();
+  {
+    eng::SqliteKeyValueStore store(path);
+    EXPECT_TRUE(eng::Console::contains("in use")) << ::testing::PrintToString(eng::Console::lines());
+    EXPECT_FALSE(store.isPersistent());
+  }
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  EXPECT_EQ(dir.names(), (std::vector<std::string>{"settings.db"}));
+  eng::SqliteKeyValueStore store(path);
+  EXPECT_EQ(store.get("sound"), Value("off"));
+}
+
 TEST(SqliteStore, AStoreThatCannotBeCreatedKeepsValuesForTheRun) {
   eng::Console::clear();
   eng::SqliteKeyValueStore store("/nonexistent-folder/settings.db");
