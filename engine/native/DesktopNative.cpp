@@ -1,0 +1,132 @@
+// Desktop native services. Only links the desktop can show safely leave the game: http, https, mailto.
+#include "engine/native/DesktopNative.h"
+
+#include <SDL.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <thread>
+
+#include "engine/core/Console.h"
+#include "engine/core/Screen.h"
+#include "engine/core/TextUtil.h"
+#include "engine/display/Display.h"
+#include "engine/native/Url.h"
+#include "engine/native/WebPage.h"
+
+namespace eng {
+namespace {
+
+#ifdef __linux__
+bool onPath(const std::string& program) {
+  const char* path = std::getenv("PATH");
+  if (!path) return false;
+  for (const std::string& dir : split(path, ':')) {
+    if (!dir.empty() && access((dir + "/" + program).c_str(), X_OK) == 0) return true;
+  }
+  return false;
+}
+#endif
+
+constexpr int kSpinnerDots = 10;
+
+}  // namespace
+
+DesktopNative::DesktopNative(DesktopNativeSettings settings, const Files& files, std::function<void()> onExit)
+    : settings_(std::move(settings)),
+      files_(files),
+      onExit_(std::move(onExit)),
+      launcher_(launchWithDesktop) {}
+
+DesktopNative::~DesktopNative() {
+  if (spinner_) spinner_->removeSelf();
+}
+
+bool DesktopNative::launchWithDesktop(const std::string& url) {
+#ifdef __linux__
+  // SDL opens links with xdg-open and waits for it, which can last as long as the browser does.
+  if (!onPath("xdg-open")) return false;
+  std::thread([url] { SDL_OpenURL(url.c_str()); }).detach();
+  return true;
+#else
+  return SDL_OpenURL(url.c_str()) == 0;
+#endif
+}
+
+void DesktopNative::attachDisplay(Display& display, const Screen& screen) {
+  display_ = &display;
+  screen_ = &screen;
+}
+
+void DesktopNative::setPixelSize(int w, int h) {
+  settings_.device.pixelWidth = w;
+  settings_.device.pixelHeight = h;
+}
+
+bool DesktopNative::openURL(const std::string& url) {
+  if (!isOpenableUrl(url)) {
+    Console::print("native: not opening \"" + url + "\" on the desktop");
+    return false;
+  }
+  if (!launcher_ || !launcher_(url)) {
+    Console::print("native: the desktop could not open \"" + url + "\"");
+    return false;
+  }
+  return true;
+}
+
+bool DesktopNative::showMail(const std::string& recipient, const std::string& subject,
+                             const std::string& body) {
+  return openURL(mailtoUrl(recipient, subject, body));
+}
+
+bool DesktopNative::showAppStore(const StoreRequest& /*request*/) {
+  if (settings_.storePageUrl.empty()) {
+    Console::print("native: no store page is set");
+    return false;
+  }
+  return openURL(settings_.storePageUrl);
+}
+
+bool DesktopNative::showRateApp(const StoreRequest& request) {
+  if (settings_.ratePageUrl.empty()) return showAppStore(request);
+  return openURL(settings_.ratePageUrl);
+}
+
+void DesktopNative::requestExit() {
+  if (onExit_) onExit_();
+}
+
+void DesktopNative::setActivityIndicator(bool on) {
+  if (!on) {
+    if (spinner_) spinner_->removeSelf();
+    spinner_.reset();
+    return;
+  }
+  if (spinner_ || !display_ || !screen_) return;
+  // A ring of dots fading around, turned a step at a time like a phone's spinner.
+  spinner_ = display_->makeGroup(nullptr);
+  spinner_->x = screen_->centerX();
+  spinner_->y = screen_->centerY();
+  for (int i = 0; i < kSpinnerDots; ++i) {
+    const double a = 2 * M_PI * i / kSpinnerDots;
+    auto dot = display_->makeCircle(spinner_.get(), static_cast<float>(18 * std::sin(a)),
+                                    static_cast<float>(-18 * std::cos(a)), 3.5f);
+    dot->setFillColor(1, 1, 1, 0.25f + 0.75f * static_cast<float>(i) / (kSpinnerDots - 1));
+  }
+  spinner_->toFront();
+}
+
+void DesktopNative::update(double nowMs) {
+  if (!spinner_) return;
+  const int step = static_cast<int>(nowMs / 80.0) % kSpinnerDots;
+  spinner_->rotation = 360.0f * static_cast<float>(step) / kSpinnerDots;
+  spinner_->toFront();
+}
+
+std::shared_ptr<WebView> DesktopNative::makeWebView(float x, float y, float w, float h) {
+  return std::make_shared<WebPage>(display_, files_, x, y, w, h);
+}
+
+}  // namespace eng
