@@ -39,8 +39,8 @@ int mixVolume(double volume) {
 
 }  // namespace
 
-SdlAudioBackend::SdlAudioBackend(bool ownsSubsystem, int frequency, int bytesPerSecond)
-    : ownsSubsystem_(ownsSubsystem), frequency_(frequency), bytesPerSecond_(bytesPerSecond) {}
+SdlAudioBackend::SdlAudioBackend(bool ownsSubsystem, int bytesPerSecond)
+    : ownsSubsystem_(ownsSubsystem), bytesPerSecond_(bytesPerSecond) {}
 
 std::unique_ptr<SdlAudioBackend> SdlAudioBackend::open(std::string& error) {
   if (gOpenBackend.load() != nullptr) {
@@ -68,7 +68,7 @@ std::unique_ptr<SdlAudioBackend> SdlAudioBackend::open(std::string& error) {
   Uint16 format = 0;
   Mix_QuerySpec(&frequency, &format, &channels);
   const int bytesPerSecond = frequency * channels * static_cast<int>(SDL_AUDIO_BITSIZE(format) / 8);
-  auto backend = std::unique_ptr<SdlAudioBackend>(new SdlAudioBackend(owns, frequency, bytesPerSecond));
+  auto backend = std::unique_ptr<SdlAudioBackend>(new SdlAudioBackend(owns, bytesPerSecond));
   gOpenBackend.store(backend.get());
   Mix_ChannelFinished(channelFinished);
   return backend;

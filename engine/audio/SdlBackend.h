@@ -35,10 +35,9 @@ class SdlAudioBackend : public AudioBackend {
   void onChannelFinished(int channel);
 
  private:
-  SdlAudioBackend(bool ownsSubsystem, int frequency, int bytesPerSecond);
+  SdlAudioBackend(bool ownsSubsystem, int bytesPerSecond);
 
   bool ownsSubsystem_;
-  int frequency_;
   int bytesPerSecond_;
   std::mutex mutex_;
   std::vector<int> finished_;  // guarded by mutex_
