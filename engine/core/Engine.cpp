@@ -72,12 +72,18 @@ ListenerId Engine::addStep(std::function<void(double)> fn) {
   steps_.push_back({id, std::make_shared<std::function<void(double)>>(std::move(fn))});
   return id;
 }
+ListenerId Engine::addFrameStart(std::function<void(double)> fn) {
+  const ListenerId id = nextListenerId();
+  starts_.push_back({id, std::make_shared<std::function<void(double)>>(std::move(fn))});
+  return id;
+}
 ListenerId Engine::addCompletionPump(std::function<void(double)> fn) {
   const ListenerId id = nextListenerId();
   pumps_.push_back({id, std::make_shared<std::function<void(double)>>(std::move(fn))});
   return id;
 }
 void Engine::removeHook(ListenerId id) {
+  dropHook(starts_, id);
   dropHook(steps_, id);
   dropHook(pumps_, id);
 }
@@ -95,12 +101,16 @@ void runHooks(const Hooks& hooks, Call call) {
 }  // namespace
 
 bool Engine::key(const std::string& name, KeyPhase phase) {
+  // Newest listener first, until one handles the key: a card laid over the game takes the back key
+  // before the game's own handlers hear it.
   KeyEvent e{name, phase};
-  bool handled = false;
-  runHooks(keyListeners_, [&](KeyFn& fn) {
-    if (fn(e)) handled = true;
-  });
-  return handled;
+  auto snapshot = keyListeners_;
+  for (auto it = snapshot.rbegin(); it != snapshot.rend(); ++it) {
+    const auto id = it->id;
+    const bool still = std::any_of(keyListeners_.begin(), keyListeners_.end(), [id](const auto& h) { return h.id == id; });
+    if (still && (*it->fn)(e)) return true;
+  }
+  return false;
 }
 
 void Engine::systemEvent(SystemEventType type) {
@@ -112,6 +122,7 @@ void Engine::systemEvent(SystemEventType type) {
 void Engine::runFrame() {
   const double now = nowMs();
   ++frames_;
+  runHooks(starts_, [&](auto& fn) { fn(now); });
   timers_.step(now);
   transitions_.step(now);
   scenes_->step(now);

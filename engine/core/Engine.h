@@ -80,12 +80,14 @@ class Engine {
   // Services hook into the frame: steps after the transitions (physics), completions after the
   // per-frame listeners (audio, network). Each gets the frame time.
   ListenerId addStep(std::function<void(double)> fn);
+  // Runs first in each frame, before input of the frame's timers (the audio clock).
+  ListenerId addFrameStart(std::function<void(double)> fn);
   ListenerId addCompletionPump(std::function<void(double)> fn);
   void removeHook(ListenerId id);
 
   // Input, delivered at once at the current time.
   void touch(TouchPhase phase, float x, float y, int id = 0) { input_->touch(phase, x, y, nowMs(), id); }
-  // Every key listener hears the key; true when one handled it.
+  // Key listeners hear the key newest first until one handles it; true when one did.
   bool key(const std::string& name, KeyPhase phase = KeyPhase::Down);
   void systemEvent(SystemEventType type);
 
@@ -128,7 +130,7 @@ class Engine {
   std::vector<Hook<FrameFn>> frameListeners_;
   std::vector<Hook<KeyFn>> keyListeners_;
   std::vector<Hook<SystemFn>> systemListeners_;
-  std::vector<Hook<std::function<void(double)>>> steps_, pumps_;
+  std::vector<Hook<std::function<void(double)>>> starts_, steps_, pumps_;
   uint64_t frames_ = 0;
   bool exitRequested_ = false;
 };

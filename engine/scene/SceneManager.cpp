@@ -286,6 +286,18 @@ void SceneManager::removeScene(const std::string& name) {
   destroyScene(name);
 }
 
+void SceneManager::removeAll() {
+  if (!overlay_.empty()) hideOverlay(true);
+  if (Scene* s = scene(current_)) s->exit();
+  std::vector<std::string> names;
+  for (const auto& [n, l] : live_) names.push_back(n);
+  current_.clear();
+  entering_.clear();
+  changing_ = false;
+  deferred_.reset();
+  for (const auto& n : names) destroyScene(n);
+}
+
 void SceneManager::step(double nowMs) { effects_.step(nowMs); }
 
 }  // namespace eng

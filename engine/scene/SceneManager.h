@@ -32,6 +32,8 @@ class SceneManager {
   // Removes every scene but the current one and the overlay shown.
   void removeOthers();
   void removeScene(const std::string& name);
+  // Every scene, the current one and the overlay included (the game is shutting down).
+  void removeAll();
 
   std::string currentName() const { return current_; }
   std::string overlayName() const { return overlay_; }

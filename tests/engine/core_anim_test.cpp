@@ -203,3 +203,21 @@ TEST(FrameListeners, RunInOrderAndMayRemoveThemselves) {
 
 }  // namespace
 }  // namespace eng
+
+namespace eng {
+namespace {
+
+TEST(Keys, NewestListenerFirstUntilOneHandles) {
+  Engine e{EngineConfig{}};
+  std::vector<std::string> log;
+  e.addKeyListener([&](const KeyEvent& k) { return log.push_back("stack:" + k.keyName), true; });
+  const auto card = e.addKeyListener([&](const KeyEvent& k) { return log.push_back("card:" + k.keyName), k.keyName == "back"; });
+  EXPECT_TRUE(e.key("back"));
+  EXPECT_TRUE(e.key("volumeUp"));
+  e.removeKeyListener(card);
+  EXPECT_TRUE(e.key("back"));
+  EXPECT_EQ(log, (std::vector<std::string>{"card:back", "card:volumeUp", "stack:volumeUp", "stack:back"}));
+}
+
+}  // namespace
+}  // namespace eng
