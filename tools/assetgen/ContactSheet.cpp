@@ -36,14 +36,16 @@ void checker(cairo_t* cr, double x, double y, double w, double h) {
 
 }  // namespace
 
-int writeContactSheet(const std::string& resDir, const std::string& outPng) {
+int writeContactSheet(const std::string& resDir, const std::string& outPng, const std::string& only) {
   std::vector<std::string> files;
   for (const auto& e : fs::recursive_directory_iterator(resDir)) {
     if (!e.is_regular_file()) continue;
     const std::string ext = e.path().extension().string();
     if (ext != ".png" && ext != ".jpg") continue;
     if (isTwin(e.path().stem().string())) continue;
-    files.push_back(fs::relative(e.path(), resDir).string());
+    std::string rel = fs::relative(e.path(), resDir).string();
+    if (!only.empty() && rel.find(only) == std::string::npos) continue;
+    files.push_back(std::move(rel));
   }
   std::sort(files.begin(), files.end());
   constexpr int cell = 128, label = 22, pad = 6;
@@ -90,6 +92,135 @@ int writeContactSheet(const std::string& resDir, const std::string& outPng) {
   cairo_surface_flush(sheet.get());
   writePng(sheet.get(), outPng);
   return placed;
+}
+
+}  // namespace assetgen
+
+#include <pugixml.hpp>
+
+#include "Animals.h"
+#include "pictures/Jigsaw.h"
+
+namespace assetgen {
+
+namespace {
+
+struct PreviewLayer {
+  std::string name;
+  double x, y, tx, ty;
+  bool piece, shadow, solution;
+  SurfacePtr pic;
+};
+
+void paintAt(cairo_t* cr, cairo_surface_t* s, double x, double y, double scale, double alpha = 1) {
+  cairo_save(cr);
+  cairo_translate(cr, x, y);
+  cairo_scale(cr, scale, scale);
+  cairo_set_source_surface(cr, s, 0, 0);
+  cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+  cairo_paint_with_alpha(cr, alpha);
+  cairo_restore(cr);
+}
+
+// The silhouette roughly as the board draws it: a dark multiply copy with a light edge.
+void paintSilhouette(cairo_t* cr, cairo_surface_t* s, double x, double y, double scale) {
+  cairo_save(cr);
+  cairo_translate(cr, x, y);
+  cairo_scale(cr, scale, scale);
+  cairo_set_operator(cr, CAIRO_OPERATOR_ADD);
+  cairo_set_source_rgba(cr, 1, 1, 1, 0.2);
+  cairo_mask_surface(cr, s, 2, 2);
+  cairo_set_operator(cr, CAIRO_OPERATOR_MULTIPLY);
+  cairo_set_source_surface(cr, s, 0, 0);
+  cairo_paint(cr);
+  cairo_set_source_rgba(cr, 0, 0, 0, 0.5);
+  cairo_mask_surface(cr, s, 0, 0);
+  cairo_restore(cr);
+}
+
+}  // namespace
+
+int writePuzzlePreview(const std::string& resDir, const std::string& outPng, const std::vector<std::string>& animals) {
+  constexpr int screenW = 605, screenH = 340, explodedW = 420;
+  const int rows = int(animals.size());
+  SurfacePtr out = makeSurface(explodedW + screenW + 30, std::max(1, rows) * (screenH + 10) + 10);
+  CairoPtr c = makeCairo(out.get());
+  cairo_t* cr = c.get();
+  cairo_set_source_rgb(cr, 0.93, 0.93, 0.95);
+  cairo_paint(cr);
+  int drawn = 0;
+  for (int row = 0; row < rows; ++row) {
+    const std::string& a = animals[size_t(row)];
+    const std::string dir = resDir + "/Assets/Images/Puzzles/Puzzles/" + a + "/";
+    pugi::xml_document doc;
+    if (!doc.load_file((dir + a + ".xml").c_str())) continue;
+    std::vector<PreviewLayer> layers;
+    JigsawLayout layout;
+    for (pugi::xml_node n : doc.first_child().children()) {
+      PreviewLayer l{n.attribute("name").as_string(), n.attribute("x").as_double() / 2, n.attribute("y").as_double() / 2,
+                     n.attribute("tx").as_double() / 2, n.attribute("ty").as_double() / 2,
+                     !n.attribute("solution") && !n.attribute("shadow"), bool(n.attribute("shadow")),
+                     bool(n.attribute("solution")), loadPng(dir + n.attribute("name").as_string() + ".png")};
+      if (!l.pic) continue;
+      const double w = width(l.pic.get()), h = height(l.pic.get());
+      if (l.piece) {
+        layout.homes.push_back({l.x, l.y, w, h});
+        layout.targets.push_back({l.tx, l.ty, w, h});
+      } else if (l.solution) {
+        layout.solution = {l.x, l.y, w, h};
+      }
+      layers.push_back(std::move(l));
+    }
+    const double top = 10 + row * (screenH + 10.0);
+    // Pieces pulled apart from the picture's centre, on white, so every cut line shows.
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_rectangle(cr, 10, top, explodedW, screenH);
+    cairo_fill(cr);
+    const double sc = std::min((explodedW - 20) / (layout.solution.w * 1.25), (screenH - 20) / (layout.solution.h * 1.25));
+    const double cx = layout.solution.x + layout.solution.w / 2, cy = layout.solution.y + layout.solution.h / 2;
+    for (const PreviewLayer& l : layers) {
+      if (!l.piece) continue;
+      const double pw = width(l.pic.get()), ph = height(l.pic.get());
+      const double dx = (l.tx + pw / 2 - cx) * 0.22, dy = (l.ty + ph / 2 - cy) * 0.22;
+      paintAt(cr, l.pic.get(), 10 + explodedW / 2.0 + (l.tx - cx + dx) * sc, top + screenH / 2.0 + (l.ty - cy + dy) * sc, sc);
+    }
+    // The board after the scatter, on the theme's background when there is one.
+    const double sx = 20 + explodedW;
+    cairo_save(cr);
+    cairo_rectangle(cr, sx, top, screenW, screenH);
+    cairo_clip(cr);
+    SurfacePtr bg = loadJpeg(resDir + "/Assets/Images/background-" + animalTheme(a) + ".jpg");
+    if (bg) {
+      paintAt(cr, bg.get(), sx - 25, top - 15, (screenW + 50.0) / width(bg.get()));
+    } else {
+      cairo_set_source_rgb(cr, 0.75, 0.87, 0.62);
+      cairo_paint(cr);
+    }
+    const ScreenFit f = fitBoard(layout, screenW, screenH);
+    for (const PreviewLayer& l : layers) {
+      if (l.solution) continue;
+      if (l.shadow) {
+        paintSilhouette(cr, l.pic.get(), sx + f.x + l.x * f.scale, top + f.y + l.y * f.scale, f.scale);
+        continue;
+      }
+      // The board's drop shadow under each scattered piece.
+      cairo_save(cr);
+      cairo_translate(cr, sx + f.x + (l.x + 1.5) * f.scale, top + f.y + (l.y + 1.5) * f.scale);
+      cairo_scale(cr, f.scale, f.scale);
+      cairo_set_source_rgba(cr, 0, 0, 0, 0.25);
+      cairo_mask_surface(cr, l.pic.get(), 0, 0);
+      cairo_restore(cr);
+      paintAt(cr, l.pic.get(), sx + f.x + l.x * f.scale, top + f.y + l.y * f.scale, f.scale);
+    }
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.8);  // where the back button sits
+    cairo_arc(cr, sx + 28, top + 28, 18, 0, 6.2832);
+    cairo_fill(cr);
+    cairo_restore(cr);
+    ++drawn;
+  }
+  cairo_surface_flush(out.get());
+  writePng(out.get(), outPng);
+  return drawn;
 }
 
 }  // namespace assetgen

@@ -1,10 +1,19 @@
 // A contact sheet of every base picture under res/ (no "-hd"/"-ipadhd" twins), for looking at them all at once.
 #pragma once
 #include <string>
+#include <vector>
 
 namespace assetgen {
 
 // Returns the number of pictures placed; throws std::runtime_error when the sheet cannot be written.
-int writeContactSheet(const std::string& resDir, const std::string& outPng);
+int writeContactSheet(const std::string& resDir, const std::string& outPng, const std::string& only = {});
+
+}  // namespace assetgen
+
+namespace assetgen {
+
+// Draws puzzles as a player sees them: each animal's pieces pulled apart on their places, and the board
+// after the scatter on a 605 x 340 screen with the puzzle scene's fit. Returns the number of puzzles drawn.
+int writePuzzlePreview(const std::string& resDir, const std::string& outPng, const std::vector<std::string>& animals);
 
 }  // namespace assetgen

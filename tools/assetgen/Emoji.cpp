@@ -165,6 +165,32 @@ std::string iconSetVersions(const Context& ctx) {
   return "noto " + loadSet(ctx, IconSet::Noto).version + ", mdi " + loadSet(ctx, IconSet::Mdi).version;
 }
 
+namespace {
+
+// The outline of a part of an icon, for clipping added shapes to it: "{{d:#36b4e1}}" in the added markup
+// becomes the path data of the icon's first path filled with that colour.
+std::string pathOfColor(const std::string& body, const std::string& color) {
+  const size_t fill = body.find("fill=\"" + color + "\"");
+  if (fill == std::string::npos) return {};
+  const size_t open = body.rfind('<', fill);
+  const size_t close = body.find('>', fill);
+  const size_t d = body.find(" d=\"", open);
+  if (open == std::string::npos || d == std::string::npos || d > close) return {};
+  const size_t end = body.find('"', d + 4);
+  return body.substr(d + 4, end - d - 4);
+}
+
+std::string withPaths(std::string extra, const std::string& body) {
+  for (size_t pos; (pos = extra.find("{{d:")) != std::string::npos;) {
+    const size_t end = extra.find("}}", pos);
+    if (end == std::string::npos) break;
+    extra.replace(pos, end + 2 - pos, pathOfColor(body, extra.substr(pos + 4, end - pos - 4)));
+  }
+  return extra;
+}
+
+}  // namespace
+
 std::string animalSvg(const Context& ctx, std::string_view animal) {
   const AnimalArt* art = animalArt(animal);
   if (!art) throw std::runtime_error("no art for animal " + std::string(animal));
@@ -172,7 +198,9 @@ std::string animalSvg(const Context& ctx, std::string_view animal) {
   if (art->icon.empty()) {
     doc = drawnAnimalSvg(animal);
   } else {
-    doc = iconSvg(ctx, IconSet::Noto, art->icon, art->recolor, art->extraAbove, art->extraBelow);
+    const std::string body = findIcon(ctx, IconSet::Noto, art->icon).body;
+    doc = iconSvg(ctx, IconSet::Noto, art->icon, art->recolor, withPaths(art->extraAbove, body),
+                  withPaths(art->extraBelow, body));
   }
   if (art->mirror) {
     const size_t open = doc.find('>') + 1;

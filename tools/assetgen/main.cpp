@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "ContactSheet.h"
 #include "Runner.h"
@@ -20,7 +21,10 @@ namespace {
 int usage() {
   std::fprintf(stderr,
                "usage: assetgen --res <dir> [--contact-sheet <png>] [--jobs N] [--inputs <node_modules>]\n"
-               "       assetgen --contact-sheet <png> [--res <dir>]   (only the sheet, of an existing res/)\n");
+               "       assetgen --no-build --res <dir> --contact-sheet <png> [--only <text>]\n"
+               "  --no-build   draw the sheet of an existing tree without building it\n"
+               "       assetgen --no-build --res <dir> --puzzle-preview <png> --animal Bear [--animal ...]\n"
+               "  --only       only pictures whose path holds this text\n");
   return 2;
 }
 
@@ -30,14 +34,23 @@ int main(int argc, char** argv) {
   std::string res, sheet;
   std::string inputs = std::string(ASSETGEN_SRC_DIR) + "/node_modules";
   int jobs = int(std::thread::hardware_concurrency());
-  bool sheetOnly = true;
+  std::string only, preview;
+  std::vector<std::string> previewAnimals;
+  bool build = true;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
     const char* v = nullptr;
     if (a == "--res" && (v = next())) {
       res = v;
-      sheetOnly = false;
+    } else if (a == "--no-build") {
+      build = false;
+    } else if (a == "--puzzle-preview" && (v = next())) {
+      preview = v;
+    } else if (a == "--animal" && (v = next())) {
+      previewAnimals.emplace_back(v);
+    } else if (a == "--only" && (v = next())) {
+      only = v;
     } else if (a == "--contact-sheet" && (v = next())) {
       sheet = v;
     } else if (a == "--jobs" && (v = next())) {
@@ -48,11 +61,10 @@ int main(int argc, char** argv) {
       return usage();
     }
   }
-  if (res.empty() && sheet.empty()) return usage();
-  if (res.empty()) res = "res";
+  if (res.empty()) return usage();
 
   int status = 0;
-  if (!sheetOnly) {
+  if (build) {
     const auto start = std::chrono::steady_clock::now();
     std::filesystem::create_directories(res);
     assetgen::Context ctx{std::filesystem::absolute(res).string(), inputs, ASSETGEN_SRC_DIR};
@@ -67,10 +79,19 @@ int main(int argc, char** argv) {
   }
   if (!sheet.empty()) {
     try {
-      const int n = assetgen::writeContactSheet(res, sheet);
+      const int n = assetgen::writeContactSheet(res, sheet, only);
       std::printf("assetgen: contact sheet of %d pictures in %s\n", n, sheet.c_str());
     } catch (const std::exception& e) {
       std::fprintf(stderr, "assetgen: contact sheet failed: %s\n", e.what());
+      status = 1;
+    }
+  }
+  if (!preview.empty()) {
+    try {
+      const int n = assetgen::writePuzzlePreview(res, preview, previewAnimals);
+      std::printf("assetgen: %d puzzles drawn in %s\n", n, preview.c_str());
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "assetgen: puzzle preview failed: %s\n", e.what());
       status = 1;
     }
   }

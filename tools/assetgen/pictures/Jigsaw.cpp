@@ -1,0 +1,508 @@
+// The jigsaw cutter and the layout of the pieces' homes (see Jigsaw.h).
+//
+// Cutting: a jittered grid whose inner edges carry one Bezier tab each. Every edge is made once and used by
+// both of its cells, the cells are rasterised into one label map (one label per pixel), and a piece is the
+// picture masked by its label, so the pieces tile the picture with no seam and no overlap. Stray islands and
+// slivers are merged into the neighbour they touch most.
+#include "Jigsaw.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <map>
+#include <numeric>
+#include <sstream>
+#include <stdexcept>
+
+#include "pictures/Rng.h"
+
+namespace assetgen {
+
+namespace {
+
+struct Pt {
+  double x, y;
+};
+
+void addCubic(std::vector<Pt>& out, Pt p0, Pt p1, Pt p2, Pt p3) {
+  constexpr int steps = 20;
+  for (int i = 1; i <= steps; ++i) {
+    const double t = double(i) / steps, u = 1 - t;
+    out.push_back({u * u * u * p0.x + 3 * u * u * t * p1.x + 3 * u * t * t * p2.x + t * t * t * p3.x,
+                   u * u * u * p0.y + 3 * u * u * t * p1.y + 3 * u * t * t * p2.y + t * t * t * p3.y});
+  }
+}
+
+// One inner edge from a to b with a tab on one side. perp is the size of the cells across the edge, which
+// bounds the tab's height so a knob never reaches the far side of its neighbour.
+std::vector<Pt> tabbedEdge(Pt a, Pt b, double perp, Rng& rng) {
+  const double dx = b.x - a.x, dy = b.y - a.y;
+  const double len = std::hypot(dx, dy);
+  const double side = rng.coin() ? 1.0 : -1.0;
+  const double k = std::min(1.0, perp / len);  // tab scale relative to the edge length
+  const double c = rng.uniform(0.44, 0.56);
+  const double h = rng.uniform(0.22, 0.27) * k;
+  const double bulb = rng.uniform(0.115, 0.14) * k;
+  const double neck = rng.uniform(0.055, 0.075) * k;
+  const double lean = rng.uniform(-0.025, 0.025) * k;
+  const double e1 = rng.uniform(-0.03, 0.03), e2 = rng.uniform(-0.03, 0.03);
+  auto at = [&](double s, double d) {
+    d *= side;
+    return Pt{a.x + dx * s - dy * d, a.y + dy * s + dx * d};
+  };
+  std::vector<Pt> pts{a};
+  const double lift = 0.06 * k;
+  addCubic(pts, a, at(0.3, e1), at(c - neck + 0.02, -0.04 * k), at(c - neck, lift));
+  addCubic(pts, at(c - neck, lift), at(c - bulb - 0.03 * k + lean, h * 0.72), at(c - bulb * 0.8 + lean, h),
+           at(c + lean, h));
+  addCubic(pts, at(c + lean, h), at(c + bulb * 0.8 + lean, h), at(c + bulb + 0.03 * k + lean, h * 0.72),
+           at(c + neck, lift));
+  addCubic(pts, at(c + neck, lift), at(c + neck - 0.02, -0.04 * k), at(0.7, e2), b);
+  return pts;
+}
+
+struct Labels {
+  int w = 0, h = 0;
+  std::vector<int> at;  // label per pixel
+};
+
+Labels rasteriseCells(int w, int h, int rows, int cols, Rng& rng) {
+  const double cw = double(w) / cols, ch = double(h) / rows;
+  // Corners of the grid; the outer ones lie beyond the picture so border cells cover its edges.
+  std::vector<std::vector<Pt>> v(rows + 1, std::vector<Pt>(cols + 1));
+  for (int j = 0; j <= rows; ++j)
+    for (int i = 0; i <= cols; ++i) {
+      double x = i * cw, y = j * ch;
+      if (i == 0) x = -8;
+      if (i == cols) x = w + 8;
+      if (j == 0) y = -8;
+      if (j == rows) y = h + 8;
+      if (i > 0 && i < cols) x += rng.uniform(-0.07, 0.07) * cw;
+      if (j > 0 && j < rows) y += rng.uniform(-0.07, 0.07) * ch;
+      v[j][i] = {x, y};
+    }
+  // Horizontal edges hEdge[j][i]: from corner (i, j) to (i+1, j); vertical vEdge[j][i]: (i, j) to (i, j+1).
+  std::vector<std::vector<std::vector<Pt>>> hEdge(rows + 1, std::vector<std::vector<Pt>>(cols));
+  std::vector<std::vector<std::vector<Pt>>> vEdge(rows, std::vector<std::vector<Pt>>(cols + 1));
+  for (int j = 0; j <= rows; ++j)
+    for (int i = 0; i < cols; ++i)
+      hEdge[j][i] = (j == 0 || j == rows) ? std::vector<Pt>{v[j][i], v[j][i + 1]}
+                                          : tabbedEdge(v[j][i], v[j][i + 1], ch, rng);
+  for (int j = 0; j < rows; ++j)
+    for (int i = 0; i <= cols; ++i)
+      vEdge[j][i] = (i == 0 || i == cols) ? std::vector<Pt>{v[j][i], v[j + 1][i]}
+                                          : tabbedEdge(v[j][i], v[j + 1][i], cw, rng);
+
+  Labels lab{w, h, std::vector<int>(size_t(w) * h, -1)};
+  SurfacePtr mask(cairo_image_surface_create(CAIRO_FORMAT_A8, w, h));
+  for (int j = 0; j < rows; ++j)
+    for (int i = 0; i < cols; ++i) {
+      std::vector<Pt> poly;
+      auto append = [&](const std::vector<Pt>& e, bool reverse) {
+        if (reverse)
+          poly.insert(poly.end(), e.rbegin(), e.rend());
+        else
+          poly.insert(poly.end(), e.begin(), e.end());
+      };
+      append(hEdge[j][i], false);
+      append(vEdge[j][i + 1], false);
+      append(hEdge[j + 1][i], true);
+      append(vEdge[j][i], true);
+      CairoPtr cr = makeCairo(mask.get());
+      cairo_set_operator(cr.get(), CAIRO_OPERATOR_CLEAR);
+      cairo_paint(cr.get());
+      cairo_set_operator(cr.get(), CAIRO_OPERATOR_OVER);
+      cairo_set_antialias(cr.get(), CAIRO_ANTIALIAS_NONE);
+      double x0 = 1e9, y0 = 1e9, x1 = -1e9, y1 = -1e9;
+      for (size_t k = 0; k < poly.size(); ++k) {
+        k ? cairo_line_to(cr.get(), poly[k].x, poly[k].y) : cairo_move_to(cr.get(), poly[k].x, poly[k].y);
+        x0 = std::min(x0, poly[k].x), y0 = std::min(y0, poly[k].y);
+        x1 = std::max(x1, poly[k].x), y1 = std::max(y1, poly[k].y);
+      }
+      cairo_close_path(cr.get());
+      cairo_set_source_rgba(cr.get(), 0, 0, 0, 1);
+      cairo_fill(cr.get());
+      cairo_surface_flush(mask.get());
+      const unsigned char* m = cairo_image_surface_get_data(mask.get());
+      const int stride = cairo_image_surface_get_stride(mask.get());
+      const int label = j * cols + i;
+      for (int y = std::max(0, int(y0)); y < std::min(h, int(y1) + 2); ++y)
+        for (int x = std::max(0, int(x0)); x < std::min(w, int(x1) + 2); ++x)
+          if (m[y * stride + x]) lab.at[size_t(y) * w + x] = label;
+    }
+  // A pixel that no cell claimed (a rounding sliver on an edge) takes its straight grid cell.
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      int& l = lab.at[size_t(y) * w + x];
+      if (l < 0) l = std::min(rows - 1, int(y / ch)) * cols + std::min(cols - 1, int(x / cw));
+    }
+  return lab;
+}
+
+struct Dsu {
+  std::vector<int> p;
+  explicit Dsu(size_t n) : p(n) { std::iota(p.begin(), p.end(), 0); }
+  int find(int x) {
+    while (p[x] != x) x = p[x] = p[p[x]];
+    return x;
+  }
+  void join(int a, int b) {
+    a = find(a), b = find(b);
+    if (a != b) p[std::max(a, b)] = std::min(a, b);
+  }
+};
+
+// Merges stray islands and small pieces; returns the number of pieces left. Labels are renumbered 0..n-1.
+int cleanUp(Labels& lab, const std::vector<uint8_t>& alpha, double islandShare, double pieceShare) {
+  const int w = lab.w, h = lab.h;
+  const size_t n = size_t(w) * h;
+  double total = 0;
+  for (uint8_t a : alpha) total += a;
+  // Connected parts of each label, over the opaque pixels (8-connected).
+  Dsu dsu(n);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const size_t i = size_t(y) * w + x;
+      if (!alpha[i]) continue;
+      const int l = lab.at[i];
+      const std::array<std::pair<int, int>, 4> nb{{{1, 0}, {-1, 1}, {0, 1}, {1, 1}}};
+      for (auto [ox, oy] : nb) {
+        const int nx = x + ox, ny = y + oy;
+        if (nx < 0 || nx >= w || ny >= h) continue;
+        const size_t j = size_t(ny) * w + nx;
+        if (alpha[j] && lab.at[j] == l) dsu.join(int(i), int(j));
+      }
+    }
+  std::map<int, double> partArea;
+  std::map<int, int> partLabel;
+  for (size_t i = 0; i < n; ++i)
+    if (alpha[i]) {
+      const int r = dsu.find(int(i));
+      partArea[r] += alpha[i];
+      partLabel[r] = lab.at[i];
+    }
+  // The largest part keeps the label; a large extra part becomes a piece of its own; a small one is marked
+  // to merge (label -2 - root) into whatever it touches most.
+  std::map<int, int> mainPart;
+  for (const auto& [root, area] : partArea) {
+    const int l = partLabel[root];
+    if (!mainPart.count(l) || partArea[mainPart[l]] < area) mainPart[l] = root;
+  }
+  int nextLabel = 0;
+  for (const auto& [l, root] : mainPart) nextLabel = std::max(nextLabel, l + 1);
+  std::map<int, int> partNewLabel;
+  std::vector<int> smallParts;
+  for (const auto& [root, area] : partArea) {
+    const int l = partLabel[root];
+    if (mainPart[l] == root)
+      partNewLabel[root] = l;
+    else if (area >= islandShare * total)
+      partNewLabel[root] = nextLabel++;
+    else
+      smallParts.push_back(root);
+  }
+  std::vector<int> part(n, -1);  // root of each opaque pixel
+  for (size_t i = 0; i < n; ++i)
+    if (alpha[i]) {
+      part[i] = dsu.find(int(i));
+      const auto it = partNewLabel.find(part[i]);
+      lab.at[i] = it != partNewLabel.end() ? it->second : -1;
+    }
+  // Small islands: a breadth-first search from the island over every pixel finds the nearest labelled
+  // opaque pixel; touching neighbours are found at distance 1, which is the common case.
+  std::vector<int> dist(n, -1);
+  for (int root : smallParts) {
+    std::vector<size_t> frontier;
+    for (size_t i = 0; i < n; ++i)
+      if (part[i] == root) frontier.push_back(i), dist[i] = 0;
+    std::vector<size_t> visited = frontier;
+    std::map<int, int> touch;
+    while (touch.empty() && !frontier.empty()) {
+      std::vector<size_t> next;
+      for (size_t i : frontier) {
+        const int x = int(i % w), y = int(i / w);
+        for (int oy = -1; oy <= 1; ++oy)
+          for (int ox = -1; ox <= 1; ++ox) {
+            const int nx = x + ox, ny = y + oy;
+            if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
+            const size_t j = size_t(ny) * w + nx;
+            if (dist[j] >= 0) continue;
+            if (alpha[j] && lab.at[j] >= 0) {
+              ++touch[lab.at[j]];
+              continue;
+            }
+            dist[j] = 1;
+            visited.push_back(j);
+            next.push_back(j);
+          }
+      }
+      frontier.swap(next);
+    }
+    for (size_t i : visited) dist[i] = -1;
+    int best = 0, bestCount = -1;
+    for (const auto& [l, c] : touch)
+      if (c > bestCount) best = l, bestCount = c;
+    for (size_t i = 0; i < n; ++i)
+      if (part[i] == root) lab.at[i] = best;
+  }
+  // Small pieces: merge the smallest into the neighbour it shares the longest border with, until none is small.
+  for (;;) {
+    std::map<int, double> area;
+    std::map<std::pair<int, int>, int> border;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const size_t i = size_t(y) * w + x;
+        if (!alpha[i]) continue;
+        const int l = lab.at[i];
+        area[l] += alpha[i];
+        if (x + 1 < w && alpha[i + 1] && lab.at[i + 1] != l) ++border[{std::min(l, lab.at[i + 1]), std::max(l, lab.at[i + 1])}];
+        if (y + 1 < h && alpha[i + w] && lab.at[i + w] != l) ++border[{std::min(l, lab.at[i + w]), std::max(l, lab.at[i + w])}];
+      }
+    int smallest = -1;
+    for (const auto& [l, a] : area)
+      if (a < pieceShare * total && (smallest < 0 || a < area[smallest])) smallest = l;
+    if (smallest < 0 || area.size() <= 1) break;
+    int into = -1, most = 0;
+    for (const auto& [pair, count] : border) {
+      if (pair.first != smallest && pair.second != smallest) continue;
+      const int other = pair.first == smallest ? pair.second : pair.first;
+      if (count > most) most = count, into = other;
+    }
+    if (into < 0) {  // touches nothing: the biggest piece takes it
+      for (const auto& [l, a] : area)
+        if (l != smallest && (into < 0 || a > area[into])) into = l;
+    }
+    for (size_t i = 0; i < n; ++i)
+      if (alpha[i] && lab.at[i] == smallest) lab.at[i] = into;
+  }
+  // Renumber in reading order of the pieces' centres, row bands of a fifth of the height.
+  std::map<int, std::array<double, 3>> centre;
+  for (size_t i = 0; i < n; ++i)
+    if (alpha[i]) {
+      auto& c = centre[lab.at[i]];
+      c[0] += double(i % w) * alpha[i];
+      c[1] += double(i / w) * alpha[i];
+      c[2] += alpha[i];
+    }
+  std::vector<std::pair<std::pair<int, double>, int>> order;
+  for (const auto& [l, c] : centre) order.push_back({{int(c[1] / c[2] / (h / 5.0)), c[0] / c[2]}, l});
+  std::sort(order.begin(), order.end());
+  std::map<int, int> renumber;
+  for (size_t k = 0; k < order.size(); ++k) renumber[order[k].second] = int(k);
+  for (size_t i = 0; i < n; ++i) lab.at[i] = alpha[i] ? renumber[lab.at[i]] : -1;
+  return int(order.size());
+}
+
+}  // namespace
+
+std::vector<JigsawPiece> cutJigsaw(cairo_surface_t* picture, uint64_t seed) {
+  cairo_surface_flush(picture);
+  const int w = width(picture), h = height(picture), st = stridePx(picture);
+  if (w % 4 || h % 4) throw std::runtime_error("jigsaw: picture size must divide by 4");
+  const uint32_t* px = pixels(picture);
+  std::vector<uint8_t> alpha(size_t(w) * h);
+  double covered = 0;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      alpha[size_t(y) * w + x] = uint8_t(px[y * st + x] >> 24);
+      covered += alpha[size_t(y) * w + x];
+    }
+  const double fill = covered / 255.0 / (double(w) * h);
+  // Compact pictures (a face) take more pieces than spindly ones (a giraffe).
+  const int want = std::clamp(int(std::lround(4 + 9 * fill)), 6, 11);
+  Rng rng(seed);
+  for (int attempt = 0; attempt < 40; ++attempt) {
+    const double density = 1.0 + 0.12 * (attempt % 5) - 0.1 * ((attempt / 5) % 3);
+    const double cells = want / std::max(0.3, fill) * density;
+    const double aspect = double(w) / h;
+    const int cols = std::max(2, int(std::lround(std::sqrt(cells * aspect))));
+    const int rows = std::max(2, int(std::lround(cells / cols)));
+    Labels lab = rasteriseCells(w, h, rows, cols, rng);
+    const int count = cleanUp(lab, alpha, 0.04, 0.05);
+    if (count < 6 || count > 12) continue;
+    std::vector<JigsawPiece> pieces(count);
+    std::vector<Rect> boxes(count, Rect{w, h, -1, -1});
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const int l = lab.at[size_t(y) * w + x];
+        if (l < 0) continue;
+        Rect& b = boxes[l];  // x0, y0, x1, y1 while scanning
+        b.x = std::min(b.x, x), b.y = std::min(b.y, y), b.w = std::max(b.w, x), b.h = std::max(b.h, y);
+      }
+    for (int k = 0; k < count; ++k) {
+      Rect b = boxes[k];
+      const int x0 = b.x / 4 * 4, y0 = b.y / 4 * 4;
+      const int x1 = (b.w / 4 + 1) * 4, y1 = (b.h / 4 + 1) * 4;
+      pieces[k].box = {x0, y0, x1 - x0, y1 - y0};
+      pieces[k].image = makeSurface(x1 - x0, y1 - y0);
+      uint32_t* out = pixels(pieces[k].image.get());
+      const int os = stridePx(pieces[k].image.get());
+      for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+          if (lab.at[size_t(y) * w + x] == k) out[(y - y0) * os + (x - x0)] = px[y * st + x];
+      cairo_surface_mark_dirty(pieces[k].image.get());
+    }
+    return pieces;
+  }
+  throw std::runtime_error("jigsaw: no cut gave 6 to 12 pieces");
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Homes
+
+namespace {
+
+struct Screen {
+  int w, h;
+  bool wide;
+};
+constexpr std::array<Screen, 4> kScreens{{{480, 320, true}, {512, 384, false}, {605, 340, true}, {680, 340, true}}};
+
+struct Bounds {
+  double x, y, w, h;
+};
+
+// getBounds of the board: per piece a reference corner, its home's far side where the home lies beyond the
+// target.
+Bounds boardBounds(const JigsawLayout& l) {
+  double x0 = 1e18, y0 = 1e18, x1 = -1e18, y1 = -1e18;
+  for (size_t i = 0; i < l.homes.size(); ++i) {
+    const BoardRect& hm = l.homes[i];
+    const BoardRect& t = l.targets[i];
+    const double rx = hm.x > t.x ? hm.x + hm.w : hm.x;
+    const double ry = hm.y > t.y ? hm.y + hm.h : hm.y;
+    x0 = std::min(x0, rx), y0 = std::min(y0, ry), x1 = std::max(x1, rx), y1 = std::max(y1, ry);
+  }
+  return {x0, y0, std::max(x1, 0.0) - x0, std::max(y1, 0.0) - y0};
+}
+
+}  // namespace
+
+ScreenFit fitBoard(const JigsawLayout& l, int W, int H) {
+  const Bounds b = boardBounds(l);
+  // The board's own height: its layers where they stand at first (pieces at their targets, inside the
+  // solution) and the invisible rectangle over the bounds.
+  const double top = std::min(l.solution.y, b.y);
+  const double bottom = std::max(l.solution.y + l.solution.h, b.y + b.h);
+  const double hb = bottom - top;
+  const bool wide = double(W) / H >= 1.5;
+  ScreenFit f;
+  f.scale = wide ? (H - 50) / hb : std::min((H - 50) / hb, 1.05);
+  f.x = (W - b.w * f.scale) / 2 - b.x * f.scale;
+  if (!wide && hb + 30 < H - 50)
+    f.y = (H - b.h * f.scale) / 1.2 - b.y * f.scale;
+  else
+    f.y = H - b.h * f.scale - b.y * f.scale;
+  f.y -= 15;
+  return f;
+}
+
+std::string checkLayoutOnScreen(const JigsawLayout& l) {
+  for (const Screen& s : kScreens) {
+    const ScreenFit f = fitBoard(l, s.w, s.h);
+    auto check = [&](const BoardRect& r, const std::string& what) -> std::string {
+      const double x0 = f.x + r.x * f.scale, y0 = f.y + r.y * f.scale;
+      const double x1 = x0 + r.w * f.scale, y1 = y0 + r.h * f.scale;
+      const std::string at = " at " + std::to_string(s.w) + "x" + std::to_string(s.h);
+      if (x0 < -0.5 || y0 < -0.5 || x1 > s.w + 0.5 || y1 > s.h + 0.5) return what + " off screen" + at;
+      if (x0 < 50 && y0 < 50) return what + " under the back button" + at;
+      return {};
+    };
+    if (std::string e = check(l.solution, "silhouette"); !e.empty()) return e;
+    for (size_t i = 0; i < l.homes.size(); ++i)
+      if (std::string e = check(l.homes[i], "piece " + std::to_string(i + 1)); !e.empty()) return e;
+  }
+  return {};
+}
+
+namespace {
+
+bool overlaps(const BoardRect& a, const BoardRect& b, double gap) {
+  return a.x < b.x + b.w + gap && b.x < a.x + a.w + gap && a.y < b.y + b.h + gap && b.y < a.y + a.h + gap;
+}
+
+}  // namespace
+
+JigsawLayout layoutJigsaw(int sw, int sh, const std::vector<Rect>& pieces, uint64_t seed) {
+  const int n = int(pieces.size());
+  Rng rng(seed);
+  constexpr double gap = 8, step = 4;
+  double area = double(sw) * sh;
+  double maxH = sh;
+  for (const Rect& p : pieces) area += (p.w + gap) * (p.h + gap), maxH = std::max(maxH, double(p.h));
+  // The homes' box is 1.45 times as wide as high (a 4:3 screen allows 1.5); start at the height whose area
+  // could just hold everything and grow until a packing fits.
+  const double start = std::max(maxH, std::sqrt(area / 1.45));
+  std::vector<int> ids(n);
+  std::iota(ids.begin(), ids.end(), 0);
+  std::sort(ids.begin(), ids.end(),
+            [&](int a, int b) { return pieces[a].w * pieces[a].h > pieces[b].w * pieces[b].h; });
+  for (int attempt = 0; attempt < 300; ++attempt) {
+    const double boxH = std::round(start * (1.0 + 0.02 * (attempt / 3)));
+    const double boxW = std::round(1.45 * boxH);
+    JigsawLayout l;
+    const double sx = std::round((boxW - sw) / 2);
+    const double sy = std::round((boxH - sh) * rng.uniform(0.3, 0.6));
+    l.solution = {sx, sy, double(sw), double(sh)};
+    for (const Rect& p : pieces) l.targets.push_back({sx + p.x, sy + p.y, double(p.w), double(p.h)});
+    l.homes.assign(n, {});
+    // The silhouette and the corner under the back button are taken from the start.
+    std::vector<BoardRect> taken{l.solution, {0, 0, boxW * 0.1, boxH * 0.1}};
+    bool ok = true;
+    for (int id : ids) {
+      const double w = pieces[id].w, h = pieces[id].h;
+      // Biggest first, each where it lies closest to the box's edge (so the middle stays free for the
+      // rest), with a random nudge that varies the places between puzzles.
+      double best = 1e18;
+      BoardRect bestRect{};
+      for (double y = 0; y + h <= boxH; y += step)
+        for (double x = 0; x + w <= boxW; x += step) {
+          const BoardRect r{x, y, w, h};
+          bool free = true;
+          for (const BoardRect& t : taken)
+            if (overlaps(r, t, gap)) {
+              free = false;
+              break;
+            }
+          if (!free) continue;
+          const double edge = std::min({x, boxW - x - w, boxH - y - h, y * 1.5});
+          const double score = edge + rng.uniform(0, 14);
+          if (score < best) best = score, bestRect = r;
+        }
+      if (best == 1e18) {
+        ok = false;
+        break;
+      }
+      l.homes[id] = bestRect;
+      taken.push_back(bestRect);
+    }
+    if (!ok) continue;
+    bool farEnough = true;
+    for (int id = 0; id < n; ++id)
+      if (std::abs(l.homes[id].x - l.targets[id].x) < 12 && std::abs(l.homes[id].y - l.targets[id].y) < 12)
+        farEnough = false;
+    if (!farEnough) continue;
+    if (checkLayoutOnScreen(l).empty()) return l;
+  }
+  throw std::runtime_error("jigsaw: no layout keeps every piece on screen");
+}
+
+std::string jigsawXml(const std::string& animal, const JigsawLayout& l) {
+  auto num = [](double v) { return std::to_string(long(std::lround(v * 2))); };
+  std::ostringstream x;
+  x << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<layout>\n";
+  x << "  <layer name=\"" << animal << "-shadow\" x=\"" << num(l.solution.x) << "\" y=\"" << num(l.solution.y)
+    << "\" shadow=\"1\"/>\n";
+  x << "  <layer name=\"" << animal << "\" x=\"" << num(l.solution.x) << "\" y=\"" << num(l.solution.y)
+    << "\" solution=\"1\"/>\n";
+  for (size_t i = 0; i < l.homes.size(); ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "-p%02zu", i + 1);
+    x << "  <layer name=\"" << animal << name << "\" x=\"" << num(l.homes[i].x) << "\" y=\"" << num(l.homes[i].y)
+      << "\" tx=\"" << num(l.targets[i].x) << "\" ty=\"" << num(l.targets[i].y) << "\"/>\n";
+  }
+  x << "</layout>\n";
+  return x.str();
+}
+
+}  // namespace assetgen
