@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <map>
+#include <string_view>
 
 #include "engine/core/Console.h"
 #include "engine/display/Display.h"
@@ -44,11 +45,13 @@ size_t decodeEntity(const std::string& s, size_t at, std::string& out) {
       {"nbsp", 0xA0},     {"copy", 0xA9},    {"reg", 0xAE},     {"mdash", 0x2014}, {"ndash", 0x2013},
       {"hellip", 0x2026}, {"lsquo", 0x2018}, {"rsquo", 0x2019}, {"ldquo", 0x201C}, {"rdquo", 0x201D},
       {"laquo", 0xAB},    {"raquo", 0xBB},   {"euro", 0x20AC},  {"bull", 0x2022},  {"middot", 0xB7}};
-  const size_t semi = s.find(';', at);
-  if (semi == std::string::npos || semi - at > 10) {
+  // Entities are short; looking further would make a text full of '&' slow to read.
+  const size_t inWindow = std::string_view(s).substr(at, 12).find(';');
+  if (inWindow == std::string_view::npos) {
     out += '&';
     return at + 1;
   }
+  const size_t semi = at + inWindow;
   const std::string name = s.substr(at + 1, semi - at - 1);
   unsigned long cp = 0;
   if (name.size() > 1 && name[0] == '#') {
@@ -98,6 +101,19 @@ struct Builder {
     pendingSpace = false;
   }
 };
+
+// `needle` is lower case.
+size_t findCaseless(const std::string& hay, const std::string& needle, size_t from) {
+  for (size_t at = hay.find('<', from); at != std::string::npos; at = hay.find('<', at + 1)) {
+    size_t k = 0;
+    while (k < needle.size() && at + k < hay.size() &&
+           std::tolower(static_cast<unsigned char>(hay[at + k])) == needle[k]) {
+      ++k;
+    }
+    if (k == needle.size()) return at;
+  }
+  return std::string::npos;
+}
 
 bool isBlock(const std::string& tag) {
   static const char* kBlocks[] = {"p",      "div",    "li",      "ul", "ol",         "tr",    "table",
@@ -164,12 +180,9 @@ std::vector<PageParagraph> documentParagraphs(const std::string& doc) {
     i = close + 1;
     if (!closing && (tag == "script" || tag == "style" || tag == "head")) {
       // Their content is no text; skip to the matching end tag, case aside.
-      std::string lower = doc.substr(i);
-      std::transform(lower.begin(), lower.end(), lower.begin(),
-                     [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
-      const size_t end = lower.find("</" + tag);
+      const size_t end = findCaseless(doc, "</" + tag, i);
       if (end == std::string::npos) break;
-      const size_t endClose = doc.find('>', i + end);
+      const size_t endClose = doc.find('>', end);
       i = endClose == std::string::npos ? doc.size() : endClose + 1;
       continue;
     }
