@@ -3,6 +3,7 @@
 #include "engine/audio/Audio.h"
 
 #include <algorithm>
+#include <exception>
 
 #include "engine/core/Console.h"
 
@@ -57,7 +58,17 @@ void Audio::deliverCompletions() {
   collectFinished();
   std::vector<Pending> due;
   due.swap(pending_);
-  for (Pending& p : due) p.fn(p.channel, p.completed);
+  for (Pending& p : due) {
+    // One failing listener must not swallow the completions after it, nor escape the frame.
+    try {
+      p.fn(p.channel, p.completed);
+    } catch (const std::exception& e) {
+      Console::print(std::string("audio: a completion on channel ") + std::to_string(p.channel) +
+                     " failed: " + e.what());
+    } catch (...) {
+      Console::print("audio: a completion on channel " + std::to_string(p.channel) + " failed");
+    }
+  }
 }
 
 Sound Audio::load(const std::string& path, bool stream) {

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -442,6 +443,20 @@ TEST_F(AudioTest, TheTestDecidesWhenHeldPlaysEnd) {
   EXPECT_EQ(v.durationMs(), 40);
   EXPECT_EQ(audio->play(v, on(9)), 9);
   EXPECT_EQ(rec->calls("play").back().text(), "5008 play ch=9 file=res/snd/virtual.mp3 loops=0");
+}
+
+TEST_F(AudioTest, AThrowingCompletionLeavesTheOthersToRun) {
+  const Sound s = audio->loadSound(shortWav);
+  std::vector<int> heard;
+  PlayOptions bad = on(1);
+  bad.onComplete = [](int, bool) { throw std::runtime_error("listener broke"); };
+  PlayOptions good = on(2);
+  good.onComplete = [&](int ch, bool) { heard.push_back(ch); };
+  audio->play(s, bad);
+  audio->play(s, good);
+  EXPECT_NO_THROW(runTo(200));
+  EXPECT_EQ(heard, std::vector<int>{2});
+  EXPECT_TRUE(Console::contains("listener broke"));
 }
 
 TEST_F(AudioTest, CompletionsOfADestroyedAudioNeverRun) {
