@@ -8,24 +8,25 @@ namespace assetgen {
 
 const std::vector<std::string>& puzzleAnimals() {
   static const std::vector<std::string> names = {
-      "Bat",         "Bear",       "Snake",        "Monkey",  "Skunk",      "Frog",    "Deer",
-      "Nightingale", "Iguana",     "Tiger",        "Chimpanzee", "Caterpillar", "Crocodile", "Leopard",
-      "Squirrel",    "Ant",        "Owl",          "Quail",   "Scorpion",   "Beetle",  "Spider",
-      "Panda",       "Koala",      "Crow",         "Woodpecker", "Gorilla",  "Hippopotamus", "Stork",
-      "Cheetah",     "Grasshopper", "Vulture",     "Giraffe", "Elephant",   "Kangaroo", "Rhinoceros",
-      "Zebra",       "Raccoon",    "Bee",          "Wolf",    "Peacock",    "Hedgehog", "Fox",
-      "Butterfly",   "Buffalo",    "Yak"};
+      "Bat",         "Bear",        "Snake",   "Monkey",     "Skunk",       "Frog",         "Deer",
+      "Nightingale", "Iguana",      "Tiger",   "Chimpanzee", "Caterpillar", "Crocodile",    "Leopard",
+      "Squirrel",    "Ant",         "Owl",     "Quail",      "Scorpion",    "Beetle",       "Spider",
+      "Panda",       "Koala",       "Crow",    "Woodpecker", "Gorilla",     "Hippopotamus", "Stork",
+      "Cheetah",     "Grasshopper", "Vulture", "Giraffe",    "Elephant",    "Kangaroo",     "Rhinoceros",
+      "Zebra",       "Raccoon",     "Bee",     "Wolf",       "Peacock",     "Hedgehog",     "Fox",
+      "Butterfly",   "Buffalo",     "Yak"};
   return names;
 }
 
 const std::vector<std::string>& allAnimals() {
   static const std::vector<std::string> names = [] {
     std::vector<std::string> all = puzzleAnimals();
-    for (const char* n : {"Camel", "Cat", "Chicken", "Cow", "Dog", "Donkey", "Duck", "Goat", "Horse", "Mouse",
-                          "Ostrich", "Parrot", "Pig", "Rabbit", "Reindeer", "Sheep", "Turkey", "Crab", "Dolphin",
-                          "Goldfish", "Jellyfish", "Lion", "Lobster", "Octopus", "Oyster", "Penguin", "Prawn",
-                          "Seahorse", "Seal", "Shark", "Snail", "Squid", "Starfish", "Stingray", "Turtle",
-                          "Urchin", "Whale"})
+    for (const char* n :
+         {"Camel",    "Cat",      "Chicken", "Cow",      "Dog",       "Donkey", "Duck",     "Goat",
+          "Horse",    "Mouse",    "Ostrich", "Parrot",   "Pig",       "Rabbit", "Reindeer", "Sheep",
+          "Turkey",   "Crab",     "Dolphin", "Goldfish", "Jellyfish", "Lion",   "Lobster",  "Octopus",
+          "Oyster",   "Penguin",  "Prawn",   "Seahorse", "Seal",      "Shark",  "Snail",    "Squid",
+          "Starfish", "Stingray", "Turtle",  "Urchin",   "Whale"})
       all.emplace_back(n);
     return all;
   }();
@@ -34,10 +35,10 @@ const std::vector<std::string>& allAnimals() {
 
 const std::vector<std::string>& sortingAnimals() {
   static const std::vector<std::string> names = {
-      "Pig",     "Cow",     "Parrot",   "Donkey",  "Sheep",    "Horse",    "Mouse",     "Cat",     "Goat",
-      "Duck",    "Dog",     "Chicken",  "Camel",   "Turkey",   "Reindeer", "Rabbit",    "Ostrich", "Crab",
-      "Dolphin", "Goldfish", "Jellyfish", "Seahorse", "Lobster", "Octopus", "Snail",    "Turtle",  "Oyster",
-      "Prawn",   "Seal",    "Squid",    "Starfish", "Stingray", "Whale",    "Penguin",   "Shark",   "Urchin"};
+      "Pig",     "Cow",      "Parrot",    "Donkey",   "Sheep",    "Horse",    "Mouse",   "Cat",     "Goat",
+      "Duck",    "Dog",      "Chicken",   "Camel",    "Turkey",   "Reindeer", "Rabbit",  "Ostrich", "Crab",
+      "Dolphin", "Goldfish", "Jellyfish", "Seahorse", "Lobster",  "Octopus",  "Snail",   "Turtle",  "Oyster",
+      "Prawn",   "Seal",     "Squid",     "Starfish", "Stingray", "Whale",    "Penguin", "Shark",   "Urchin"};
   return names;
 }
 
@@ -51,10 +52,10 @@ std::string animalTheme(std::string_view animal) {
 }
 
 int photoCount(std::string_view animal) {
-  static const std::vector<std::string_view> three = {"Turkey",  "Goldfish", "Lobster",  "Nightingale", "Octopus",
-                                                      "Oyster",  "Prawn",    "Scorpion", "Seahorse",    "Skunk",
-                                                      "Squid",   "Woodpecker", "Yak"};
-  static const std::vector<std::string_view> five = {"Cat",   "Dog",   "Horse", "Sheep",   "Bear",  "Frog",
+  static const std::vector<std::string_view> three = {
+      "Turkey",   "Goldfish", "Lobster", "Nightingale", "Octopus",    "Oyster", "Prawn",
+      "Scorpion", "Seahorse", "Skunk",   "Squid",       "Woodpecker", "Yak"};
+  static const std::vector<std::string_view> five = {"Cat",   "Dog",    "Horse", "Sheep",   "Bear", "Frog",
                                                      "Koala", "Monkey", "Panda", "Penguin", "Zebra"};
   const auto& all = allAnimals();
   if (std::find(all.begin(), all.end(), animal) == all.end()) return 0;

@@ -15,7 +15,9 @@ namespace fs = std::filesystem;
 namespace {
 
 bool isTwin(const std::string& stem) {
-  auto ends = [&](const std::string& s) { return stem.size() >= s.size() && stem.compare(stem.size() - s.size(), s.size(), s) == 0; };
+  auto ends = [&](const std::string& s) {
+    return stem.size() >= s.size() && stem.compare(stem.size() - s.size(), s.size(), s) == 0;
+  };
   return ends("-hd") || ends("-ipadhd");
 }
 
@@ -77,7 +79,8 @@ int writeContactSheet(const std::string& resDir, const std::string& outPng, cons
     }
     // The file name, shortened from the left so the distinguishing end stays readable.
     std::string name = files[i];
-    const std::string dims = pic ? " " + std::to_string(width(pic.get())) + "x" + std::to_string(height(pic.get())) : " ?";
+    const std::string dims =
+        pic ? " " + std::to_string(width(pic.get())) + "x" + std::to_string(height(pic.get())) : " ?";
     std::string shown = fs::path(name).filename().string();
     if (shown.size() > 24) shown = shown.substr(0, 22) + "..";
     cairo_set_source_rgb(cr.get(), pic ? 0.15 : 0.8, 0.15, 0.15);
@@ -140,7 +143,8 @@ void paintSilhouette(cairo_t* cr, cairo_surface_t* s, double x, double y, double
 
 }  // namespace
 
-int writePuzzlePreview(const std::string& resDir, const std::string& outPng, const std::vector<std::string>& animals) {
+int writePuzzlePreview(const std::string& resDir, const std::string& outPng,
+                       const std::vector<std::string>& animals) {
   constexpr int screenW = 605, screenH = 340, explodedW = 420;
   const int rows = int(animals.size());
   SurfacePtr out = makeSurface(explodedW + screenW + 30, std::max(1, rows) * (screenH + 10) + 10);
@@ -157,10 +161,15 @@ int writePuzzlePreview(const std::string& resDir, const std::string& outPng, con
     std::vector<PreviewLayer> layers;
     JigsawLayout layout;
     for (pugi::xml_node n : doc.first_child().children()) {
-      PreviewLayer l{n.attribute("name").as_string(), n.attribute("x").as_double() / 2, n.attribute("y").as_double() / 2,
-                     n.attribute("tx").as_double() / 2, n.attribute("ty").as_double() / 2,
-                     !n.attribute("solution") && !n.attribute("shadow"), bool(n.attribute("shadow")),
-                     bool(n.attribute("solution")), loadPng(dir + n.attribute("name").as_string() + ".png")};
+      PreviewLayer l{n.attribute("name").as_string(),
+                     n.attribute("x").as_double() / 2,
+                     n.attribute("y").as_double() / 2,
+                     n.attribute("tx").as_double() / 2,
+                     n.attribute("ty").as_double() / 2,
+                     !n.attribute("solution") && !n.attribute("shadow"),
+                     bool(n.attribute("shadow")),
+                     bool(n.attribute("solution")),
+                     loadPng(dir + n.attribute("name").as_string() + ".png")};
       if (!l.pic) continue;
       const double w = width(l.pic.get()), h = height(l.pic.get());
       if (l.piece) {
@@ -176,13 +185,16 @@ int writePuzzlePreview(const std::string& resDir, const std::string& outPng, con
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_rectangle(cr, 10, top, explodedW, screenH);
     cairo_fill(cr);
-    const double sc = std::min((explodedW - 20) / (layout.solution.w * 1.25), (screenH - 20) / (layout.solution.h * 1.25));
-    const double cx = layout.solution.x + layout.solution.w / 2, cy = layout.solution.y + layout.solution.h / 2;
+    const double sc =
+        std::min((explodedW - 20) / (layout.solution.w * 1.25), (screenH - 20) / (layout.solution.h * 1.25));
+    const double cx = layout.solution.x + layout.solution.w / 2,
+                 cy = layout.solution.y + layout.solution.h / 2;
     for (const PreviewLayer& l : layers) {
       if (!l.piece) continue;
       const double pw = width(l.pic.get()), ph = height(l.pic.get());
       const double dx = (l.tx + pw / 2 - cx) * 0.22, dy = (l.ty + ph / 2 - cy) * 0.22;
-      paintAt(cr, l.pic.get(), 10 + explodedW / 2.0 + (l.tx - cx + dx) * sc, top + screenH / 2.0 + (l.ty - cy + dy) * sc, sc);
+      paintAt(cr, l.pic.get(), 10 + explodedW / 2.0 + (l.tx - cx + dx) * sc,
+              top + screenH / 2.0 + (l.ty - cy + dy) * sc, sc);
     }
     // The board after the scatter, on the theme's background when there is one.
     const double sx = 20 + explodedW;

@@ -1,4 +1,5 @@
-// A contact sheet of every base picture under res/ (no "-hd"/"-ipadhd" twins), for looking at them all at once.
+// A contact sheet of every base picture under res/ (no "-hd"/"-ipadhd" twins), for looking at them all at
+// once.
 #pragma once
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@ namespace assetgen {
 
 // Draws puzzles as a player sees them: each animal's pieces pulled apart on their places, and the board
 // after the scatter on a 605 x 340 screen with the puzzle scene's fit. Returns the number of puzzles drawn.
-int writePuzzlePreview(const std::string& resDir, const std::string& outPng, const std::vector<std::string>& animals);
+int writePuzzlePreview(const std::string& resDir, const std::string& outPng,
+                       const std::vector<std::string>& animals);
 
 }  // namespace assetgen

@@ -35,7 +35,8 @@ const LoadedSet& loadSet(const Context& ctx, IconSet set) {
   if (it != cache.end()) return it->second;
   const std::string dir = ctx.inputDir + "/@iconify-json/" + pkg;
   std::ifstream in(dir + "/icons.json");
-  if (!in) throw std::runtime_error("icon set missing: " + dir + "/icons.json (run npm ci in tools/assetgen)");
+  if (!in)
+    throw std::runtime_error("icon set missing: " + dir + "/icons.json (run npm ci in tools/assetgen)");
   LoadedSet loaded;
   loaded.json = nlohmann::json::parse(in, nullptr, false);
   if (loaded.json.is_discarded()) throw std::runtime_error("icon set unreadable: " + dir + "/icons.json");
@@ -60,7 +61,8 @@ IconData findIcon(const Context& ctx, IconSet set, std::string_view name) {
   for (int depth = 0; depth < 8; ++depth) {
     if (icons.contains(n)) {
       const nlohmann::json& icon = icons[n];
-      return {icon.value("body", std::string()), icon.value("width", s.width), icon.value("height", s.height)};
+      return {icon.value("body", std::string()), icon.value("width", s.width),
+              icon.value("height", s.height)};
     }
     if (aliases && aliases->contains(n)) {
       n = (*aliases)[n].value("parent", std::string());
@@ -71,7 +73,9 @@ IconData findIcon(const Context& ctx, IconSet set, std::string_view name) {
   throw std::runtime_error("icon not found: " + std::string(name));
 }
 
-bool isHex(char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }
+bool isHex(char c) {
+  return std::isxdigit(static_cast<unsigned char>(c)) != 0;
+}
 
 // One pass over the markup, so that a replacement colour is never replaced again by a later entry.
 std::string recolored(const std::string& body, const ColorMap& map) {
@@ -123,7 +127,8 @@ std::string iconSvg(const Context& ctx, IconSet set, std::string_view name, cons
                     std::string_view extraAbove, std::string_view extraBelow) {
   const IconData d = findIcon(ctx, set, name);
   std::ostringstream svg;
-  svg << "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" viewBox=\"0 0 "
+  svg << "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" viewBox=\"0 "
+         "0 "
       << d.width << ' ' << d.height << "\" width=\"" << d.width << "\" height=\"" << d.height << "\">"
       << extraBelow << recolored(d.body, recolor) << extraAbove << "</svg>";
   return svg.str();
@@ -146,7 +151,8 @@ SurfacePtr renderSvg(const std::string& svg, int w, int h) {
   return out;
 }
 
-SurfacePtr renderIcon(const Context& ctx, IconSet set, std::string_view name, int px, const ColorMap& recolor) {
+SurfacePtr renderIcon(const Context& ctx, IconSet set, std::string_view name, int px,
+                      const ColorMap& recolor) {
   return renderSvg(iconSvg(ctx, set, name, recolor), px, px);
 }
 
@@ -205,15 +211,16 @@ std::string animalSvg(const Context& ctx, std::string_view animal) {
   if (art->mirror) {
     const size_t open = doc.find('>') + 1;
     const size_t close = doc.rfind("</svg>");
-    doc = doc.substr(0, open) + "<g transform=\"translate(128 0) scale(-1 1)\">" + doc.substr(open, close - open) +
-          "</g></svg>";
+    doc = doc.substr(0, open) + "<g transform=\"translate(128 0) scale(-1 1)\">" +
+          doc.substr(open, close - open) + "</g></svg>";
   }
   return doc;
 }
 
 SurfacePtr renderAnimal(const Context& ctx, std::string_view animal, int boxPx) {
   const std::string svg = animalSvg(ctx, animal);
-  // Find the art's own box first, so that the longer side of the art (not of the emoji's square) fills the box.
+  // Find the art's own box first, so that the longer side of the art (not of the emoji's square) fills the
+  // box.
   constexpr int probe = 512;
   SurfacePtr coarse = renderSvg(svg, probe, probe);
   const Rect b = alphaBox(coarse.get());

@@ -29,7 +29,8 @@ bool hasIcon(const Context& ctx, IconSet set, std::string_view name);
 // Renders an SVG document stretched into w x h pixels on a transparent surface.
 SurfacePtr renderSvg(const std::string& svg, int w, int h);
 // Renders an icon into a px x px square (its viewBox fitted, aspect kept).
-SurfacePtr renderIcon(const Context& ctx, IconSet set, std::string_view name, int px, const ColorMap& recolor = {});
+SurfacePtr renderIcon(const Context& ctx, IconSet set, std::string_view name, int px,
+                      const ColorMap& recolor = {});
 // An MDI glyph in one colour ("#ffffff"), px x px.
 SurfacePtr renderGlyph(const Context& ctx, std::string_view name, int px, std::string_view color);
 
@@ -37,11 +38,11 @@ SurfacePtr renderGlyph(const Context& ctx, std::string_view name, int px, std::s
 // own in the same style (the sea animals that have no emoji).
 struct AnimalArt {
   std::string animal;
-  std::string icon;         // Noto icon name; empty when drawn by us
-  ColorMap recolor;         // keyed by the icon's own colours
-  std::string extraAbove;   // SVG markup in the icon's 128-unit space, over the art
-  std::string extraBelow;   // under the art (long legs, tails)
-  bool mirror = false;      // flipped left to right
+  std::string icon;        // Noto icon name; empty when drawn by us
+  ColorMap recolor;        // keyed by the icon's own colours
+  std::string extraAbove;  // SVG markup in the icon's 128-unit space, over the art
+  std::string extraBelow;  // under the art (long legs, tails)
+  bool mirror = false;     // flipped left to right
 };
 // The art of an animal (any of the 82); null for an unknown name.
 const AnimalArt* animalArt(std::string_view animal);

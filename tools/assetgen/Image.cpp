@@ -27,11 +27,21 @@ SurfacePtr makeSurface(int w, int h) {
   return s;
 }
 
-CairoPtr makeCairo(cairo_surface_t* s) { return CairoPtr(cairo_create(s)); }
-int width(cairo_surface_t* s) { return cairo_image_surface_get_width(s); }
-int height(cairo_surface_t* s) { return cairo_image_surface_get_height(s); }
-uint32_t* pixels(cairo_surface_t* s) { return reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(s)); }
-int stridePx(cairo_surface_t* s) { return cairo_image_surface_get_stride(s) / 4; }
+CairoPtr makeCairo(cairo_surface_t* s) {
+  return CairoPtr(cairo_create(s));
+}
+int width(cairo_surface_t* s) {
+  return cairo_image_surface_get_width(s);
+}
+int height(cairo_surface_t* s) {
+  return cairo_image_surface_get_height(s);
+}
+uint32_t* pixels(cairo_surface_t* s) {
+  return reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(s));
+}
+int stridePx(cairo_surface_t* s) {
+  return cairo_image_surface_get_stride(s) / 4;
+}
 
 SurfacePtr downscale(cairo_surface_t* src, int factor) {
   cairo_surface_flush(src);
@@ -242,7 +252,9 @@ struct JpegError {
   jpeg_error_mgr mgr;
   jmp_buf jump;
 };
-void jpegFail(j_common_ptr cinfo) { longjmp(reinterpret_cast<JpegError*>(cinfo->err)->jump, 1); }
+void jpegFail(j_common_ptr cinfo) {
+  longjmp(reinterpret_cast<JpegError*>(cinfo->err)->jump, 1);
+}
 }  // namespace
 
 SurfacePtr loadJpeg(const std::string& path) {

@@ -95,7 +95,8 @@ RunResult runTasks(const TaskList& tasks, const Context& ctx, int threads) {
 
   std::map<std::string, size_t> byName;
   for (size_t i = 0; i < tasks.size(); ++i) {
-    if (byName.count(tasks[i].name)) std::fprintf(stderr, "assetgen: duplicate task name %s\n", tasks[i].name.c_str());
+    if (byName.count(tasks[i].name))
+      std::fprintf(stderr, "assetgen: duplicate task name %s\n", tasks[i].name.c_str());
     byName[tasks[i].name] = i;
   }
 

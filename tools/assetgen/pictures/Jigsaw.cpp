@@ -245,7 +245,8 @@ int cleanUp(Labels& lab, const std::vector<uint8_t>& alpha, double islandShare, 
     for (size_t i = 0; i < n; ++i)
       if (part[i] == root) lab.at[i] = best;
   }
-  // Small pieces: merge the smallest into the neighbour it shares the longest border with, until none is small.
+  // Small pieces: merge the smallest into the neighbour it shares the longest border with, until none is
+  // small.
   for (;;) {
     std::map<int, double> area;
     std::map<std::pair<int, int>, int> border;
@@ -255,8 +256,10 @@ int cleanUp(Labels& lab, const std::vector<uint8_t>& alpha, double islandShare, 
         if (!alpha[i]) continue;
         const int l = lab.at[i];
         area[l] += alpha[i];
-        if (x + 1 < w && alpha[i + 1] && lab.at[i + 1] != l) ++border[{std::min(l, lab.at[i + 1]), std::max(l, lab.at[i + 1])}];
-        if (y + 1 < h && alpha[i + w] && lab.at[i + w] != l) ++border[{std::min(l, lab.at[i + w]), std::max(l, lab.at[i + w])}];
+        if (x + 1 < w && alpha[i + 1] && lab.at[i + 1] != l)
+          ++border[{std::min(l, lab.at[i + 1]), std::max(l, lab.at[i + 1])}];
+        if (y + 1 < h && alpha[i + w] && lab.at[i + w] != l)
+          ++border[{std::min(l, lab.at[i + w]), std::max(l, lab.at[i + w])}];
       }
     int smallest = -1;
     for (const auto& [l, a] : area)
@@ -356,7 +359,8 @@ struct Screen {
   int w, h;
   bool wide;
 };
-constexpr std::array<Screen, 4> kScreens{{{480, 320, true}, {512, 384, false}, {605, 340, true}, {680, 340, true}}};
+constexpr std::array<Screen, 4> kScreens{
+    {{480, 320, true}, {512, 384, false}, {605, 340, true}, {680, 340, true}}};
 
 struct Bounds {
   double x, y, w, h;
@@ -498,8 +502,9 @@ std::string jigsawXml(const std::string& animal, const JigsawLayout& l) {
   for (size_t i = 0; i < l.homes.size(); ++i) {
     char name[32];
     std::snprintf(name, sizeof name, "-p%02zu", i + 1);
-    x << "  <layer name=\"" << animal << name << "\" x=\"" << num(l.homes[i].x) << "\" y=\"" << num(l.homes[i].y)
-      << "\" tx=\"" << num(l.targets[i].x) << "\" ty=\"" << num(l.targets[i].y) << "\"/>\n";
+    x << "  <layer name=\"" << animal << name << "\" x=\"" << num(l.homes[i].x) << "\" y=\""
+      << num(l.homes[i].y) << "\" tx=\"" << num(l.targets[i].x) << "\" ty=\"" << num(l.targets[i].y)
+      << "\"/>\n";
   }
   x << "</layout>\n";
   return x.str();

@@ -24,13 +24,14 @@ struct BoardRect {
 };
 
 struct JigsawLayout {
-  BoardRect solution;             // also the silhouette's place
-  std::vector<BoardRect> homes;   // per piece, its scattered place
-  std::vector<BoardRect> targets; // per piece, its solved place
+  BoardRect solution;              // also the silhouette's place
+  std::vector<BoardRect> homes;    // per piece, its scattered place
+  std::vector<BoardRect> targets;  // per piece, its solved place
 };
 
 // Places the solution and the pieces' homes (sizes in base units, offsets from the solution's corner).
-JigsawLayout layoutJigsaw(int solutionW, int solutionH, const std::vector<Rect>& pieceBoxesBase, uint64_t seed);
+JigsawLayout layoutJigsaw(int solutionW, int solutionH, const std::vector<Rect>& pieceBoxesBase,
+                          uint64_t seed);
 
 // The puzzle scene's fit of a board, replayed: where each home and the solution land on a screen.
 struct ScreenFit {

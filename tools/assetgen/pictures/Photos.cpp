@@ -14,7 +14,7 @@ namespace assetgen {
 
 namespace {
 
-constexpr const char* kPhotoVersion = "photos-1";
+constexpr const char* kPhotoVersion = "photos-2";
 constexpr int kW = 878, kH = 487;
 
 enum class Habitat { Jungle, Savanah, Grassland, Farm, Sea };
@@ -33,8 +33,12 @@ Habitat habitatOf(const std::string& animal) {
 struct Rgb {
   double r, g, b;
 };
-Rgb hex(unsigned v) { return {((v >> 16) & 255) / 255.0, ((v >> 8) & 255) / 255.0, (v & 255) / 255.0}; }
-void setColor(cairo_t* cr, Rgb c, double a = 1) { cairo_set_source_rgba(cr, c.r, c.g, c.b, a); }
+Rgb hex(unsigned v) {
+  return {((v >> 16) & 255) / 255.0, ((v >> 8) & 255) / 255.0, (v & 255) / 255.0};
+}
+void setColor(cairo_t* cr, Rgb c, double a = 1) {
+  cairo_set_source_rgba(cr, c.r, c.g, c.b, a);
+}
 
 struct Palette {
   unsigned skyTop, skyBottom, far, mid, near;
@@ -83,12 +87,14 @@ Palette paletteOf(Habitat h, int n) {
 }
 
 // A band of ground whose top is a soft wave.
+double hillTop(double x, double baseY, double amp, double waves, double phase) {
+  const double t = x / kW;
+  return baseY - amp * std::sin(t * waves * 3.14159 + phase) - amp * 0.4 * std::sin(t * 7.3 + phase * 2);
+}
+
 void hillBand(cairo_t* cr, double baseY, double amp, double waves, double phase, Rgb c) {
   cairo_move_to(cr, 0, kH);
-  for (int x = 0; x <= kW; x += 6) {
-    const double t = double(x) / kW;
-    cairo_line_to(cr, x, baseY - amp * std::sin(t * waves * 3.14159 + phase) - amp * 0.4 * std::sin(t * 7.3 + phase * 2));
-  }
+  for (int x = 0; x <= kW; x += 6) cairo_line_to(cr, x, hillTop(x, baseY, amp, waves, phase));
   cairo_line_to(cr, kW, kH);
   cairo_close_path(cr);
   setColor(cr, c);
@@ -108,12 +114,17 @@ void prop(cairo_t* cr, const Context& ctx, const std::string& icon, double cx, d
 
 std::vector<std::string> propsOf(Habitat h) {
   switch (h) {
-    case Habitat::Jungle: return {"palm-tree", "herb", "seedling", "hibiscus", "palm-tree", "herb"};
-    case Habitat::Savanah: return {"deciduous-tree", "rock", "cactus", "deciduous-tree", "seedling", "rock"};
-    case Habitat::Grassland: return {"deciduous-tree", "blossom", "tulip", "evergreen-tree", "sunflower", "mushroom"};
-    case Habitat::Farm: return {"house", "sheaf-of-rice", "sunflower", "deciduous-tree", "tulip", "ear-of-corn"};
+    case Habitat::Jungle:
+      return {"palm-tree", "herb", "seedling", "hibiscus", "palm-tree", "herb"};
+    case Habitat::Savanah:
+      return {"deciduous-tree", "rock", "sheaf-of-rice", "deciduous-tree", "sheaf-of-rice", "rock"};
+    case Habitat::Grassland:
+      return {"deciduous-tree", "blossom", "tulip", "evergreen-tree", "sunflower", "mushroom"};
+    case Habitat::Farm:
+      return {"house", "sheaf-of-rice", "sunflower", "deciduous-tree", "tulip", "ear-of-corn"};
     case Habitat::Sea:
-    default: return {"coral", "spiral-shell", "coral", "rock", "spiral-shell", "coral"};
+    default:
+      return {"coral", "spiral-shell", "coral", "rock", "spiral-shell", "coral"};
   }
 }
 
@@ -159,14 +170,20 @@ SurfacePtr photoScene(const Context& ctx, const std::string& animal, int n, cair
     if (pal.sun) prop(cr, ctx, "sun", rng.uniform(80, kW - 80), rng.uniform(120, 170), 110, 0.95);
     if (pal.moon) prop(cr, ctx, "crescent-moon", rng.uniform(100, kW - 100), 130, 80, 0.9);
     for (int i = 0; i < 3; ++i)
-      prop(cr, ctx, "cloud", rng.uniform(40, kW - 40), rng.uniform(80, 170), rng.uniform(70, 120), pal.moon ? 0.5 : 0.85);
-    hillBand(cr, kH * 0.58, 26, 1.5, rng.uniform(0, 6), hex(pal.far));
+      prop(cr, ctx, "cloud", rng.uniform(40, kW - 40), rng.uniform(80, 170), rng.uniform(70, 120),
+           pal.moon ? 0.5 : 0.85);
   }
+  const double farPhase = rng.uniform(0, 6);
+  const double farBase = sea ? kH * 0.80 : kH * 0.58, farAmp = sea ? 10 : 26, farWaves = sea ? 2 : 1.5;
+  if (!sea) hillBand(cr, farBase, farAmp, farWaves, farPhase, hex(pal.far));
   const std::vector<std::string> props = propsOf(hab);
   // Far props on the far hills, small and faded.
-  for (int i = 0; i < 4; ++i)
-    prop(cr, ctx, props[size_t(rng.range(0, int(props.size()) - 1))], rng.uniform(30, kW - 30),
-         sea ? kH * 0.84 : kH * 0.62, rng.uniform(60, 95), 0.85, rng.coin());
+  for (int i = 0; i < 4; ++i) {
+    const double x = rng.uniform(30, kW - 30);
+    const double bottom = sea ? kH * 0.86 : hillTop(x, farBase, farAmp, farWaves, farPhase) + 10;
+    prop(cr, ctx, props[size_t(rng.range(0, int(props.size()) - 1))], x, bottom, rng.uniform(55, 85), 0.85,
+         rng.coin());
+  }
   if (!sea) hillBand(cr, kH * 0.74, 18, 2.2, rng.uniform(0, 6), hex(pal.mid));
 
   // The animal: a different place and size in each photo, facing either way.
@@ -201,12 +218,14 @@ SurfacePtr photoScene(const Context& ctx, const std::string& animal, int n, cair
   for (int side = 0; side < 2; ++side) {
     const double x = side == 0 ? rng.uniform(-10, 90) : rng.uniform(kW - 90, kW + 10);
     if (std::abs(x - cx) < drawW * 0.5 + 40) continue;
-    prop(cr, ctx, props[size_t(rng.range(0, int(props.size()) - 1))], x, kH + 6, rng.uniform(130, 190), 1, side == 1);
+    prop(cr, ctx, props[size_t(rng.range(0, int(props.size()) - 1))], x, kH + 6, rng.uniform(130, 190), 1,
+         side == 1);
   }
   for (int i = 0; i < 5; ++i) {
     const double x = rng.uniform(20, kW - 20);
     if (std::abs(x - cx) < drawW * 0.35) continue;
-    prop(cr, ctx, sea ? "spiral-shell" : props[1 + size_t(i % 2)], x, kH + 4, rng.uniform(34, 52), 1, rng.coin());
+    prop(cr, ctx, sea ? "spiral-shell" : props[1 + size_t(i % 2)], x, kH + 4, rng.uniform(34, 52), 1,
+         rng.coin());
   }
   cairo_surface_flush(out.get());
   return out;
@@ -242,9 +261,11 @@ void registerPhotoTasks(TaskList& tasks, const Context&) {
     t.name = "photos " + animal;
     for (int n = 1; n <= count; ++n) {
       t.outputs.push_back(std::string(kPhotoTree) + animal + "/" + std::to_string(n) + ".jpg");
-      if (fixtures) t.outputs.push_back(std::string(kPhotoFixtureTree) + animal + "/" + std::to_string(n) + ".jpg");
+      if (fixtures)
+        t.outputs.push_back(std::string(kPhotoFixtureTree) + animal + "/" + std::to_string(n) + ".jpg");
     }
-    t.fingerprint = std::string(kPhotoVersion) + "|" + std::to_string(count) + "|" + animalArtFingerprint(animal);
+    t.fingerprint =
+        std::string(kPhotoVersion) + "|" + std::to_string(count) + "|" + animalArtFingerprint(animal);
     t.run = [animal, count, fixtures](const Context& ctx) {
       SurfacePtr art = renderAnimal(ctx, animal, 420);
       for (int n = 1; n <= count; ++n) {

@@ -80,7 +80,8 @@ void makePuzzle(const Context& ctx, const std::string& animal) {
   for (size_t i = pieces.size(); i < 20; ++i)
     for (const std::string& f : twinsOf(dir + pieceName(animal, i) + ".png"))
       std::filesystem::remove(ctx.resDir + "/" + f);
-  const JigsawLayout layout = layoutJigsaw(width(pic.get()) / 4, height(pic.get()) / 4, boxes, seed ^ 0x5bd1e995);
+  const JigsawLayout layout =
+      layoutJigsaw(width(pic.get()) / 4, height(pic.get()) / 4, boxes, seed ^ 0x5bd1e995);
   writeText(ctx.resDir + "/" + dir + animal + ".xml", jigsawXml(animal, layout));
 }
 
@@ -94,12 +95,13 @@ void makeEditorParrot(const Context& ctx, cairo_surface_t* pic) {
   std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<layout>\n";
   xml += "  <layer name=\"Parrot-shadow\" x=\"" + std::to_string(ox) + "\" y=\"" + std::to_string(oy) +
          "\" shadow=\"1\"/>\n";
-  xml += "  <layer name=\"Parrot\" x=\"" + std::to_string(ox) + "\" y=\"" + std::to_string(oy) + "\" solution=\"1\"/>\n";
+  xml += "  <layer name=\"Parrot\" x=\"" + std::to_string(ox) + "\" y=\"" + std::to_string(oy) +
+         "\" solution=\"1\"/>\n";
   for (size_t i = 0; i < pieces.size(); ++i) {
     writeTwins(pieces[i].image.get(), ctx.resDir, dir + pieceName("Parrot", i) + ".png");
     const Rect& b = pieces[i].box;  // 4x pixels; layout units are half a base pixel
-    xml += "  <layer name=\"" + pieceName("Parrot", i) + "\" x=\"" + std::to_string(ox + b.x / 2) + "\" y=\"" +
-           std::to_string(oy + b.y / 2) + "\"/>\n";
+    xml += "  <layer name=\"" + pieceName("Parrot", i) + "\" x=\"" + std::to_string(ox + b.x / 2) +
+           "\" y=\"" + std::to_string(oy + b.y / 2) + "\"/>\n";
   }
   xml += "</layout>\n";
   writeText(ctx.resDir + "/" + dir + "Parrot.xml", xml);

@@ -16,7 +16,9 @@ class Rng {
     return z ^ (z >> 31);
   }
   // Uniform in [lo, hi).
-  double uniform(double lo, double hi) { return lo + (hi - lo) * double(next() >> 11) * (1.0 / 9007199254740992.0); }
+  double uniform(double lo, double hi) {
+    return lo + (hi - lo) * double(next() >> 11) * (1.0 / 9007199254740992.0);
+  }
   // Uniform whole number in [lo, hi].
   int range(int lo, int hi) { return lo + int(next() % uint64_t(hi - lo + 1)); }
   bool coin() { return (next() & 1) != 0; }

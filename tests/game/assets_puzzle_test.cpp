@@ -1,0 +1,337 @@
+// Checks of the generated puzzle resources: every layout is playable as the board reads it (pieces, one
+// solution, one silhouette, pictures with exact twins, pieces tiling the picture, homes on screen after the
+// scene's fit), and the whole, sorting and photo pictures are where and as large as the game expects.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <pugixml.hpp>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kRes = TEST_RES;
+const std::string kPuzzles = kRes + "/Assets/Images/Puzzles/Puzzles/";
+
+const std::vector<std::string> kPuzzleAnimals = {
+    "Bat",         "Bear",        "Snake",   "Monkey",     "Skunk",       "Frog",         "Deer",
+    "Nightingale", "Iguana",      "Tiger",   "Chimpanzee", "Caterpillar", "Crocodile",    "Leopard",
+    "Squirrel",    "Ant",         "Owl",     "Quail",      "Scorpion",    "Beetle",       "Spider",
+    "Panda",       "Koala",       "Crow",    "Woodpecker", "Gorilla",     "Hippopotamus", "Stork",
+    "Cheetah",     "Grasshopper", "Vulture", "Giraffe",    "Elephant",    "Kangaroo",     "Rhinoceros",
+    "Zebra",       "Raccoon",     "Bee",     "Wolf",       "Peacock",     "Hedgehog",     "Fox",
+    "Butterfly",   "Buffalo",     "Yak"};
+
+const std::vector<std::string> kSortingAnimals = {
+    "Pig",     "Cow",      "Parrot",    "Donkey",   "Sheep",    "Horse",    "Mouse",   "Cat",     "Goat",
+    "Duck",    "Dog",      "Chicken",   "Camel",    "Turkey",   "Reindeer", "Rabbit",  "Ostrich", "Crab",
+    "Dolphin", "Goldfish", "Jellyfish", "Seahorse", "Lobster",  "Octopus",  "Snail",   "Turtle",  "Oyster",
+    "Prawn",   "Seal",     "Squid",     "Starfish", "Stingray", "Whale",    "Penguin", "Shark",   "Urchin"};
+
+struct Size {
+  int w = 0, h = 0;
+  bool operator==(const Size&) const = default;
+};
+
+// The size from a PNG's header, without decoding it; {0, 0} when the file is missing or not a PNG.
+Size pngSize(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  unsigned char b[24] = {};
+  if (!in.read(reinterpret_cast<char*>(b), 24) || b[1] != 'P' || b[2] != 'N' || b[3] != 'G') return {};
+  auto be = [&](int o) { return int(b[o]) << 24 | int(b[o + 1]) << 16 | int(b[o + 2]) << 8 | int(b[o + 3]); };
+  return {be(16), be(20)};
+}
+
+// The size from a JPEG's frame header; {0, 0} when there is none.
+Size jpegSize(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::vector<unsigned char> d((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (d.size() < 4 || d[0] != 0xFF || d[1] != 0xD8) return {};
+  for (size_t i = 2; i + 9 < d.size();) {
+    if (d[i] != 0xFF) return {};
+    const int marker = d[i + 1];
+    const size_t len = size_t(d[i + 2]) << 8 | d[i + 3];
+    if (marker >= 0xC0 && marker <= 0xC3)
+      return {int(d[i + 7]) << 8 | d[i + 8], int(d[i + 5]) << 8 | d[i + 6]};
+    i += 2 + len;
+  }
+  return {};
+}
+
+std::string withSuffix(const std::string& path, const std::string& suffix) {
+  return path.substr(0, path.size() - 4) + suffix + path.substr(path.size() - 4);
+}
+
+// Adds a failure unless the picture and its "-hd"/"-ipadhd" twins exist at exactly 1x, 2x and 4x.
+Size expectTwins(const std::string& path) {
+  const Size base = pngSize(path);
+  EXPECT_GT(base.w, 0) << path << " is missing";
+  EXPECT_EQ(pngSize(withSuffix(path, "-hd")), (Size{base.w * 2, base.h * 2})) << path;
+  EXPECT_EQ(pngSize(withSuffix(path, "-ipadhd")), (Size{base.w * 4, base.h * 4})) << path;
+  return base;
+}
+
+struct SurfaceFree {
+  void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+using Surface = std::unique_ptr<SDL_Surface, SurfaceFree>;
+
+Surface loadRgba(const std::string& path) {
+  Surface raw(IMG_Load(path.c_str()));
+  if (!raw) return nullptr;
+  return Surface(SDL_ConvertSurfaceFormat(raw.get(), SDL_PIXELFORMAT_RGBA32, 0));
+}
+
+uint8_t alphaAt(const SDL_Surface* s, int x, int y) {
+  return static_cast<const uint8_t*>(s->pixels)[y * s->pitch + x * 4 + 3];
+}
+
+struct Layer {
+  std::string name;
+  double x = 0, y = 0, tx = 0, ty = 0;  // board units (the file holds twice these)
+  double w = 0, h = 0;
+  bool piece = false, solution = false, shadow = false;
+  bool solutionOne = false, shadowOne = false;  // the attribute is "1"
+};
+
+// Holds pointers into its own layers, so it may move but never be copied.
+struct Layout {
+  Layout() = default;
+  Layout(const Layout&) = delete;
+  Layout(Layout&&) = default;
+  bool parsed = false;
+  std::vector<Layer> layers;
+  const Layer* solution = nullptr;
+  const Layer* shadow = nullptr;
+  int solutions = 0, shadows = 0;
+  std::vector<const Layer*> pieces;
+};
+
+Layout readLayout(const std::string& dir, const std::string& file) {
+  Layout l;
+  pugi::xml_document doc;
+  if (!doc.load_file((dir + file).c_str())) return l;
+  l.parsed = true;
+  for (pugi::xml_node n : doc.document_element().children()) {
+    if (n.type() != pugi::node_element) continue;
+    Layer layer;
+    layer.name = n.attribute("name").as_string();
+    if (layer.name == "Background") continue;
+    layer.x = n.attribute("x").as_double() / 2;
+    layer.y = n.attribute("y").as_double() / 2;
+    layer.tx = n.attribute("tx").as_double() / 2;
+    layer.ty = n.attribute("ty").as_double() / 2;
+    layer.solution = bool(n.attribute("solution"));
+    layer.shadow = bool(n.attribute("shadow"));
+    layer.piece = !layer.solution && !layer.shadow;
+    layer.solutionOne = std::string(n.attribute("solution").as_string()) == "1";
+    layer.shadowOne = std::string(n.attribute("shadow").as_string()) == "1";
+    const Size s = pngSize(dir + layer.name + ".png");
+    layer.w = s.w, layer.h = s.h;
+    l.layers.push_back(layer);
+  }
+  for (const Layer& layer : l.layers) {
+    if (layer.piece) l.pieces.push_back(&layer);
+    if (layer.solutionOne) l.solution = &layer, ++l.solutions;
+    if (layer.shadowOne) l.shadow = &layer, ++l.shadows;
+  }
+  return l;
+}
+
+struct Fit {
+  double s, x, y;
+};
+
+// The puzzle scene's placement of the board, from the bounds of the homes (pieces only, each counted by its
+// far side where the home lies beyond the target) and the board's own height.
+Fit fitBoard(const Layout& l, int W, int H) {
+  double x0 = 1e18, y0 = 1e18, x1 = -1e18, y1 = -1e18;
+  for (const Layer* p : l.pieces) {
+    const double rx = p->x > p->tx ? p->x + p->w : p->x;
+    const double ry = p->y > p->ty ? p->y + p->h : p->y;
+    x0 = std::min(x0, rx), y0 = std::min(y0, ry), x1 = std::max(x1, rx), y1 = std::max(y1, ry);
+  }
+  const double bw = std::max(x1, 0.0) - x0, bh = std::max(y1, 0.0) - y0;
+  // The board's height covers its layers where they first stand (pieces at their targets) and the bounds.
+  double top = y0, bottom = y0 + bh;
+  for (const Layer& layer : l.layers) {
+    const double y = layer.piece ? layer.ty : layer.y;
+    top = std::min(top, y), bottom = std::max(bottom, y + layer.h);
+  }
+  const double hb = bottom - top;
+  const bool wide = double(W) / H >= 1.5;
+  Fit f;
+  f.s = wide ? (H - 50) / hb : std::min((H - 50) / hb, 1.05);
+  f.x = (W - bw * f.s) / 2 - x0 * f.s;
+  f.y = (!wide && hb + 30 < H - 50) ? (H - bh * f.s) / 1.2 - y0 * f.s : H - bh * f.s - y0 * f.s;
+  f.y -= 15;
+  return f;
+}
+
+class PuzzleLayouts : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG); }
+};
+
+TEST_F(PuzzleLayouts, EveryLayoutHasPiecesOneSolutionAndOneSilhouetteWithTheirPictures) {
+  for (const std::string& a : kPuzzleAnimals) {
+    SCOPED_TRACE(a);
+    const std::string dir = kPuzzles + a + "/";
+    const Layout l = readLayout(dir, a + ".xml");
+    ASSERT_TRUE(l.parsed) << dir << a << ".xml does not parse";
+    EXPECT_GE(l.pieces.size(), 6u);
+    EXPECT_LE(l.pieces.size(), 12u);
+    EXPECT_EQ(l.solutions, 1);
+    EXPECT_EQ(l.shadows, 1);
+    ASSERT_TRUE(l.solution && l.shadow);
+    EXPECT_EQ(l.solution->name, a);  // the quiz and the intro load "<A>.png" and "<A>-hd.png" directly
+    for (const Layer& layer : l.layers) {
+      EXPECT_FALSE(layer.name.ends_with("-hd") || layer.name.ends_with("-ipadhd")) << layer.name;
+      expectTwins(dir + layer.name + ".png");
+    }
+    // The silhouette lies exactly under the picture.
+    EXPECT_EQ(l.shadow->x, l.solution->x);
+    EXPECT_EQ(l.shadow->y, l.solution->y);
+    EXPECT_EQ(l.shadow->w, l.solution->w);
+    EXPECT_EQ(l.shadow->h, l.solution->h);
+    // Whole pictures are about 300 units on the longer side, with even sides.
+    EXPECT_LE(std::max(l.solution->w, l.solution->h), 300);
+    EXPECT_GE(std::max(l.solution->w, l.solution->h), 280);
+    EXPECT_EQ(int(l.solution->w) % 2, 0);
+    EXPECT_EQ(int(l.solution->h) % 2, 0);
+  }
+}
+
+TEST_F(PuzzleLayouts, PiecesTileTheSolutionExactly) {
+  for (const std::string& a : kPuzzleAnimals) {
+    SCOPED_TRACE(a);
+    const std::string dir = kPuzzles + a + "/";
+    const Layout l = readLayout(dir, a + ".xml");
+    ASSERT_TRUE(l.solution);
+    const Surface sol = loadRgba(dir + a + ".png");
+    ASSERT_TRUE(sol);
+    const int w = sol->w, h = sol->h;
+    std::vector<int> sum(size_t(w) * h, 0);
+    for (const Layer* p : l.pieces) {
+      const Surface piece = loadRgba(dir + p->name + ".png");
+      ASSERT_TRUE(piece) << p->name;
+      const int ox = int(p->tx - l.solution->x), oy = int(p->ty - l.solution->y);
+      // Whole-unit offsets inside the picture, or the board would show the piece off its place.
+      EXPECT_EQ(ox, p->tx - l.solution->x) << p->name;
+      ASSERT_TRUE(ox >= 0 && oy >= 0 && ox + piece->w <= w && oy + piece->h <= h)
+          << p->name << " leaves the picture";
+      for (int y = 0; y < piece->h; ++y)
+        for (int x = 0; x < piece->w; ++x) sum[size_t(oy + y) * w + ox + x] += alphaAt(piece.get(), x, y);
+    }
+    double err = 0;
+    int worst = 0;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const int d = std::abs(sum[size_t(y) * w + x] - alphaAt(sol.get(), x, y));
+        err += d;
+        worst = std::max(worst, d);
+      }
+    // Seams only round: no gap and no overlap shows.
+    EXPECT_LE(err / 255.0, double(w) * h / 255.0) << "summed alpha error " << err / 255.0;
+    EXPECT_LE(worst, 4);
+  }
+}
+
+TEST_F(PuzzleLayouts, HomesAreAwayFromTargetsAndOnScreenAtEveryScreenSize) {
+  struct Screen {
+    int w, h;
+  };
+  const Screen screens[] = {{480, 320}, {512, 384}, {605, 340}, {680, 340}};
+  for (const std::string& a : kPuzzleAnimals) {
+    SCOPED_TRACE(a);
+    const std::string dir = kPuzzles + a + "/";
+    const Layout l = readLayout(dir, a + ".xml");
+    ASSERT_TRUE(l.solution && l.shadow);
+    for (const Layer* p : l.pieces) {
+      // Otherwise the piece would snap in as soon as it is scattered, or sit home when dropped on its place.
+      EXPECT_TRUE(std::abs(p->x - p->tx) >= 10 || std::abs(p->y - p->ty) >= 10) << p->name;
+    }
+    for (const Screen& s : screens) {
+      SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
+      const Fit f = fitBoard(l, s.w, s.h);
+      auto onScreen = [&](const Layer& layer, double x, double y) {
+        const double x0 = f.x + x * f.s, y0 = f.y + y * f.s;
+        const double x1 = x0 + layer.w * f.s, y1 = y0 + layer.h * f.s;
+        EXPECT_TRUE(x0 >= -0.5 && y0 >= -0.5 && x1 <= s.w + 0.5 && y1 <= s.h + 0.5)
+            << layer.name << " lands at " << x0 << "," << y0 << " - " << x1 << "," << y1;
+        // The back button covers the top-left corner.
+        EXPECT_FALSE(x0 < 50 && y0 < 50) << layer.name << " lies under the back button";
+      };
+      onScreen(*l.shadow, l.shadow->x, l.shadow->y);
+      for (const Layer* p : l.pieces) onScreen(*p, p->x, p->y);
+    }
+  }
+}
+
+TEST_F(PuzzleLayouts, EditorParrotLayersLieInsideThePicture) {
+  const std::string dir = kRes + "/Assets/Images/Puzzles/Farm/Animals/Parrot/";
+  const Layout l = readLayout(dir, "Parrot.xml");
+  ASSERT_TRUE(l.parsed);
+  ASSERT_TRUE(l.solution && l.shadow);
+  EXPECT_GE(l.pieces.size(), 1u);
+  for (const Layer& layer : l.layers) {
+    expectTwins(dir + layer.name + ".png");
+    EXPECT_GE(layer.x, l.solution->x) << layer.name;
+    EXPECT_GE(layer.y, l.solution->y) << layer.name;
+    EXPECT_LE(layer.x + layer.w, l.solution->x + l.solution->w) << layer.name;
+    EXPECT_LE(layer.y + layer.h, l.solution->y + l.solution->h) << layer.name;
+  }
+}
+
+TEST(AnimalPictures, SortingPicturesHaveTwinsWithinTheBox) {
+  for (const std::string& a : kSortingAnimals) {
+    SCOPED_TRACE(a);
+    const Size s = expectTwins(kRes + "/Assets/Images/Puzzles/Farm/Animals/" + a + "/" + a + ".png");
+    EXPECT_LE(std::max(s.w, s.h), 300);
+    EXPECT_GE(std::max(s.w, s.h), 280);
+  }
+}
+
+TEST(AnimalPictures, EveryAnimalHasItsPhotosAndFixtures) {
+  // The photo counts per animal; the puzzle animals also have numbered copies for the download tests.
+  const std::vector<std::string> three = {"Turkey", "Goldfish",   "Lobster",  "Nightingale", "Octopus",
+                                          "Oyster", "Prawn",      "Scorpion", "Seahorse",    "Skunk",
+                                          "Squid",  "Woodpecker", "Yak"};
+  const std::vector<std::string> five = {"Cat",   "Dog",    "Horse", "Sheep",   "Bear", "Frog",
+                                         "Koala", "Monkey", "Panda", "Penguin", "Zebra"};
+  std::vector<std::string> all = kPuzzleAnimals;
+  all.insert(all.end(), kSortingAnimals.begin(), kSortingAnimals.end());
+  all.push_back("Lion");
+  ASSERT_EQ(all.size(), 82u);
+  int photos = 0;
+  for (const std::string& a : all) {
+    SCOPED_TRACE(a);
+    const bool isThree = std::find(three.begin(), three.end(), a) != three.end();
+    const bool isFive = std::find(five.begin(), five.end(), a) != five.end();
+    const int count = isThree ? 3 : isFive ? 5 : 4;
+    const bool puzzle = std::find(kPuzzleAnimals.begin(), kPuzzleAnimals.end(), a) != kPuzzleAnimals.end();
+    for (int n = 1; n <= count + 1; ++n) {
+      const std::string rel = "qmb-animals/AnimalsImages/" + a + "/" + std::to_string(n) + ".jpg";
+      if (n > count) {
+        EXPECT_FALSE(fs::exists(kRes + "/" + rel)) << rel << " is beyond the animal's photo count";
+        continue;
+      }
+      EXPECT_EQ(jpegSize(kRes + "/" + rel), (Size{878, 487})) << rel;
+      if (puzzle) {
+        EXPECT_EQ(jpegSize(kRes + "/../test-fixtures/" + rel), (Size{878, 487})) << "fixture " << rel;
+      }
+      ++photos;
+    }
+  }
+  EXPECT_EQ(photos, 326);
+}
+
+}  // namespace
