@@ -43,7 +43,7 @@ std::string AudioCall::text() const {
   if (!file.empty()) s += " file=" + file;
   if (op == "play") s += " loops=" + std::to_string(loops);
   if (op == "play" && ms > 0) s += " fadeIn=" + std::to_string(ms);
-  if (op == "volume" || op == "fade") s += " volume=" + number(volume);
+  if (op == "volume" || op == "fade" || op == "play") s += " volume=" + number(volume);
   if (op == "fade") s += " ms=" + std::to_string(ms);
   if (!ok) s += " failed";
   return s;
@@ -86,6 +86,7 @@ bool RecordingAudioBackend::play(int channel, const SoundBuffer& sound, int loop
   AudioCall c = call(nowMs, "play", channel, sound.path());
   c.loops = loops;
   c.ms = fadeInMs;
+  c.volume = levels_[static_cast<size_t>(channel)];
   record(std::move(c));
   Play p;
   p.file = sound.path();

@@ -19,9 +19,9 @@ struct AudioCall {
   std::string file;
   int loops = 0;
   int ms = 0;         // fade-in of a play, length of a fade
-  double volume = 0;  // of "volume" and "fade"
+  double volume = 0;  // set by "volume", aimed at by "fade", the channel's level at a "play"
   bool ok = true;     // false for a failed load
-  // One line, e.g. "1000 play ch=10 file=res/snd/pop.mp3 loops=0".
+  // One line, e.g. "1000 play ch=10 file=res/snd/pop.mp3 loops=0 volume=0.9".
   std::string text() const;
 };
 

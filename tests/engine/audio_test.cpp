@@ -349,6 +349,7 @@ TEST_F(AudioTest, VolumeDefaultsToOneAndPersistsAcrossPlays) {
   runTo(300);
   audio->play(s, on(1));
   EXPECT_EQ(audio->volume(1), 0.5);
+  EXPECT_EQ(rec->calls("play").back().volume, 0.5) << "each play hears the channel's volume";
   EXPECT_EQ(rec->level(1), 0.5);
   struct Case {
     double set, read;
@@ -442,7 +443,7 @@ TEST_F(AudioTest, TheTestDecidesWhenHeldPlaysEnd) {
   ASSERT_FALSE(v.empty());
   EXPECT_EQ(v.durationMs(), 40);
   EXPECT_EQ(audio->play(v, on(9)), 9);
-  EXPECT_EQ(rec->calls("play").back().text(), "5008 play ch=9 file=res/snd/virtual.mp3 loops=0");
+  EXPECT_EQ(rec->calls("play").back().text(), "5008 play ch=9 file=res/snd/virtual.mp3 loops=0 volume=1");
 }
 
 TEST_F(AudioTest, AThrowingCompletionLeavesTheOthersToRun) {
