@@ -44,7 +44,8 @@ void Input::touch(TouchPhase phase, float x, float y, double nowMs, int id) {
     const Active a = *active_;
     active_.reset();
     clearFocus();
-    if (phase == TouchPhase::Ended && std::fabs(x - a.xStart) <= kTapSlop && std::fabs(y - a.yStart) <= kTapSlop) {
+    if (phase == TouchPhase::Ended && !a.noTap && std::fabs(x - a.xStart) <= kTapSlop &&
+        std::fabs(y - a.yStart) <= kTapSlop) {
       const bool repeat = nowMs - lastTapMs_ <= kMultiTapMs && std::fabs(x - lastTapX_) <= kTapSlop &&
                           std::fabs(y - lastTapY_) <= kTapSlop;
       taps_ = repeat ? taps_ + 1 : 1;

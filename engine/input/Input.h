@@ -22,6 +22,10 @@ class Input {
   // Ends a touch under way with "cancelled" (suspend, or a scroll view taking it over).
   void cancelActiveTouch(double nowMs);
   bool touchActive() const { return active_.has_value(); }
+  // The touch under way ends without a tap (a scroll view took it over from what it began on).
+  void suppressTap() {
+    if (active_) active_->noTap = true;
+  }
 
   // How far, in content units, an end may lie from the start and still count as a tap.
   static constexpr float kTapSlop = 10;
@@ -35,6 +39,7 @@ class Input {
     int id;
     float xStart, yStart;
     double startMs;
+    bool noTap = false;
   };
   std::optional<Active> active_;
   double lastTapMs_ = -1e9;
