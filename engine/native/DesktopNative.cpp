@@ -119,6 +119,13 @@ void DesktopNative::setActivityIndicator(bool on) {
 }
 
 void DesktopNative::update(double nowMs) {
+  std::erase_if(pages_, [](const std::weak_ptr<WebPage>& w) {
+    const auto page = w.lock();
+    return !page || page->isRemoved();
+  });
+  for (const auto& w : pages_) {
+    if (const auto page = w.lock(); page && page->panel()) page->panel()->toFront();
+  }
   if (!spinner_) return;
   const int step = static_cast<int>(nowMs / 80.0) % kSpinnerDots;
   spinner_->rotation = 360.0f * static_cast<float>(step) / kSpinnerDots;
@@ -126,7 +133,9 @@ void DesktopNative::update(double nowMs) {
 }
 
 std::shared_ptr<WebView> DesktopNative::makeWebView(float x, float y, float w, float h) {
-  return std::make_shared<WebPage>(display_, files_, x, y, w, h);
+  auto page = std::make_shared<WebPage>(display_, files_, x, y, w, h);
+  pages_.push_back(page);
+  return page;
 }
 
 }  // namespace eng

@@ -13,6 +13,7 @@ namespace eng {
 class Display;
 class Group;
 class Screen;
+class WebPage;
 
 struct DesktopNativeSettings {
   std::string storePageUrl;  // the app's page in a web store
@@ -30,7 +31,8 @@ class DesktopNative : public Native {
 
   // Web views and the spinner draw on this display, at the top of its stage.
   void attachDisplay(Display& display, const Screen& screen);
-  // Turns the spinner; the engine calls it each frame.
+  // Keeps pages and the spinner above what the game made since, and turns the spinner; the engine calls it
+  // each frame.
   void update(double nowMs);
   void setLauncher(Launcher launcher) { launcher_ = std::move(launcher); }
   void setPixelSize(int w, int h);
@@ -61,6 +63,7 @@ class DesktopNative : public Native {
   Display* display_ = nullptr;
   const Screen* screen_ = nullptr;
   std::shared_ptr<Group> spinner_;
+  std::vector<std::weak_ptr<WebPage>> pages_;
 };
 
 }  // namespace eng

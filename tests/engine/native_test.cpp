@@ -296,6 +296,11 @@ TEST_F(WebPageTest, ShowsTheDocumentScrollsByDraggingAndCloses) {
   EXPECT_NEAR(b.yMax, 290, 0.01);
   ASSERT_GT(page.contentHeight(), 260);
 
+  // The game goes on making things; the page stays on top from the next frame.
+  display->makeRect(nullptr, 240, 160, 100, 100);
+  native->update(16);
+  EXPECT_EQ(stage.childAt(stage.childCount() - 1), page.panel());
+
   drag(200, 250, 150);
   EXPECT_FLOAT_EQ(page.scrollOffset(), -100);
   drag(200, 100, 280);
@@ -308,7 +313,7 @@ TEST_F(WebPageTest, ShowsTheDocumentScrollsByDraggingAndCloses) {
   page.closeButtonCentre(cx, cy);
   tap(cx, cy);
   EXPECT_TRUE(view->isRemoved());
-  EXPECT_EQ(stage.childCount(), 1u) << "only the game's rect is left";
+  EXPECT_EQ(stage.childCount(), 2u) << "only the game's rects are left";
   tap(200, 150);
   EXPECT_EQ(gameTouches, 2) << "with the page gone the game hears touches again";
   view->remove();
