@@ -79,7 +79,7 @@ std::vector<std::string> globalEffectFiles() {
   return f;
 }
 
-// The games' own effects and the character's sounds (the loops are checked on their own).
+// The games' own effects and the character's sounds (the WAV loops are checked on their own).
 std::vector<std::string> gameEffectFiles() {
   std::vector<std::string> f;
   for (const char* n : {"appear.mp3", "vanish.mp3", "leaf-detach.mp3", "sponge-loop.mp3", "bubble-pop.mp3",
@@ -185,14 +185,20 @@ TEST_F(SoundFiles, EveryEffectTheGameLoadsDecodes) {
   for (const auto& f : gameEffectFiles()) expectSound(f, 0.03, 3.5);
 }
 
-TEST_F(SoundFiles, WashingLoopsJoinWithoutAClick) {
-  for (const char* n : {"wind.wav", "rain.wav", "sun.wav"}) {
-    const std::string path = std::string("Assets/Images/Games/Cleaning/Sounds/") + n;
-    expectSound(path, 1.5, 5.0);
+// The washing tools' loops and the menu music play for as long as they are wanted; the MP3s among them
+// rely on the decoder trimming the encoder's delay and padding, as SDL2_mixer's MP3 decoder does.
+TEST_F(SoundFiles, LoopsJoinWithoutAClick) {
+  const std::string washing = "Assets/Images/Games/Cleaning/Sounds/";
+  for (const std::string& path :
+       {washing + "wind.wav", washing + "rain.wav", washing + "sun.wav", washing + "sponge-loop.mp3",
+        std::string("Assets/Sound/music/Jungle.mp3")}) {
+    SCOPED_TRACE(path);
     const auto d = decode(path);
-    ASSERT_TRUE(d);
-    // Across the join the wave moves no further than it does between any two samples inside it.
-    EXPECT_LE(d->seamJump, d->largestStep) << path;
+    ASSERT_TRUE(d) << "missing or does not decode";
+    EXPECT_GE(d->seconds, 1.5);
+    EXPECT_GT(d->peak, 0.1);
+    // Across the join the wave moves no further than it does between two samples inside it.
+    EXPECT_LE(d->seamJump, d->largestStep);
   }
 }
 

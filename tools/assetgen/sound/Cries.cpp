@@ -29,13 +29,17 @@ struct Recording {
 Buffer processRecording(const Recording& r) {
   Scratch scratch("cry");
   const auto wav = scratch.file("c.wav");
-  std::vector<std::string> argv = {
-      "sox", "-V1",       std::string(kStamps) + r.file, "-r", std::to_string(kRate), "-c", "1", "-b",
-      "16",  wav.string()};
+  // Float output, since a pitch shift may overshoot full scale before the cry is normalised; no dither
+  // (-D), which would only add noise.
+  std::vector<std::string> argv = {"sox",       "-V1",
+                                   "-D",        std::string(kStamps) + r.file,
+                                   "-r",        std::to_string(kRate),
+                                   "-c",        "1",
+                                   "-e",        "floating-point",
+                                   "-b",        "32",
+                                   wav.string()};
   if (r.semitones != 0)
     argv.insert(argv.end(), {"pitch", std::to_string(static_cast<int>(r.semitones * 100))});
-  // sox's own dither would add noise that differs by nothing but its seed; turn it off for stable bytes.
-  argv.insert(argv.begin() + 2, "-D");
   run(argv);
   Buffer b = readWav(wav);
   if (r.skipSeconds > 0)
@@ -559,7 +563,7 @@ void addCryTasks(TaskList& tasks, const Context&) {
       };
     } else {
       const Recording rec = cry.recording;
-      r.version = std::string("cry-tux-1|") + rec.file + "|" + std::to_string(rec.semitones) + "|" +
+      r.version = std::string("cry-tux-2|") + rec.file + "|" + std::to_string(rec.semitones) + "|" +
                   std::to_string(rec.maxSeconds) + "|" + std::to_string(rec.skipSeconds);
       r.make = [rec]() {
         Buffer b = processRecording(rec);

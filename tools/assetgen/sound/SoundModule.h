@@ -11,7 +11,7 @@
 namespace assetgen::sound {
 
 // Bumped when a change of the shared code (synth, encoding) changes the bytes of every sound.
-inline constexpr const char* kModuleVersion = "sound-2";
+inline constexpr const char* kModuleVersion = "sound-3";
 
 // One synthesised file: its path under res/, a recipe tag (bump its version when the recipe changes),
 // and the function that makes its samples.

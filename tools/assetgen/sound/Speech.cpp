@@ -15,7 +15,10 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kSpeechRate = 22050;
-constexpr int kSpeed = 135, kPitch = 60, kAmplitude = 160;
+constexpr int kSpeed = 135, kPitch = 60;
+// Well below espeak-ng's louder settings: at 160 one name in seven clips inside espeak-ng (measured over
+// the whole table); the level comes back when the take is normalised.
+constexpr int kAmplitude = 70;
 // The game's speech plays before the cry and must stay short; a longer name is read faster.
 constexpr double kLongestName = 2.3;
 
@@ -139,7 +142,7 @@ void addSpeechTasks(TaskList& tasks, const Context& ctx) {
       Task t;
       t.name = path;
       t.outputs = {path};
-      t.fingerprint = baseFingerprint() + "|speech-1|" + voice->second + "|" + text;
+      t.fingerprint = baseFingerprint() + "|speech-2|" + voice->second + "|" + text;
       t.run = [path, voiceName = voice->second, text](const Context& c) {
         Buffer b = speechTake(voiceName, text, kSpeed);
         const double len = lengthOf(b, kSpeechRate);
