@@ -105,7 +105,8 @@ std::optional<double> mp3Duration(std::string_view b) {
   const std::string_view head = b.substr(at, std::min(first->length, b.size() - at));
   for (const char* tag : {"Xing", "Info"}) {
     const size_t x = head.find(tag);
-    if (x == std::string_view::npos || x + 12 > head.size()) continue;
+    // The tag follows the frame header and side information (at most 36 bytes in), never later.
+    if (x == std::string_view::npos || x > 40 || x + 12 > head.size()) continue;
     const uint32_t flags = be32(head, x + 4);
     if (!(flags & 1)) break;
     const double frames = be32(head, x + 8);
