@@ -53,4 +53,19 @@ void squareButton(cairo_t* cr, const Context& ctx, double x, double y, double w,
   drawGlyph(cr, ctx, glyph, cx, cy, size, {1, 1, 1});
 }
 
+void addDisc(TaskList& t, const Context& ctx, const std::string& rel, int w, int h, const Palette& p,
+             const std::string& glyph, double glyphScale) {
+  addPicture(t, ctx, rel, w, h, "disc1 " + glyph, [=](cairo_t* cr, const Context& c) {
+    const double r = std::min(w, h) / 2.0;
+    discButton(cr, c, w / 2.0, h / 2.0, r, p, glyph, glyphScale);
+  });
+}
+
+void addSquare(TaskList& t, const Context& ctx, const std::string& rel, int w, int h, const Palette& p,
+               const std::string& glyph, double glyphScale) {
+  addPicture(t, ctx, rel, w, h, "square1 " + glyph, [=](cairo_t* cr, const Context& c) {
+    squareButton(cr, c, 0.5, 0.5, w - 1.0, h - 1.0, std::min(w, h) * 0.28, p, glyph, glyphScale);
+  });
+}
+
 }  // namespace assetgen::ui

@@ -1,6 +1,7 @@
 // The one button factory of the interface: round or rounded-square buttons with a vertical gradient, a
 // darker rim, a soft gloss and a white glyph, in a small set of colours shared by every screen.
 #pragma once
+#include <string>
 #include <string_view>
 
 #include "Draw.h"
@@ -29,5 +30,11 @@ void squareButton(cairo_t* cr, const Context& ctx, double x, double y, double w,
                   const Palette& p, std::string_view glyph, double glyphScale = 0.7);
 // The body of either shape without a glyph, for buttons that carry text or pictures.
 void buttonBody(cairo_t* cr, double x, double y, double w, double h, double rad, const Palette& p);
+
+// Tasks for a whole round or rounded-square button picture of w x h units.
+void addDisc(TaskList& t, const Context& ctx, const std::string& rel, int w, int h, const Palette& p,
+             const std::string& glyph, double glyphScale = 0.6);
+void addSquare(TaskList& t, const Context& ctx, const std::string& rel, int w, int h, const Palette& p,
+               const std::string& glyph, double glyphScale = 0.7);
 
 }  // namespace assetgen::ui

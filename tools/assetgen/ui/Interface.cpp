@@ -11,21 +11,6 @@ namespace {
 
 const std::string kI = "Assets/Images/interface/";
 
-void disc(TaskList& t, const Context& ctx, const std::string& rel, int w, int h, const Palette& p,
-          const std::string& glyph, double glyphScale = 0.6) {
-  addPicture(t, ctx, rel, w, h, "disc1 " + glyph, [=](cairo_t* cr, const Context& c) {
-    const double r = std::min(w, h) / 2.0;
-    discButton(cr, c, w / 2.0, h / 2.0, r, p, glyph, glyphScale);
-  });
-}
-
-void square(TaskList& t, const Context& ctx, const std::string& rel, int w, int h, const Palette& p,
-            const std::string& glyph, double glyphScale = 0.7) {
-  addPicture(t, ctx, rel, w, h, "square1 " + glyph, [=](cairo_t* cr, const Context& c) {
-    squareButton(cr, c, 0.5, 0.5, w - 1.0, h - 1.0, std::min(w, h) * 0.28, p, glyph, glyphScale);
-  });
-}
-
 // A small round toggle face: bright when on, grey when off.
 void toggle(TaskList& t, const Context& ctx, const std::string& rel, const Palette& p, const std::string& glyph) {
   addPicture(t, ctx, rel, 20, 20, "toggle1 " + glyph, [=](cairo_t* cr, const Context& c) {
@@ -88,19 +73,19 @@ void dot(cairo_t* cr, double s, bool bright) {
 
 void addInterfaceTasks(TaskList& t, const Context& ctx) {
   using namespace colors;
-  disc(t, ctx, kI + "btn-Back.png", 37, 37, orange, "arrow-left-bold");
-  disc(t, ctx, kI + "btn-Home.png", 37, 37, orange, "home");
-  disc(t, ctx, kI + "btn-Settings.png", 37, 37, blue, "cog");
-  disc(t, ctx, kI + "btn-Close.png", 37, 37, red, "close-thick");
-  disc(t, ctx, kI + "btn-Parents.png", 37, 37, purple, "human-male-female-child", 0.66);
-  disc(t, ctx, kI + "btn-Rate.png", 37, 37, gold, "star");
-  disc(t, ctx, kI + "btn-Next.png", 54, 54, green, "arrow-right-bold");
-  square(t, ctx, kI + "close.png", 40, 34, red, "close-thick", 0.72);
-  square(t, ctx, kI + "button-back.png", 34, 33, orange, "arrow-left-bold", 0.7);
-  square(t, ctx, "Assets/Images/gameplay/next-photo-btn.png", 40, 34, orange, "chevron-right", 0.9);
-  square(t, ctx, "Assets/Images/gameplay/prev-photo-btn.png", 40, 34, orange, "chevron-left", 0.9);
-  disc(t, ctx, kI + "pagination-prev.png", 43, 43, orange, "chevron-left", 0.8);
-  disc(t, ctx, kI + "pagination-next.png", 43, 43, orange, "chevron-right", 0.8);
+  addDisc(t, ctx, kI + "btn-Back.png", 37, 37, orange, "arrow-left-bold");
+  addDisc(t, ctx, kI + "btn-Home.png", 37, 37, orange, "home");
+  addDisc(t, ctx, kI + "btn-Settings.png", 37, 37, blue, "cog");
+  addDisc(t, ctx, kI + "btn-Close.png", 37, 37, red, "close-thick");
+  addDisc(t, ctx, kI + "btn-Parents.png", 37, 37, purple, "human-male-female-child", 0.66);
+  addDisc(t, ctx, kI + "btn-Rate.png", 37, 37, gold, "star");
+  addDisc(t, ctx, kI + "btn-Next.png", 54, 54, green, "arrow-right-bold");
+  addSquare(t, ctx, kI + "close.png", 40, 34, red, "close-thick", 0.72);
+  addSquare(t, ctx, kI + "button-back.png", 34, 33, orange, "arrow-left-bold", 0.7);
+  addSquare(t, ctx, "Assets/Images/gameplay/next-photo-btn.png", 40, 34, orange, "chevron-right", 0.9);
+  addSquare(t, ctx, "Assets/Images/gameplay/prev-photo-btn.png", 40, 34, orange, "chevron-left", 0.9);
+  addDisc(t, ctx, kI + "pagination-prev.png", 43, 43, orange, "chevron-left", 0.8);
+  addDisc(t, ctx, kI + "pagination-next.png", 43, 43, orange, "chevron-right", 0.8);
 
   toggle(t, ctx, kI + "sound-on.png", green, "volume-high");
   toggle(t, ctx, kI + "sound-off.png", grey, "volume-off");

@@ -25,6 +25,7 @@ void addTextTasks(TaskList& tasks, const Context& ctx);
 void addFontTasks(TaskList& tasks, const Context& ctx);
 void addInterfaceTasks(TaskList& tasks, const Context& ctx);
 void addParentsTasks(TaskList& tasks, const Context& ctx);
+void addGameplayTasks(TaskList& tasks, const Context& ctx);
 void addSceneryTasks(TaskList& tasks, const Context& ctx);
 void addMenuTasks(TaskList& tasks, const Context& ctx);
 void addEffectTasks(TaskList& tasks, const Context& ctx);

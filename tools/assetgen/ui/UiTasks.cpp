@@ -12,6 +12,7 @@ void registerUiTasks(TaskList& tasks, const Context& ctx) {
   ui::addFontTasks(tasks, ctx);
   ui::addInterfaceTasks(tasks, ctx);
   ui::addParentsTasks(tasks, ctx);
+  ui::addGameplayTasks(tasks, ctx);
   ui::addSceneryTasks(tasks, ctx);
   ui::addMenuTasks(tasks, ctx);
   ui::addEffectTasks(tasks, ctx);
