@@ -139,14 +139,15 @@ Buffer cheer(Rng& rng) {
     return 0.7 + 0.15 * std::sin(2 * kPi * 3.1 * t) + 0.15 * std::sin(2 * kPi * 5.3 * t + 1);
   });
   applyGain(crowd, adsr(0.25, 0.3, 0.8, 0.9, len));
-  scale(crowd, 1.0 / std::max(1e-6, peakOf(crowd)) * 0.45);
+  scale(crowd, 1.0 / std::max(1e-6, peakOf(crowd)) * 0.3);
   const char* const variants[] = {"en-us+f2", "en-us+f4", "en-us+m3", "en-us+f3",
                                   "en-us+m1", "en-us+f1", "en-us+f5"};
   for (int i = 0; i < 7; ++i) {
     Buffer yay = speak(variants[i], "yay!", static_cast<int>(rng.range(150, 190)),
                        static_cast<int>(rng.range(55, 95)));
     yay = varispeed(yay, rng.range(2, 6));  // children's voices sit higher than espeak's adults
-    mixInto(crowd, yay, rng.range(0.05, 0.8), rng.range(0.3, 0.5));
+    normalise(yay, 0.0);
+    mixInto(crowd, yay, rng.range(0.05, 0.8), rng.range(0.35, 0.55));
   }
   reverb(crowd, 0.5, 0.2);
   truncate(crowd, len + 0.3);
@@ -277,7 +278,7 @@ struct Effect {
 const std::vector<Effect>& effects() {
   static const std::vector<Effect> list = {
       // The global effects of start-up, under the file names start-up loads them from.
-      {"Assets/Sound/cheer.mp3", 1, FX(return cheer(rng);)},
+      {"Assets/Sound/cheer.mp3", 2, FX(return cheer(rng);)},
       {"Assets/Sound/baloon_pop.mp3", 1, FX(return popSound(1200, 250, 0.08, rng);)},
       {"Assets/Sound/no.mp3", 1, FX(return uhOh(520, 390, Wave::Triangle);)},
       {"Assets/Sound/smile.mp3", 1, FX({
