@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <pugixml.hpp>
 #include <string>
 #include <vector>
@@ -332,6 +334,37 @@ TEST(AnimalPictures, EveryAnimalHasItsPhotosAndFixtures) {
     }
   }
   EXPECT_EQ(photos, 326);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(WashSpots, EveryWashingAnimalHasEnoughSpotsOnItsBody) {
+  std::ifstream in(kRes + "/Assets/Data/wash_spots.json");
+  const nlohmann::json spots = nlohmann::json::parse(in, nullptr, false);
+  ASSERT_TRUE(spots.is_object()) << "wash_spots.json is missing or unreadable";
+  IMG_Init(IMG_INIT_PNG);
+  for (const char* a : {"Deer", "Squirrel", "Gorilla", "Hippopotamus", "Giraffe", "Elephant", "Rhinoceros",
+                        "Zebra", "Yak", "Hedgehog"}) {
+    SCOPED_TRACE(a);
+    ASSERT_TRUE(spots.contains(a));
+    const Surface pic = loadRgba(kPuzzles + a + "/" + a + ".png");
+    ASSERT_TRUE(pic);
+    std::vector<std::pair<int, int>> all;
+    for (const char* kind : {"stains", "leafs"}) {
+      const nlohmann::json& list = spots[a][kind];
+      EXPECT_GE(list.size(), std::string(kind) == "stains" ? 8u : 15u) << kind;
+      for (const nlohmann::json& p : list) {
+        const int x = p.value("x", 0) + pic->w / 2, y = p.value("y", 0) + pic->h / 2;
+        ASSERT_TRUE(x >= 0 && y >= 0 && x < pic->w && y < pic->h) << kind << " spot off the picture";
+        EXPECT_GE(alphaAt(pic.get(), x, y), 160) << kind << " spot off the body at " << x << "," << y;
+        for (const auto& [ox, oy] : all)
+          EXPECT_GE(std::hypot(ox - x, oy - y), 12.0) << kind << " spots too close";
+        all.emplace_back(x, y);
+      }
+    }
+  }
 }
 
 }  // namespace

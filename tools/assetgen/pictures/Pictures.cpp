@@ -14,6 +14,8 @@
 
 namespace assetgen {
 
+void registerWashSpotTasks(TaskList& tasks);
+
 namespace {
 
 // Bump when the cutter, the layout or the way pictures are framed changes.
@@ -139,6 +141,7 @@ void registerPictureTasks(TaskList& tasks, const Context& ctx) {
     tasks.push_back(std::move(t));
   }
   registerPhotoTasks(tasks, ctx);
+  registerWashSpotTasks(tasks);
 }
 
 }  // namespace assetgen
