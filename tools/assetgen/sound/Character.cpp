@@ -80,7 +80,8 @@ const std::vector<Clip>& clips() {
 
 }  // namespace
 
-void addCharacterTasks(TaskList& tasks, const Context&) {
+void addCharacterTasks(TaskList& tasks, const Context& ctx) {
+  const std::string base = baseFingerprint(ctx);
   for (const Clip& c : clips()) {
     Recipe r;
     r.path = std::string("Assets/Character/audio/") + c.animation + ".mp3";
@@ -94,7 +95,7 @@ void addCharacterTasks(TaskList& tasks, const Context&) {
       normalise(b, -3.0);
       return b;
     };
-    tasks.push_back(recipeTask(std::move(r)));
+    tasks.push_back(recipeTask(std::move(r), base));
   }
 }
 

@@ -544,7 +544,8 @@ const std::vector<Cry>& cries() {
 
 }  // namespace
 
-void addCryTasks(TaskList& tasks, const Context&) {
+void addCryTasks(TaskList& tasks, const Context& ctx) {
+  const std::string base = baseFingerprint(ctx);
   for (const Cry& cry : cries()) {
     const std::string path = "Assets/Sound/Sounds/" + lowerCase(cry.animal) + ".mp3";
     Recipe r;
@@ -571,7 +572,7 @@ void addCryTasks(TaskList& tasks, const Context&) {
         return b;
       };
     }
-    tasks.push_back(recipeTask(std::move(r)));
+    tasks.push_back(recipeTask(std::move(r), base));
   }
 }
 

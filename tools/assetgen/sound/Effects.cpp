@@ -432,7 +432,8 @@ const std::vector<Effect>& effects() {
 
 }  // namespace
 
-void addEffectTasks(TaskList& tasks, const Context&) {
+void addEffectTasks(TaskList& tasks, const Context& ctx) {
+  const std::string base = baseFingerprint(ctx);
   for (const Effect& e : effects()) {
     Recipe r;
     r.path = e.path;
@@ -448,7 +449,7 @@ void addEffectTasks(TaskList& tasks, const Context&) {
       }
       return finished(std::move(b), fx.peakDb);
     };
-    tasks.push_back(recipeTask(std::move(r)));
+    tasks.push_back(recipeTask(std::move(r), base));
   }
 }
 

@@ -265,7 +265,7 @@ Task musicTask(const std::string& path, const std::string& version, std::functio
   Task t;
   t.name = path;
   t.outputs = {path};
-  t.fingerprint = baseFingerprint() + "|" + version + "|" + kSoundFont;
+  t.fingerprint = version + "|" + kSoundFont;
   t.run = [path, make = std::move(make)](const Context& ctx) {
     Stereo s = make();
     level(s);
@@ -276,8 +276,9 @@ Task musicTask(const std::string& path, const std::string& version, std::functio
 
 }  // namespace
 
-void addMusicTasks(TaskList& tasks, const Context&) {
-  tasks.push_back(musicTask("Assets/Sound/music/Landing.mp3", "landing-1", [] {
+void addMusicTasks(TaskList& tasks, const Context& ctx) {
+  const std::string base = baseFingerprint(ctx);
+  tasks.push_back(musicTask("Assets/Sound/music/Landing.mp3", base + "|landing", [] {
     Stereo s = render(landing(), "landing");
     // Trailing silence after the ring-out is cut, so the tune ends when it sounds finished.
     size_t last = s.count();
@@ -291,7 +292,7 @@ void addMusicTasks(TaskList& tasks, const Context&) {
     }
     return s;
   }));
-  tasks.push_back(musicTask("Assets/Sound/music/Jungle.mp3", "jungle-1", [] {
+  tasks.push_back(musicTask("Assets/Sound/music/Jungle.mp3", base + "|jungle", [] {
     // Rendered twice through and cut to the second pass: its start already holds the ring of the
     // first pass's end, so the end of the file joins its start as the music itself would.
     Stereo s = render(jungle(2), "jungle");

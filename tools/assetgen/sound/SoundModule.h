@@ -10,11 +10,11 @@
 
 namespace assetgen::sound {
 
-// Bumped when a change of the shared code (synth, encoding) changes the bytes of every sound.
+// Bumped to remake every sound when something outside the module's sources changes them.
 inline constexpr const char* kModuleVersion = "sound-3";
 
-// One synthesised file: its path under res/, a recipe tag (bump its version when the recipe changes),
-// and the function that makes its samples.
+// One synthesised file: its path under res/, a tag naming its recipe, and the function that makes its
+// samples.
 struct Recipe {
   std::string path;
   std::string version;
@@ -23,9 +23,10 @@ struct Recipe {
   bool wavLoop = false;  // written as 16-bit PCM WAV instead of MP3
 };
 
-Task recipeTask(Recipe recipe);
-// The fingerprint prefix every sound task shares.
-std::string baseFingerprint();
+Task recipeTask(Recipe recipe, const std::string& base);
+// The fingerprint prefix every sound task shares: the module's version, the tools' versions and a hash of
+// the module's own sources and tables, so that any change to a recipe remakes the sounds.
+std::string baseFingerprint(const Context& ctx);
 
 void addEffectTasks(TaskList& tasks, const Context& ctx);
 void addCryTasks(TaskList& tasks, const Context& ctx);

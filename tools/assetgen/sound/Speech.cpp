@@ -122,6 +122,7 @@ void addSpeechTasks(TaskList& tasks, const Context& ctx) {
     return;
   }
   applyOverrides(table, fs::path(ctx.srcDir) / "sound" / "pronunciations.tsv");
+  const std::string base = baseFingerprint(ctx);
   for (const auto& language : table.languages) {
     const auto voice = voices().find(language);
     if (voice == voices().end()) {
@@ -142,7 +143,7 @@ void addSpeechTasks(TaskList& tasks, const Context& ctx) {
       Task t;
       t.name = path;
       t.outputs = {path};
-      t.fingerprint = baseFingerprint() + "|speech-2|" + voice->second + "|" + text;
+      t.fingerprint = base + "|speech|" + voice->second + "|" + text;
       t.run = [path, voiceName = voice->second, text](const Context& c) {
         Buffer b = speechTake(voiceName, text, kSpeed);
         const double len = lengthOf(b, kSpeechRate);
