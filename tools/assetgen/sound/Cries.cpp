@@ -45,6 +45,8 @@ Buffer processRecording(const Recording& r) {
   if (r.skipSeconds > 0)
     b.erase(b.begin(),
             b.begin() + static_cast<std::ptrdiff_t>(std::min(b.size(), samplesFor(r.skipSeconds))));
+  // Some stamps carry a DC offset (the bat's is 3.5 % of its peak) that normalising would raise.
+  filter(b, FilterType::HighPass, constant(30), 0.7);
   trimSilence(b, 0.01, 0.01);
   truncate(b, r.maxSeconds);
   fadeIn(b, 0.005);

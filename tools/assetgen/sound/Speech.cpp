@@ -97,6 +97,8 @@ Buffer speechTake(const std::string& voice, const std::string& text, int speed) 
 }
 
 void finishSpeech(Buffer& b) {
+  // espeak-ng leaves a small DC offset on some short words; normalising would raise it.
+  filter(b, FilterType::HighPass, constant(40), 0.7, 0.0, kSpeechRate);
   fadeIn(b, 0.003, kSpeechRate);
   fadeOut(b, 0.01, kSpeechRate);
   normalise(b, -1.0);

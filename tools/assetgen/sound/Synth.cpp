@@ -134,15 +134,15 @@ void scale(Buffer& b, double gain) {
   for (auto& s : b) s = static_cast<float>(s * gain);
 }
 
-void filter(Buffer& b, FilterType type, const Curve& freq, double q, double gainDb) {
+void filter(Buffer& b, FilterType type, const Curve& freq, double q, double gainDb, int rate) {
   // RBJ cookbook biquads, direct form I in double precision.
   double b0 = 0, b1 = 0, b2 = 0, a1 = 0, a2 = 0;
   double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
   const double amp = std::pow(10.0, gainDb / 40.0);
   for (size_t i = 0; i < b.size(); ++i) {
     if (i % 16 == 0) {
-      const double f = std::clamp(freq(static_cast<double>(i) / kRate), 10.0, kRate * 0.45);
-      const double w0 = kTwoPi * f / kRate;
+      const double f = std::clamp(freq(static_cast<double>(i) / rate), 10.0, rate * 0.45);
+      const double w0 = kTwoPi * f / rate;
       const double cw = std::cos(w0);
       const double alpha = std::sin(w0) / (2.0 * q);
       double a0 = 1;

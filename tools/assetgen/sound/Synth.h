@@ -58,7 +58,7 @@ void scale(Buffer& b, double gain);
 
 enum class FilterType { LowPass, HighPass, BandPass, Peak };
 // Runs a biquad whose cutoff (and Q) follow curves over time; coefficients are refreshed every 16 samples.
-void filter(Buffer& b, FilterType type, const Curve& freq, double q, double gainDb = 0.0);
+void filter(Buffer& b, FilterType type, const Curve& freq, double q, double gainDb = 0.0, int rate = kRate);
 
 // Adds src into dst starting at `atSeconds`, growing dst when needed.
 void mixInto(Buffer& dst, const Buffer& src, double atSeconds, double gain = 1.0);
