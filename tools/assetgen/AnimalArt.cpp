@@ -9,7 +9,7 @@ namespace assetgen {
 namespace {
 
 // Bump when any entry below changes, so that every picture made from the art is made again.
-constexpr const char* kArtVersion = "art-1";
+constexpr const char* kArtVersion = "art-2";
 
 std::vector<AnimalArt> makeTable() {
   std::vector<AnimalArt> t = {

@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cmath>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
@@ -165,6 +166,14 @@ SurfacePtr renderGlyph(const Context& ctx, std::string_view name, int px, std::s
   // MDI glyphs paint with currentColor.
   for (size_t pos; (pos = doc.find("currentColor")) != std::string::npos;) doc.replace(pos, 12, color);
   return renderSvg(doc, px, px);
+}
+
+std::string iconInputsFingerprint(const Context& ctx) {
+  std::ifstream in(ctx.srcDir + "/package-lock.json", std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  uint64_t h = 1469598103934665603ull;
+  for (const unsigned char c : text) h = (h ^ c) * 1099511628211ull;
+  return "icons:" + std::to_string(h);
 }
 
 std::string iconSetVersions(const Context& ctx) {

@@ -53,7 +53,9 @@ SurfacePtr renderAnimal(const Context& ctx, std::string_view animal, int boxPx);
 // Changes whenever an animal's art would change (for task fingerprints).
 std::string animalArtFingerprint(std::string_view animal);
 
-// The pinned versions of the icon sets, for fingerprints and the licence list.
+// The pinned versions of the icon sets, for the licence list.
 std::string iconSetVersions(const Context& ctx);
+// Changes when the pinned icon sets change (the lock file), without loading the sets; for fingerprints.
+std::string iconInputsFingerprint(const Context& ctx);
 
 }  // namespace assetgen

@@ -253,7 +253,7 @@ void numberBadge(cairo_surface_t* s, int n) {
 
 }  // namespace
 
-void registerPhotoTasks(TaskList& tasks, const Context&) {
+void registerPhotoTasks(TaskList& tasks, const Context&, const std::string& icons) {
   for (const std::string& animal : allAnimals()) {
     const int count = photoCount(animal);
     const bool fixtures = isPuzzleAnimal(animal);
@@ -264,8 +264,8 @@ void registerPhotoTasks(TaskList& tasks, const Context&) {
       if (fixtures)
         t.outputs.push_back(std::string(kPhotoFixtureTree) + animal + "/" + std::to_string(n) + ".jpg");
     }
-    t.fingerprint =
-        std::string(kPhotoVersion) + "|" + std::to_string(count) + "|" + animalArtFingerprint(animal);
+    t.fingerprint = std::string(kPhotoVersion) + "|" + icons + "|" + std::to_string(count) + "|" +
+                    animalArtFingerprint(animal);
     t.run = [animal, count, fixtures](const Context& ctx) {
       SurfacePtr art = renderAnimal(ctx, animal, 420);
       for (int n = 1; n <= count; ++n) {

@@ -112,6 +112,7 @@ void makeEditorParrot(const Context& ctx, cairo_surface_t* pic) {
 }  // namespace
 
 void registerPictureTasks(TaskList& tasks, const Context& ctx) {
+  const std::string icons = iconInputsFingerprint(ctx);
   for (const std::string& animal : puzzleAnimals()) {
     const std::string dir = kPuzzles + animal + "/";
     Task t;
@@ -119,7 +120,7 @@ void registerPictureTasks(TaskList& tasks, const Context& ctx) {
     append(t.outputs, twinsOf(dir + animal + ".png"));
     append(t.outputs, twinsOf(dir + animal + "-shadow.png"));
     t.outputs.push_back(dir + animal + ".xml");
-    t.fingerprint = std::string(kPuzzleVersion) + "|" + animalArtFingerprint(animal);
+    t.fingerprint = std::string(kPuzzleVersion) + "|" + icons + "|" + animalArtFingerprint(animal);
     t.run = [animal](const Context& c) { makePuzzle(c, animal); };
     tasks.push_back(std::move(t));
   }
@@ -128,7 +129,7 @@ void registerPictureTasks(TaskList& tasks, const Context& ctx) {
     Task t;
     t.name = "sorting " + animal;
     t.outputs = twinsOf(rel);
-    t.fingerprint = std::string(kPuzzleVersion) + "|" + animalArtFingerprint(animal);
+    t.fingerprint = std::string(kPuzzleVersion) + "|" + icons + "|" + animalArtFingerprint(animal);
     if (animal == "Parrot") {
       append(t.outputs, twinsOf(kFarm + "Parrot/Parrot-shadow.png"));
       t.outputs.push_back(kFarm + "Parrot/Parrot.xml");
@@ -140,7 +141,7 @@ void registerPictureTasks(TaskList& tasks, const Context& ctx) {
     };
     tasks.push_back(std::move(t));
   }
-  registerPhotoTasks(tasks, ctx);
+  registerPhotoTasks(tasks, ctx, icons);
   registerWashSpotTasks(tasks);
 }
 
