@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -86,6 +87,10 @@ struct KeyCase {
   size_t sizeAfter;
   bool exits;
 };
+
+void PrintTo(const KeyCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class BackKeySequence : public ::testing::TestWithParam<KeyCase> {};
 

@@ -1,0 +1,563 @@
+// Tween stepping and the easing curves (Penner's equations; the elastic "out" curve swings with a
+// period of 0.6 of the duration).
+#include "game/common/comp_easingx.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <numbers>
+#include <string_view>
+#include <utility>
+
+#include "engine/core/Console.h"
+
+namespace game {
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+constexpr double kBack = 1.70158;
+
+double linear(double t, double b, double c, double d) {
+  return c * t / d + b;
+}
+double inQuad(double t, double b, double c, double d) {
+  t /= d;
+  return c * t * t + b;
+}
+double outQuad(double t, double b, double c, double d) {
+  t /= d;
+  return -c * t * (t - 2) + b;
+}
+double inOutQuad(double t, double b, double c, double d) {
+  t /= d / 2;
+  if (t < 1) return c / 2 * t * t + b;
+  t -= 1;
+  return -c / 2 * (t * (t - 2) - 1) + b;
+}
+double inCubic(double t, double b, double c, double d) {
+  t /= d;
+  return c * t * t * t + b;
+}
+double outCubic(double t, double b, double c, double d) {
+  t = t / d - 1;
+  return c * (t * t * t + 1) + b;
+}
+double inOutCubic(double t, double b, double c, double d) {
+  t /= d / 2;
+  if (t < 1) return c / 2 * t * t * t + b;
+  t -= 2;
+  return c / 2 * (t * t * t + 2) + b;
+}
+double inQuart(double t, double b, double c, double d) {
+  t /= d;
+  return c * t * t * t * t + b;
+}
+double outQuart(double t, double b, double c, double d) {
+  t = t / d - 1;
+  return -c * (t * t * t * t - 1) + b;
+}
+double inOutQuart(double t, double b, double c, double d) {
+  t /= d / 2;
+  if (t < 1) return c / 2 * t * t * t * t + b;
+  t -= 2;
+  return -c / 2 * (t * t * t * t - 2) + b;
+}
+double inQuint(double t, double b, double c, double d) {
+  t /= d;
+  return c * t * t * t * t * t + b;
+}
+double outQuint(double t, double b, double c, double d) {
+  t = t / d - 1;
+  return c * (t * t * t * t * t + 1) + b;
+}
+double inOutQuint(double t, double b, double c, double d) {
+  t /= d / 2;
+  if (t < 1) return c / 2 * t * t * t * t * t + b;
+  t -= 2;
+  return c / 2 * (t * t * t * t * t + 2) + b;
+}
+double inExpo(double t, double b, double c, double d) {
+  return t == 0 ? b : c * std::pow(2.0, 10 * (t / d - 1)) + b;
+}
+double outExpo(double t, double b, double c, double d) {
+  return t == d ? b + c : c * (-std::pow(2.0, -10 * t / d) + 1) + b;
+}
+double inOutExpo(double t, double b, double c, double d) {
+  if (t == 0) return b;
+  if (t == d) return b + c;
+  t /= d / 2;
+  if (t < 1) return c / 2 * std::pow(2.0, 10 * (t - 1)) + b;
+  t -= 1;
+  return c / 2 * (-std::pow(2.0, -10 * t) + 2) + b;
+}
+double inSine(double t, double b, double c, double d) {
+  return -c * std::cos(t / d * (kPi / 2)) + c + b;
+}
+double outSine(double t, double b, double c, double d) {
+  return c * std::sin(t / d * (kPi / 2)) + b;
+}
+double inOutSine(double t, double b, double c, double d) {
+  return -c / 2 * (std::cos(kPi * t / d) - 1) + b;
+}
+double inCirc(double t, double b, double c, double d) {
+  t /= d;
+  return -c * (std::sqrt(1 - t * t) - 1) + b;
+}
+double outCirc(double t, double b, double c, double d) {
+  t = t / d - 1;
+  return c * std::sqrt(1 - t * t) + b;
+}
+double inOutCirc(double t, double b, double c, double d) {
+  t /= d / 2;
+  if (t < 1) return -c / 2 * (std::sqrt(1 - t * t) - 1) + b;
+  t -= 2;
+  return c / 2 * (std::sqrt(1 - t * t) + 1) + b;
+}
+// Elastic curves: the amplitude is the change itself and the phase a quarter of the period.
+double inElastic(double t, double b, double c, double d) {
+  if (t == 0) return b;
+  t /= d;
+  if (t == 1) return b + c;
+  const double p = d * 0.3, s = p / 4;
+  t -= 1;
+  return -(c * std::pow(2.0, 10 * t) * std::sin((t * d - s) * (2 * kPi) / p)) + b;
+}
+double outElastic(double t, double b, double c, double d) {
+  if (t == 0) return b;
+  t /= d;
+  if (t == 1) return b + c;
+  // A slower swing than the published 0.3: the pieces settle with fewer wobbles.
+  const double p = d * 0.6, s = p / 4;
+  return c * std::pow(2.0, -10 * t) * std::sin((t * d - s) * (2 * kPi) / p) + c + b;
+}
+double inOutElastic(double t, double b, double c, double d) {
+  if (t == 0) return b;
+  t /= d / 2;
+  if (t == 2) return b + c;
+  const double p = d * 0.45, s = p / 4;
+  if (t < 1) {
+    t -= 1;
+    return -0.5 * (c * std::pow(2.0, 10 * t) * std::sin((t * d - s) * (2 * kPi) / p)) + b;
+  }
+  t -= 1;
+  return c * std::pow(2.0, -10 * t) * std::sin((t * d - s) * (2 * kPi) / p) * 0.5 + c + b;
+}
+double inBack(double t, double b, double c, double d) {
+  t /= d;
+  return c * t * t * ((kBack + 1) * t - kBack) + b;
+}
+double outBack(double t, double b, double c, double d) {
+  t = t / d - 1;
+  return c * (t * t * ((kBack + 1) * t + kBack) + 1) + b;
+}
+double inOutBack(double t, double b, double c, double d) {
+  const double s = kBack * 1.525;
+  t /= d / 2;
+  if (t < 1) return c / 2 * (t * t * ((s + 1) * t - s)) + b;
+  t -= 2;
+  return c / 2 * (t * t * ((s + 1) * t + s) + 2) + b;
+}
+double outBounce(double t, double b, double c, double d) {
+  t /= d;
+  if (t < 1 / 2.75) return c * (7.5625 * t * t) + b;
+  if (t < 2 / 2.75) {
+    t -= 1.5 / 2.75;
+    return c * (7.5625 * t * t + 0.75) + b;
+  }
+  if (t < 2.5 / 2.75) {
+    t -= 2.25 / 2.75;
+    return c * (7.5625 * t * t + 0.9375) + b;
+  }
+  t -= 2.625 / 2.75;
+  return c * (7.5625 * t * t + 0.984375) + b;
+}
+double inBounce(double t, double b, double c, double d) {
+  return c - outBounce(d - t, 0, c, d) + b;
+}
+double inOutBounce(double t, double b, double c, double d) {
+  if (t < d / 2) return inBounce(t * 2, 0, c, d) * 0.5 + b;
+  return outBounce(t * 2 - d, 0, c, d) * 0.5 + c * 0.5 + b;
+}
+
+struct Curve {
+  std::string_view name;
+  Tween::Easing fn;
+};
+constexpr std::array<Curve, 31> kCurves{{
+    {"linear", linear},
+    {"inQuad", inQuad},
+    {"outQuad", outQuad},
+    {"inOutQuad", inOutQuad},
+    {"inCubic", inCubic},
+    {"outCubic", outCubic},
+    {"inOutCubic", inOutCubic},
+    {"inQuart", inQuart},
+    {"outQuart", outQuart},
+    {"inOutQuart", inOutQuart},
+    {"inQuint", inQuint},
+    {"outQuint", outQuint},
+    {"inOutQuint", inOutQuint},
+    {"inExpo", inExpo},
+    {"outExpo", outExpo},
+    {"inOutExpo", inOutExpo},
+    {"inSine", inSine},
+    {"outSine", outSine},
+    {"inOutSine", inOutSine},
+    {"inCirc", inCirc},
+    {"outCirc", outCirc},
+    {"inOutCirc", inOutCirc},
+    {"inElastic", inElastic},
+    {"outElastic", outElastic},
+    {"inOutElastic", inOutElastic},
+    {"inBack", inBack},
+    {"outBack", outBack},
+    {"inOutBack", inOutBack},
+    {"inBounce", inBounce},
+    {"outBounce", outBounce},
+    {"inOutBounce", inOutBounce},
+}};
+
+Tween::Easing findCurve(std::string_view name) {
+  for (const Curve& c : kCurves) {
+    if (c.name == name) return c.fn;
+  }
+  return nullptr;
+}
+
+// The animated properties, in the order a frame applies them.
+enum class Prop {
+  X,
+  Y,
+  Width,
+  Height,
+  XScale,
+  YScale,
+  Alpha,
+  Rotation,
+  MaskX,
+  MaskY,
+  MaskXS,
+  MaskYS,
+  MaskRot
+};
+
+struct PropDef {
+  Prop prop;
+  std::optional<double> TweenParams::*param;
+  std::optional<double> Tween::*start;
+  double Tween::*end;
+  double Tween::*change;
+};
+
+constexpr std::array<PropDef, 13> kProps{{
+    {Prop::X, &TweenParams::x, &Tween::x, &Tween::endX, &Tween::dX},
+    {Prop::Y, &TweenParams::y, &Tween::y, &Tween::endY, &Tween::dY},
+    {Prop::Width, &TweenParams::width, &Tween::width, &Tween::endWidth, &Tween::dWidth},
+    {Prop::Height, &TweenParams::height, &Tween::height, &Tween::endHeight, &Tween::dHeight},
+    {Prop::XScale, &TweenParams::xScale, &Tween::xScale, &Tween::endxS, &Tween::dxS},
+    {Prop::YScale, &TweenParams::yScale, &Tween::yScale, &Tween::endyS, &Tween::dyS},
+    {Prop::Alpha, &TweenParams::alpha, &Tween::alpha, &Tween::endAlpha, &Tween::dA},
+    {Prop::Rotation, &TweenParams::rotation, &Tween::rotation, &Tween::endRot, &Tween::dRot},
+    {Prop::MaskX, &TweenParams::maskX, &Tween::maskX, &Tween::endmX, &Tween::dmX},
+    {Prop::MaskY, &TweenParams::maskY, &Tween::maskY, &Tween::endmY, &Tween::dmY},
+    {Prop::MaskXS, &TweenParams::maskScaleX, &Tween::maskScaleX, &Tween::endmxS, &Tween::dmxS},
+    {Prop::MaskYS, &TweenParams::maskScaleY, &Tween::maskScaleY, &Tween::endmyS, &Tween::dmyS},
+    {Prop::MaskRot, &TweenParams::maskRotation, &Tween::maskRotation, &Tween::endmRot, &Tween::dmRot},
+}};
+
+// An object without a mask reads its mask as the identity and ignores writes to it.
+double read(const eng::DisplayObject& o, Prop p) {
+  switch (p) {
+    case Prop::X:
+      return o.x;
+    case Prop::Y:
+      return o.y;
+    case Prop::Width:
+      return o.width();
+    case Prop::Height:
+      return o.height();
+    case Prop::XScale:
+      return o.xScale;
+    case Prop::YScale:
+      return o.yScale;
+    case Prop::Alpha:
+      return o.alpha;
+    case Prop::Rotation:
+      return o.rotation;
+    case Prop::MaskX:
+      return o.mask ? o.mask->x : 0;
+    case Prop::MaskY:
+      return o.mask ? o.mask->y : 0;
+    case Prop::MaskXS:
+      return o.mask ? o.mask->xScale : 1;
+    case Prop::MaskYS:
+      return o.mask ? o.mask->yScale : 1;
+    case Prop::MaskRot:
+      return o.mask ? o.mask->rotation : 0;
+  }
+  return 0;
+}
+
+void write(eng::DisplayObject& o, Prop p, double value) {
+  const auto v = static_cast<float>(value);
+  switch (p) {
+    // Position and rotation change by a move and a turn, so whatever else follows moves and turns (a
+    // body bound to the object) sees them as such; the snap keeps the end value exact.
+    case Prop::X:
+      o.translate(v - o.x, 0);
+      o.x = v;
+      return;
+    case Prop::Y:
+      o.translate(0, v - o.y);
+      o.y = v;
+      return;
+    case Prop::Rotation:
+      o.rotate(v - o.rotation);
+      o.rotation = v;
+      return;
+    case Prop::Width:
+      o.setWidth(v);
+      return;
+    case Prop::Height:
+      o.setHeight(v);
+      return;
+    case Prop::XScale:
+      o.xScale = v;
+      return;
+    case Prop::YScale:
+      o.yScale = v;
+      return;
+    // Overshooting curves (back, elastic) may leave 0..1; opacity cannot.
+    case Prop::Alpha:
+      o.alpha = std::clamp(v, 0.0f, 1.0f);
+      return;
+    case Prop::MaskX:
+      if (o.mask) o.mask->x = v;
+      return;
+    case Prop::MaskY:
+      if (o.mask) o.mask->y = v;
+      return;
+    case Prop::MaskXS:
+      if (o.mask) o.mask->xScale = v;
+      return;
+    case Prop::MaskYS:
+      if (o.mask) o.mask->yScale = v;
+      return;
+    case Prop::MaskRot:
+      if (o.mask) o.mask->rotation = v;
+      return;
+  }
+}
+
+// Removed itself, or under a group that was.
+bool gone(const eng::ObjectPtr& obj) {
+  if (!obj) return true;
+  for (const eng::DisplayObject* p = obj.get(); p != nullptr; p = p->parent()) {
+    if (p->isRemoved()) return true;
+  }
+  return false;
+}
+
+void clearCallbacks(Tween& tw) {
+  // Callbacks often hold the tween itself; dropping them ends that cycle.
+  tw.onStart = nullptr;
+  tw.onComplete = nullptr;
+  tw.onFrac.reset();
+}
+
+}  // namespace
+
+Tweens::Tweens(eng::Engine& engine) : engine_(engine), state_(std::make_shared<State>()) {
+  frameListener_ =
+      engine_.addFrameListener([this, weak = std::weak_ptr<State>(state_)](const eng::FrameEvent& e) {
+        if (!weak.expired()) step(e.timeMs);
+      });
+}
+
+Tweens::~Tweens() {
+  engine_.removeFrameListener(frameListener_);
+  for (const TweenPtr& tw : state_->list) {
+    tw->listed_ = false;
+    clearCallbacks(*tw);
+  }
+  state_->list.clear();
+}
+
+std::optional<double> Tweens::ease(const std::string& name, double t, double b, double c, double d) {
+  const Tween::Easing fn = findCurve(name);
+  if (!fn) return std::nullopt;
+  return fn(t, b, c, d);
+}
+
+TweenPtr Tweens::to(const eng::ObjectPtr& obj, const TweenParams& params) {
+  auto tw = std::make_shared<Tween>();
+  if (!obj) {
+    eng::Console::print("tween: no object to animate");
+    return tw;
+  }
+  for (const PropDef& def : kProps) {
+    const std::optional<double>& given = params.*def.param;
+    if (!given) continue;
+    const double start = read(*obj, def.prop);
+    (*tw).*def.start = start;
+    if (params.delta) {
+      (*tw).*def.change = *given;
+      (*tw).*def.end = start + *given;
+    } else {
+      (*tw).*def.end = *given;
+      (*tw).*def.change = *given - start;
+    }
+  }
+  tw->transition = findCurve(params.transition);
+  if (!tw->transition) tw->transition = linear;
+  tw->time = params.time.value_or(kDefaultTimeMs);
+  tw->delay = params.delay.value_or(0);
+  tw->onStart = params.onStart;
+  tw->onComplete = params.onComplete;
+  tw->onFrac = params.onFrac;
+  tw->timeScale = 1;
+  tw->prevTime = engine_.nowMs();
+  tw->timePassed = 0;
+  tw->isActive = true;
+  tw->obj = obj;
+  tw->listed_ = true;
+  state_->list.push_back(tw);
+  return tw;
+}
+
+TweenPtr Tweens::from(const eng::ObjectPtr& obj, TweenParams& params) {
+  if (obj) {
+    for (const PropDef& def : kProps) {
+      std::optional<double>& given = params.*def.param;
+      if (!given) continue;
+      const double former = read(*obj, def.prop);
+      if (params.delta) {
+        write(*obj, def.prop, former + *given);
+        given = -*given;
+      } else {
+        write(*obj, def.prop, *given);
+        given = former;
+      }
+    }
+  }
+  return to(obj, params);
+}
+
+void Tweens::unlist(Tween& tween) {
+  auto& list = state_->list;
+  for (auto it = list.rbegin(); it != list.rend(); ++it) {
+    if (it->get() == &tween) {
+      list.erase(std::next(it).base());
+      break;
+    }
+  }
+  tween.listed_ = false;
+  clearCallbacks(tween);
+}
+
+void Tweens::cancel(const TweenPtr& tween) {
+  if (tween) unlist(*tween);
+}
+
+void Tweens::pause(const TweenPtr& tween) {
+  if (tween) tween->isActive = false;
+}
+
+void Tweens::resume(const TweenPtr& tween) {
+  if (tween) tween->isActive = true;
+}
+
+void Tweens::cancelAll() {
+  auto list = std::move(state_->list);
+  state_->list.clear();
+  for (auto it = list.rbegin(); it != list.rend(); ++it) {
+    (*it)->listed_ = false;
+    clearCallbacks(**it);
+  }
+}
+
+void Tweens::pauseAll() {
+  auto& list = state_->list;
+  for (auto it = list.rbegin(); it != list.rend(); ++it) (*it)->isActive = false;
+}
+
+void Tweens::resumeAll() {
+  auto& list = state_->list;
+  for (auto it = list.rbegin(); it != list.rend(); ++it) (*it)->isActive = true;
+}
+
+size_t Tweens::activeCount() const {
+  return state_->list.size();
+}
+
+void Tweens::step(double nowMs) {
+  // Tweens made during this round wait for the next frame, as a listener added mid-round would.
+  auto keep = state_;
+  std::vector<TweenPtr> round;
+  round.swap(keep->round);
+  round.assign(keep->list.begin(), keep->list.end());
+  for (const TweenPtr& tw : round) {
+    if (tw->listed_) stepOne(*tw, nowMs);
+  }
+  round.clear();
+  keep->round.swap(round);
+}
+
+void Tweens::stepOne(Tween& tw, double nowMs) {
+  if (tw.isActive) {
+    const double elapsed = nowMs - tw.prevTime;
+    const eng::ObjectPtr obj = tw.obj.lock();
+    // Tested before onStart as well, so onStart never receives a removed object.
+    if (gone(obj)) {
+      eng::Console::print(kMissingWarning);
+      unlist(tw);
+      return;
+    }
+    if (tw.onStart) {
+      const TweenCallback fn = std::move(tw.onStart);
+      tw.onStart = nullptr;
+      fn(obj);
+      if (!tw.listed_) return;
+    }
+    tw.timePassed += elapsed * tw.timeScale;
+    if (gone(obj)) {
+      eng::Console::print(kMissingWarning);
+      unlist(tw);
+      return;
+    }
+    const double t = tw.timePassed - tw.delay;
+    if (t > 0) {
+      if (t >= tw.time) {
+        for (const PropDef& def : kProps) {
+          if (tw.*def.start) write(*obj, def.prop, tw.*def.end);
+        }
+        if (tw.onFrac && tw.onFrac->fraction <= 1) {
+          const TweenCallback fn = std::move(tw.onFrac->listener);
+          tw.onFrac.reset();
+          if (fn) fn(obj);
+        }
+        if (tw.listed_ && tw.onComplete) {
+          const TweenCallback fn = std::move(tw.onComplete);
+          tw.onComplete = nullptr;
+          fn(obj);
+        }
+        unlist(tw);
+        return;
+      }
+      if (tw.onFrac && t / tw.time >= tw.onFrac->fraction) {
+        const TweenCallback fn = std::move(tw.onFrac->listener);
+        tw.onFrac.reset();
+        if (fn) fn(obj);
+        if (!tw.listed_) return;
+      }
+      for (const PropDef& def : kProps) {
+        if (const std::optional<double>& start = tw.*def.start) {
+          write(*obj, def.prop, tw.transition(t, *start, tw.*def.change, tw.time));
+        }
+      }
+    }
+  }
+  tw.prevTime = nowMs;
+}
+
+}  // namespace game
