@@ -1,0 +1,53 @@
+// One hidden window and GL ES 3 context per process, made current for every offscreen renderer.
+#include "engine/render/GlContext.h"
+
+#include <SDL2/SDL.h>
+
+#include <string>
+
+#include "engine/core/Console.h"
+
+namespace eng {
+namespace {
+struct Shared {
+  bool tried = false;
+  bool ok = false;
+  SDL_Window* window = nullptr;
+  SDL_GLContext context = nullptr;
+};
+Shared& shared() {
+  static Shared s;
+  return s;
+}
+}  // namespace
+
+bool GlContext::ensureOffscreen() {
+  Shared& s = shared();
+  if (s.tried) {
+    if (s.ok) SDL_GL_MakeCurrent(s.window, s.context);
+    return s.ok;
+  }
+  s.tried = true;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    Console::print(std::string("WARNING: no video for offscreen rendering: ") + SDL_GetError());
+    return false;
+  }
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  s.window = SDL_CreateWindow("offscreen", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+  if (!s.window) {
+    Console::print(std::string("WARNING: no window for offscreen rendering: ") + SDL_GetError());
+    return false;
+  }
+  s.context = SDL_GL_CreateContext(s.window);
+  if (!s.context) {
+    Console::print(std::string("WARNING: no GL ES 3 context: ") + SDL_GetError());
+    return false;
+  }
+  SDL_GL_MakeCurrent(s.window, s.context);
+  s.ok = true;
+  return true;
+}
+
+}  // namespace eng

@@ -1,0 +1,44 @@
+// The OpenGL ES 3 renderer: walks the stage each frame into one vertex buffer, batching every run of
+// objects that share texture, blend mode and shader into one draw call; pictures, texts, shapes, clips,
+// canvases, masks and fill effects; offscreen target with pixel read-back and PNG capture.
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/Renderer.h"
+
+namespace eng {
+
+class Fonts;
+
+enum class RenderTarget {
+  Offscreen,  // a framebuffer of the screen's pixel size on the process's headless context
+  Window,     // the default framebuffer of the context current when rendering
+};
+
+class GlRenderer : public Renderer {
+ public:
+  // Null when no GL ES 3 context can be made (a line says why).
+  static std::unique_ptr<GlRenderer> makeOffscreen(std::shared_ptr<Fonts> fonts);
+  GlRenderer(std::shared_ptr<Fonts> fonts, RenderTarget target);
+  ~GlRenderer() override;
+  GlRenderer(const GlRenderer&) = delete;
+  GlRenderer& operator=(const GlRenderer&) = delete;
+
+  void render(Stage& stage, const Screen& screen, const Color& clearColor) override;
+  FrameStats lastFrame() const override;
+  std::vector<uint8_t> readPixels(int& width, int& height) override;
+  bool capturePng(const std::string& path) override;
+  // Waits until the rasteriser has finished everything sent so far.
+  void finish();
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+// Writes RGBA rows (top first) as a PNG; false with a console line on failure.
+bool writePng(const std::string& path, const std::vector<uint8_t>& rgba, int width, int height);
+
+}  // namespace eng
