@@ -102,18 +102,24 @@ void DesktopNative::setActivityIndicator(bool on) {
   if (!on) {
     if (spinner_) spinner_->removeSelf();
     spinner_.reset();
+    ring_.reset();
     return;
   }
   if (spinner_ || !display_ || !screen_) return;
-  // A ring of dots fading around, turned a step at a time like a phone's spinner.
+  // A ring of dots fading around, turned a step at a time like a phone's spinner, on a dark square so it
+  // shows over any picture.
   spinner_ = display_->makeGroup(nullptr);
   spinner_->x = screen_->centerX();
   spinner_->y = screen_->centerY();
+  spinner_->name = "activityIndicator";
+  auto backdrop = display_->makeRoundedRect(spinner_.get(), 0, 0, 72, 72, 12);
+  backdrop->setFillColor(0, 0, 0, 0.6f);
+  ring_ = display_->makeGroup(spinner_.get());
   for (int i = 0; i < kSpinnerDots; ++i) {
     const double a = 2 * M_PI * i / kSpinnerDots;
-    auto dot = display_->makeCircle(spinner_.get(), static_cast<float>(18 * std::sin(a)),
-                                    static_cast<float>(-18 * std::cos(a)), 3.5f);
-    dot->setFillColor(1, 1, 1, 0.25f + 0.75f * static_cast<float>(i) / (kSpinnerDots - 1));
+    auto dot = display_->makeCircle(ring_.get(), static_cast<float>(22 * std::sin(a)),
+                                    static_cast<float>(-22 * std::cos(a)), 4.5f);
+    dot->setFillColor(1, 1, 1, 0.2f + 0.8f * static_cast<float>(i) / (kSpinnerDots - 1));
   }
   spinner_->toFront();
 }
@@ -128,7 +134,7 @@ void DesktopNative::update(double nowMs) {
   }
   if (!spinner_) return;
   const int step = static_cast<int>(nowMs / 80.0) % kSpinnerDots;
-  spinner_->rotation = 360.0f * static_cast<float>(step) / kSpinnerDots;
+  ring_->rotation = 360.0f * static_cast<float>(step) / kSpinnerDots;
   spinner_->toFront();
 }
 

@@ -63,6 +63,7 @@ class DesktopNative : public Native {
   Display* display_ = nullptr;
   const Screen* screen_ = nullptr;
   std::shared_ptr<Group> spinner_;
+  std::shared_ptr<Group> ring_;  // the turning part of the spinner
   std::vector<std::weak_ptr<WebPage>> pages_;
 };
 

@@ -339,7 +339,9 @@ TEST_F(WebPageTest, TheActivityIndicatorSpinsAboveEverything) {
   native->update(160);
   EXPECT_EQ(stage.childAt(stage.childCount() - 1), spinner);
   EXPECT_NEAR(spinner->x, 240, 0.01);
-  EXPECT_NEAR(spinner->rotation, 72, 0.01);
+  const auto& spinnerGroup = static_cast<Group&>(*spinner);
+  ASSERT_EQ(spinnerGroup.childCount(), 2u);
+  EXPECT_NEAR(spinnerGroup.childAt(1)->rotation, 72, 0.01) << "the ring turns a step each 80 ms";
   EXPECT_TRUE(native->activityIndicatorOn());
   native->setActivityIndicator(false);
   EXPECT_TRUE(spinner->isRemoved());
