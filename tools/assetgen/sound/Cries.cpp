@@ -27,16 +27,15 @@ struct Recording {
 };
 
 Buffer processRecording(const Recording& r) {
+  const std::string source = std::string(kStamps) + r.file;
+  if (!fs::exists(source))
+    throw SoundError("missing " + source + " (Debian's tuxpaint-stamps-default; tools/setup.sh installs it)");
   Scratch scratch("cry");
   const auto wav = scratch.file("c.wav");
   // Float output, since a pitch shift may overshoot full scale before the cry is normalised; no dither
   // (-D), which would only add noise.
-  std::vector<std::string> argv = {"sox",       "-V1",
-                                   "-D",        std::string(kStamps) + r.file,
-                                   "-r",        std::to_string(kRate),
-                                   "-c",        "1",
-                                   "-e",        "floating-point",
-                                   "-b",        "32",
+  std::vector<std::string> argv = {"sox",       "-V1", "-D", source,           "-r", std::to_string(kRate),
+                                   "-c",        "1",   "-e", "floating-point", "-b", "32",
                                    wav.string()};
   if (r.semitones != 0)
     argv.insert(argv.end(), {"pitch", std::to_string(static_cast<int>(r.semitones * 100))});
