@@ -14,7 +14,7 @@ namespace assetgen {
 
 namespace {
 
-constexpr const char* kPhotoVersion = "photos-2";
+constexpr const char* kPhotoVersion = "photos-3";
 constexpr int kW = 878, kH = 487;
 
 enum class Habitat { Jungle, Savanah, Grassland, Farm, Sea };
@@ -186,32 +186,52 @@ SurfacePtr photoScene(const Context& ctx, const std::string& animal, int n, cair
   }
   if (!sea) hillBand(cr, kH * 0.74, 18, 2.2, rng.uniform(0, 6), hex(pal.mid));
 
-  // The animal: a different place and size in each photo, facing either way.
+  // The animal: each photo is another shot of it (a portrait, a close-up, with its young, from afar), in
+  // another place and facing either way.
+  const int shot = (n - 1) % 4;
   const double artW = width(art), artH = height(art);
-  const double targetH = kH * (sea ? rng.uniform(0.52, 0.66) : rng.uniform(0.55, 0.70));
-  const double scale = std::min(targetH / artH, kW * 0.55 / artW);
-  const double slots[3] = {0.3, 0.5, 0.7};
-  const double cx = kW * slots[(n + int(seedOf(animal) % 3)) % 3] + rng.uniform(-30, 30);
-  const double groundY = sea ? kH * (0.60 + 0.1 * rng.uniform(0, 1)) : kH * 0.93;
-  const double drawW = artW * scale, drawH = artH * scale;
-  const double top = sea ? groundY - drawH * 0.6 : groundY - drawH;
-  if (!sea) {  // a soft shadow on the ground
+  const double share = shot == 1   ? rng.uniform(0.78, 0.86)
+                       : shot == 3 ? rng.uniform(0.40, 0.48)
+                                   : rng.uniform(0.55, 0.68);
+  const double scale = std::min(kH * share / artH, kW * (shot == 1 ? 0.7 : 0.5) / artW);
+  const double slots[3] = {0.32, 0.5, 0.68};
+  const double cx = shot == 1 ? kW * 0.5 + rng.uniform(-40, 40)
+                              : kW * slots[(n + int(seedOf(animal) % 3)) % 3] + rng.uniform(-30, 30);
+  const double groundY = sea ? kH * (0.62 + 0.08 * rng.uniform(0, 1)) : kH * (shot == 1 ? 1.02 : 0.93);
+  const bool flip = n % 2 == 0;
+  auto drawAnimal = [&](double x, double ground, double sc, bool mirrored) {
+    const double w = artW * sc, h = artH * sc;
+    const double top = sea ? ground - h * 0.6 : ground - h;
+    if (!sea) {  // a soft shadow on the ground
+      cairo_save(cr);
+      cairo_translate(cr, x, ground - 4);
+      cairo_scale(cr, w * 0.45, 14 * sc / scale);
+      cairo_arc(cr, 0, 0, 1, 0, 6.2832);
+      cairo_restore(cr);
+      cairo_set_source_rgba(cr, 0, 0, 0, 0.18);
+      cairo_fill(cr);
+    }
     cairo_save(cr);
-    cairo_translate(cr, cx, groundY - 4);
-    cairo_scale(cr, drawW * 0.45, 14);
-    cairo_arc(cr, 0, 0, 1, 0, 6.2832);
+    cairo_translate(cr, x, top);
+    if (mirrored) cairo_scale(cr, -1, 1);
+    cairo_scale(cr, sc, sc);
+    cairo_set_source_surface(cr, art, -artW / 2, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+    cairo_paint(cr);
     cairo_restore(cr);
-    cairo_set_source_rgba(cr, 0, 0, 0, 0.18);
-    cairo_fill(cr);
+  };
+  double drawW = artW * scale;
+  if (shot == 2) {
+    // With its young: a smaller one beside it, going the same way.
+    const double young = scale * 0.55;
+    const double side = cx < kW / 2 ? 1 : -1;
+    const double yx = cx + side * (artW * scale * 0.5 + artW * young * 0.45);
+    drawAnimal(cx, groundY, scale, flip);
+    drawAnimal(yx, groundY + (sea ? -30 : 6), young, flip);
+    drawW = artW * scale + artW * young * 1.8;
+  } else {
+    drawAnimal(cx, groundY, scale, flip);
   }
-  cairo_save(cr);
-  cairo_translate(cr, cx, top);
-  if (n % 2 == 0) cairo_scale(cr, -1, 1);
-  cairo_scale(cr, scale, scale);
-  cairo_set_source_surface(cr, art, -artW / 2, 0);
-  cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
-  cairo_paint(cr);
-  cairo_restore(cr);
 
   // Near ground and big props at the sides, framing the animal.
   if (!sea) hillBand(cr, kH * 0.97, 6, 3, rng.uniform(0, 6), hex(pal.near));
