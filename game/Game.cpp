@@ -1,0 +1,33 @@
+// The game's globals: services hooked into the engine's frame.
+#include "game/Game.h"
+
+#include "game/Ads.h"
+#include "game/Classes/Util/Director.h"
+#include "game/common/comp_backbutton.h"
+#include "game/common/comp_easingx.h"
+#include "game/common/comp_sound-control.h"
+#include "game/plugin/library.h"
+
+namespace game {
+
+Game::Game(eng::Engine& e, Platform p) : engine(e), platform(std::move(p)) {
+  if (!platform.audio) platform.audio = std::make_unique<eng::Audio>(std::make_unique<eng::RecordingAudioBackend>());
+  if (!platform.store) platform.store = std::make_unique<eng::MemoryKeyValueStore>();
+  if (!platform.native) platform.native = std::make_unique<eng::RecordingNative>();
+  eng::Audio* audio = platform.audio.get();
+  eng::Network* net = platform.network.get();
+  hooks_.push_back(engine.addFrameStart([audio](double now) { audio->update(now); }));
+  hooks_.push_back(engine.addCompletionPump([audio, net](double) {
+    audio->deliverCompletions();
+    if (net) net->deliverCompletions();
+  }));
+}
+
+Game::~Game() {
+  for (auto id : hooks_) engine.removeHook(id);
+  for (auto& fn : shutdown_) fn();
+  // Scenes hold the game: they go while the services they use still stand.
+  engine.scenes().removeAll();
+}
+
+}  // namespace game

@@ -1,0 +1,151 @@
+// The game's globals: the services, tables and helpers every screen reads, built by start-up (`config`,
+// then `main`) in one place that tests can build afresh.
+#pragma once
+#include <array>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/audio/Audio.h"
+#include "engine/core/Engine.h"
+#include "engine/io/KeyValueStore.h"
+#include "engine/native/Native.h"
+#include "engine/native/RecordingNative.h"
+#include "engine/audio/RecordingBackend.h"
+#include "engine/net/Network.h"
+#include "game/common/comp_device.h"
+#include "game/common/comp_localization.h"
+
+namespace eng {
+class Physics;
+}
+
+namespace game {
+
+class BackButton;
+class SoundControls;
+class Tweens;
+class Ads;
+class Analytics;
+class AdsPlugin;
+class DirectorService;
+struct OverlayState;
+struct FxState;
+struct UiSheet;
+
+// What the game talks to beyond the engine's core: real services on the desktop, doubles in tests.
+struct Platform {
+  std::unique_ptr<eng::Audio> audio;
+  std::unique_ptr<eng::KeyValueStore> store;
+  std::unique_ptr<eng::Native> native;
+  std::unique_ptr<eng::Network> network;
+  std::unique_ptr<AdsPlugin> plugin;  // none in the simulator
+};
+
+struct AnimalEntry {
+  std::string name;
+  std::string theme;
+  bool operator==(const AnimalEntry&) const = default;
+};
+
+struct LangName {
+  std::string name;
+  std::string native;
+};
+
+class Game {
+ public:
+  Game(eng::Engine& engine, Platform platform);
+  ~Game();
+  Game(const Game&) = delete;
+  Game& operator=(const Game&) = delete;
+
+  eng::Engine& engine;
+  Platform platform;
+  eng::Audio& audio() { return *platform.audio; }
+  eng::Native& native() { return *platform.native; }
+  eng::Network& network() { return *platform.network; }
+  eng::KeyValueStore& store() { return *platform.store; }
+
+  // Set by `config`.
+  double aspectRatio = 1.5;
+  std::string aspect = "wi";
+  Device device;
+  std::string selected_theme = "Farm";
+  std::map<std::string, LangName> lang_names;
+  std::string language = "English";
+  std::optional<std::string> language_name;
+  std::unique_ptr<Localization> localization;
+  std::string apkID = "com.studio.animalpuzzle";
+  std::string appID = "562048317";
+  int gcomp = 2;
+  double globalScale = 1;
+  std::vector<std::string> ganimals;
+  std::map<std::string, int> gimages;
+  std::map<std::string, int> sounds;
+
+  // Set by `main`.
+  bool has_ads = false;
+  std::unique_ptr<SoundControls> sound_controls;
+  std::unique_ptr<BackButton> backbutton;
+  eng::KeyValueStore* preference = nullptr;
+  eng::Value sound;  // the stored "sound" as read at start-up
+  eng::Value music;  // the stored "music" as read at start-up
+  std::unique_ptr<Ads> ads;
+  std::unique_ptr<Analytics> analytics;
+  std::unique_ptr<DirectorService> Director;
+  std::unique_ptr<Tweens> tweens;
+  std::shared_ptr<eng::Image> backdrop;
+
+  // Kit state the modules make on first use: the physics world, `Overlay`'s registry and counter, the
+  // celebration's latest group, and the user-interface sheet the sheet buttons read (`uisheet`).
+  std::shared_ptr<eng::Physics> physics;
+  std::shared_ptr<OverlayState> overlays;
+  std::shared_ptr<FxState> fx;
+  std::shared_ptr<UiSheet> uisheet;
+
+  // Helpers every subsystem uses.
+  template <class T>
+  std::vector<T>& shuffle(std::vector<T>& list) {
+    for (size_t i = list.size(); i >= 2; --i) {
+      const int j = engine.random().intIn(1, static_cast<int>(i));
+      std::swap(list[i - 1], list[static_cast<size_t>(j - 1)]);
+    }
+    return list;
+  }
+  std::vector<AnimalEntry> getAnimals(const std::vector<std::string>& themes) const;
+  std::string getAnimalTheme(const std::string& name) const;
+  bool fileExists(const std::string& name, eng::Dir dir = eng::Dir::Resource) const;
+  std::string orientation() const;
+  bool isAnimal(const std::string& name) const;
+
+  // Runs when the game goes, before its services: for listeners it left on the engine.
+  void atShutdown(std::function<void()> fn) { shutdown_.push_back(std::move(fn)); }
+
+ private:
+  std::vector<eng::ListenerId> hooks_;
+  std::vector<std::function<void()>> shutdown_;
+
+ public:
+  // The animal after `name` in `ganimals`, the first after the last (and for a name outside it).
+  std::string nextAnimal(const std::string& name) const;
+};
+
+// Six hex digits (and an optional alpha pair) as fractions {r, g, b, a}.
+std::array<float, 4> hex2rgb(const std::string& hex);
+
+template <class T>
+std::vector<T> table_crop(const std::vector<T>& list, size_t count) {
+  return std::vector<T>(list.begin(), list.begin() + static_cast<long>(std::min(count, list.size())));
+}
+
+template <class T, class C>
+bool in_table(const T& value, const C& table) {
+  for (const auto& v : table)
+    if (v == value) return true;
+  return false;
+}
+
+}  // namespace game

@@ -1,0 +1,42 @@
+// Texts per language; a missing or malformed file leaves no texts and says so once.
+#include "game/common/comp_localization.h"
+
+#include "engine/core/Console.h"
+#include "engine/core/TextUtil.h"
+#include "engine/io/Xml.h"
+
+namespace game {
+
+void Localization::construct() {
+  texts_.clear();
+  const std::string name = "Assets/Sound/Speech/" + language_ + "/data.plist";
+  const std::string path = files_.path(name, eng::Dir::Resource);
+  auto pl = path.empty() ? std::nullopt : eng::plist::parseFile(path);
+  if (!pl) {
+    eng::Console::print("localization: no texts for '" + language_ + "' (" + name + ")");
+    return;
+  }
+  for (const auto& [k, v] : pl->entries) texts_[k] = v.isText() ? v.asText() : v.toString();
+}
+
+std::optional<std::string> Localization::get(const std::string& key) const {
+  auto it = texts_.find(eng::toLower(key));
+  if (it == texts_.end()) return std::nullopt;
+  return it->second;
+}
+
+const std::vector<LanguageEntry>& Localization::the_lang_list() {
+  if (langList_) return *langList_;
+  langList_.emplace();
+  const std::string path = files_.path("Assets/Data/languages.plist", eng::Dir::Resource);
+  auto pl = path.empty() ? std::nullopt : eng::plist::parseFile(path);
+  if (!pl) {
+    eng::Console::print("localization: the language list 'Assets/Data/languages.plist' cannot be read");
+    langList_->push_back({"English", "English"});
+    return *langList_;
+  }
+  for (const auto& [k, v] : pl->entries) langList_->push_back({k, v.asText(v.toString())});
+  return *langList_;
+}
+
+}  // namespace game

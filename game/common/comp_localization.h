@@ -1,0 +1,41 @@
+// The text service: the current language's texts from its "data.plist", and the list of languages the
+// user can choose from.
+#pragma once
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/io/Files.h"
+
+namespace game {
+
+struct LanguageEntry {
+  std::string name;   // English name: folder of its speech and texts, stored under "language"
+  std::string value;  // native name, stored under "language_name"
+};
+
+class Localization {
+ public:
+  Localization(const eng::Files& files, const std::string& language) : files_(files), language_(language) {}
+  // Loads the texts of `language` ("Assets/Sound/Speech/<language>/data.plist"), replacing the old ones.
+  void construct();
+  void construct(const std::string& language) {
+    language_ = language;
+    construct();
+  }
+  // The text under the lower-case key, or nothing.
+  std::optional<std::string> get(const std::string& key) const;
+  // Read once per run from "Assets/Data/languages.plist", in the file's order.
+  const std::vector<LanguageEntry>& the_lang_list();
+  void dispose() { texts_.clear(); }
+  const std::string& language() const { return language_; }
+
+ private:
+  const eng::Files& files_;
+  std::string language_;
+  std::map<std::string, std::string> texts_;
+  std::optional<std::vector<LanguageEntry>> langList_;
+};
+
+}  // namespace game

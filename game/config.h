@@ -1,0 +1,20 @@
+// The first start-up module: the content area and aspect class from the screen's shape, the device
+// record, the stored language and its texts, and the global tables.
+#pragma once
+#include <string>
+
+namespace game {
+
+class Game;
+
+struct ContentArea {
+  float width, height;
+  std::string aspect;
+};
+// From the screen's long side over its short side.
+ContentArea contentAreaFor(double aspectRatio);
+double aspectRatioOf(int pixelWidth, int pixelHeight);
+
+void config(Game& g);
+
+}  // namespace game

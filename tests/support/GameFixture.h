@@ -1,0 +1,130 @@
+// A game built afresh for a test: engine on a virtual clock, recording audio and native services, a
+// settings store in memory, the fake adverts plug-in, and the resources given (the generated tree by
+// default).
+#pragma once
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/audio/RecordingBackend.h"
+#include "engine/core/Engine.h"
+#include "engine/io/KeyValueStore.h"
+#include "engine/native/RecordingNative.h"
+#include "engine/net/FakeNetwork.h"
+#include "game/Game.h"
+#include "game/config.h"
+#include "game/main.h"
+#include "game/plugin/library.h"
+
+namespace game::test {
+
+struct GameOptions {
+  std::string resourceDir;
+  int pixelWidth = 960, pixelHeight = 640;
+  std::string model = "Desktop";
+  std::string environment = "device";
+  eng::Value::Object stored;  // settings present before start-up
+};
+
+class GameFixture {
+ public:
+  explicit GameFixture(GameOptions o = {}) {
+    namespace fs = std::filesystem;
+    static int counter = 0;
+    tempDir = (fs::temp_directory_path() / ("game-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++))).string();
+    fs::create_directories(tempDir);
+    eng::EngineConfig c;
+    c.pixelWidth = o.pixelWidth;
+    c.pixelHeight = o.pixelHeight;
+    c.resourceDir = o.resourceDir.empty() ? defaultRes() : o.resourceDir;
+    c.tempDir = tempDir;
+    engine = std::make_unique<eng::Engine>(c);
+    Platform p;
+    auto backend = std::make_unique<eng::RecordingAudioBackend>();
+    audioLog = backend.get();
+    p.audio = std::make_unique<eng::Audio>(std::move(backend));
+    auto store = std::make_unique<eng::MemoryKeyValueStore>();
+    for (const auto& [k, v] : o.stored) store->save(k, v);
+    storePtr = store.get();
+    p.store = std::move(store);
+    auto native = std::make_unique<eng::RecordingNative>();
+    eng::DeviceInfo info;
+    info.model = o.model;
+    info.environment = o.environment;
+    info.pixelWidth = o.pixelWidth;
+    info.pixelHeight = o.pixelHeight;
+    native->setDeviceInfo(info);
+    nativePtr = native.get();
+    p.native = std::move(native);
+    auto net = std::make_unique<eng::FakeNetwork>(engine->files());
+    network = net.get();
+    p.network = std::move(net);
+    auto plugin = std::make_unique<FakeAdsPlugin>(engine.get());
+    this->plugin = plugin.get();
+    p.plugin = std::move(plugin);
+    g = std::make_unique<Game>(*engine, std::move(p));
+  }
+  ~GameFixture() {
+    g.reset();
+    engine.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(tempDir, ec);
+  }
+  // `config` then `main`, as the program starts.
+  void start() {
+    config(*g);
+    main(*g);
+  }
+  static std::string defaultRes() {
+#ifdef TEST_RES
+    return TEST_RES;
+#else
+    return "res";
+#endif
+  }
+  static std::string fixtureRes() {
+#ifdef TEST_FIXTURES
+    return std::string(TEST_FIXTURES) + "/game/res";
+#else
+    return "tests/fixtures/game/res";
+#endif
+  }
+  void advance(double ms) { engine->advance(ms); }
+  void tap(float x, float y) {
+    engine->touch(eng::TouchPhase::Began, x, y);
+    engine->touch(eng::TouchPhase::Ended, x, y);
+  }
+  // Back key press and release.
+  bool back() {
+    const bool down = engine->key("back", eng::KeyPhase::Down);
+    const bool up = engine->key("back", eng::KeyPhase::Up);
+    return down || up;
+  }
+
+  std::string tempDir;
+  std::unique_ptr<eng::Engine> engine;
+  std::unique_ptr<Game> g;
+  eng::RecordingAudioBackend* audioLog = nullptr;
+  eng::MemoryKeyValueStore* storePtr = nullptr;
+  eng::RecordingNative* nativePtr = nullptr;
+  eng::FakeNetwork* network = nullptr;
+  FakeAdsPlugin* plugin = nullptr;
+};
+
+// A scene that records its events, for navigation tests.
+class ProbeScene : public eng::Scene {
+ public:
+  ProbeScene(std::vector<std::string>& log, std::string name) : log_(log), name_(std::move(name)) {}
+  void create(const eng::Value& p) override { log_.push_back(name_ + ".create " + p["level"].toString()); }
+  void enter(const eng::Value& p) override { log_.push_back(name_ + ".enter " + p["level"].toString()); }
+  void exit() override { log_.push_back(name_ + ".exit"); }
+  void destroy() override { log_.push_back(name_ + ".destroy"); }
+
+ private:
+  std::vector<std::string>& log_;
+  std::string name_;
+};
+
+}  // namespace game::test
