@@ -21,6 +21,12 @@ Game::Game(eng::Engine& e, Platform p) : engine(e), platform(std::move(p)) {
     audio->deliverCompletions();
     if (net) net->deliverCompletions();
   }));
+  // What plays while the app is away is paused, and exactly that resumes on return.
+  const auto sys = engine.addSystemListener([audio](const eng::SystemEvent& ev) {
+    if (ev.type == eng::SystemEventType::Suspend) audio->suspend();
+    if (ev.type == eng::SystemEventType::Resume) audio->resumeFromSuspend();
+  });
+  atShutdown([this, sys] { engine.removeSystemListener(sys); });
 }
 
 Game::~Game() {
