@@ -23,7 +23,8 @@ void buttonBody(cairo_t* cr, double x, double y, double w, double h, double rad,
   cairo_fill(cr);
   // Gloss over the upper half.
   cairo_save(cr);
-  roundedRect(cr, x + rim * 1.8, y + rim * 1.5, w - rim * 3.6, (bh - 2 * rim) * 0.48, std::max(0.0, rad - rim * 1.8));
+  roundedRect(cr, x + rim * 1.8, y + rim * 1.5, w - rim * 3.6, (bh - 2 * rim) * 0.48,
+              std::max(0.0, rad - rim * 1.8));
   cairo_pattern_t* g = cairo_pattern_create_linear(0, y + rim, 0, y + bh * 0.55);
   cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 1, 0.55);
   cairo_pattern_add_color_stop_rgba(g, 1, 1, 1, 1, 0.05);

@@ -1,8 +1,6 @@
 // Drawing kit of the interface pictures (see Draw.h).
 #include "Draw.h"
 
-#include "Ui.h"
-
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -12,6 +10,8 @@
 #include <tuple>
 #include <vector>
 
+#include "Ui.h"
+
 namespace assetgen::ui {
 
 Rgb hex(std::string_view s) {
@@ -20,13 +20,22 @@ Rgb hex(std::string_view s) {
   auto byte = [&](size_t i) { return std::stoi(std::string(s.substr(i, 2)), nullptr, 16) / 255.0; };
   return {byte(0), byte(2), byte(4)};
 }
-Rgb mix(Rgb a, Rgb b, double t) { return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t}; }
-Rgb darker(Rgb c, double f) { return mix(c, {0, 0, 0}, f); }
-Rgb lighter(Rgb c, double f) { return mix(c, {1, 1, 1}, f); }
-void setColor(cairo_t* cr, Rgb c, double alpha) { cairo_set_source_rgba(cr, c.r, c.g, c.b, alpha); }
+Rgb mix(Rgb a, Rgb b, double t) {
+  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
+}
+Rgb darker(Rgb c, double f) {
+  return mix(c, {0, 0, 0}, f);
+}
+Rgb lighter(Rgb c, double f) {
+  return mix(c, {1, 1, 1}, f);
+}
+void setColor(cairo_t* cr, Rgb c, double alpha) {
+  cairo_set_source_rgba(cr, c.r, c.g, c.b, alpha);
+}
 
 SurfacePtr drawAt(int w, int h, double scale, const Painter& paint) {
-  SurfacePtr s = makeSurface(static_cast<int>(std::lround(w * scale)), static_cast<int>(std::lround(h * scale)));
+  SurfacePtr s =
+      makeSurface(static_cast<int>(std::lround(w * scale)), static_cast<int>(std::lround(h * scale)));
   CairoPtr cr = makeCairo(s.get());
   cairo_scale(cr.get(), scale, scale);
   paint(cr.get());
@@ -223,9 +232,12 @@ void drawText(cairo_t* cr, std::string_view text, double x, double y, double siz
 namespace {
 
 // Squared Euclidean distance transform along one line (Felzenszwalb and Huttenlocher).
-void edt1d(const std::vector<float>& f, std::vector<float>& d, int n, std::vector<int>& v, std::vector<float>& z) {
+void edt1d(const std::vector<float>& f, std::vector<float>& d, int n, std::vector<int>& v,
+           std::vector<float>& z) {
   const float inf = std::numeric_limits<float>::infinity();
-  auto at = [](auto& vec, int i) -> auto& { return vec[static_cast<size_t>(i)]; };
+  auto at = [](auto& vec, int i) -> auto& {
+    return vec[static_cast<size_t>(i)];
+  };
   int k = 0;
   at(v, 0) = 0;
   at(z, 0) = -inf;
@@ -259,7 +271,8 @@ std::vector<float> distanceToShape(cairo_surface_t* s) {
   const float big = 1e12f;
   std::vector<float> grid(static_cast<size_t>(w) * h);
   for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) grid[static_cast<size_t>(y) * w + x] = (p[y * st + x] >> 24) >= 128 ? 0.f : big;
+    for (int x = 0; x < w; ++x)
+      grid[static_cast<size_t>(y) * w + x] = (p[y * st + x] >> 24) >= 128 ? 0.f : big;
   const int n = std::max(w, h);
   std::vector<float> f(static_cast<size_t>(n)), d(static_cast<size_t>(n)), z(static_cast<size_t>(n) + 1);
   std::vector<int> v(static_cast<size_t>(n));
@@ -286,7 +299,8 @@ void boxBlurAlpha(std::vector<float>& a, int w, int h, int r) {
       for (int x = -r; x <= r; ++x) acc += a[row + static_cast<size_t>(std::clamp(x, 0, w - 1))];
       for (int x = 0; x < w; ++x) {
         tmp[row + x] = static_cast<float>(acc / (2 * r + 1));
-        acc += a[row + static_cast<size_t>(std::min(x + r + 1, w - 1))] - a[row + static_cast<size_t>(std::max(x - r, 0))];
+        acc += a[row + static_cast<size_t>(std::min(x + r + 1, w - 1))] -
+               a[row + static_cast<size_t>(std::max(x - r, 0))];
       }
     }
     for (int x = 0; x < w; ++x) {
@@ -309,7 +323,8 @@ SurfacePtr alphaToSurface(const std::vector<float>& a, int w, int h, Rgb c, doub
     for (int x = 0; x < w; ++x) {
       const double al = std::clamp(static_cast<double>(a[static_cast<size_t>(y) * w + x]), 0.0, 1.0) * alpha;
       const auto A = static_cast<uint32_t>(std::lround(al * 255));
-      const auto R = static_cast<uint32_t>(std::lround(c.r * A)), G = static_cast<uint32_t>(std::lround(c.g * A)),
+      const auto R = static_cast<uint32_t>(std::lround(c.r * A)),
+                 G = static_cast<uint32_t>(std::lround(c.g * A)),
                  B = static_cast<uint32_t>(std::lround(c.b * A));
       p[y * st + x] = (A << 24) | (R << 16) | (G << 8) | B;
     }
@@ -360,9 +375,10 @@ void rotateHue(cairo_surface_t* s, double degrees) {
   cairo_surface_flush(s);
   const double a = degrees * M_PI / 180, c = std::cos(a), sn = std::sin(a);
   // The luminance-keeping hue rotation matrix used by image filters.
-  const double m[9] = {0.213 + c * 0.787 - sn * 0.213, 0.715 - c * 0.715 - sn * 0.715, 0.072 - c * 0.072 + sn * 0.928,
-                       0.213 - c * 0.213 + sn * 0.143, 0.715 + c * 0.285 + sn * 0.140, 0.072 - c * 0.072 - sn * 0.283,
-                       0.213 - c * 0.213 - sn * 0.787, 0.715 - c * 0.715 + sn * 0.715, 0.072 + c * 0.928 + sn * 0.072};
+  const double m[9] = {
+      0.213 + c * 0.787 - sn * 0.213, 0.715 - c * 0.715 - sn * 0.715, 0.072 - c * 0.072 + sn * 0.928,
+      0.213 - c * 0.213 + sn * 0.143, 0.715 + c * 0.285 + sn * 0.140, 0.072 - c * 0.072 - sn * 0.283,
+      0.213 - c * 0.213 - sn * 0.787, 0.715 - c * 0.715 + sn * 0.715, 0.072 + c * 0.928 + sn * 0.072};
   const int w = width(s), h = height(s), st = stridePx(s);
   uint32_t* p = pixels(s);
   for (int y = 0; y < h; ++y)
@@ -372,8 +388,8 @@ void rotateHue(cairo_surface_t* s, double degrees) {
       if (!A) continue;
       const double r = ((px >> 16) & 255), g = ((px >> 8) & 255), b = (px & 255);
       auto ch = [&](int row) {
-        return static_cast<uint32_t>(std::clamp(std::lround(m[row * 3] * r + m[row * 3 + 1] * g + m[row * 3 + 2] * b),
-                                                0L, static_cast<long>(A)));
+        return static_cast<uint32_t>(std::clamp(
+            std::lround(m[row * 3] * r + m[row * 3 + 1] * g + m[row * 3 + 2] * b), 0L, static_cast<long>(A)));
       };
       px = (A << 24) | (ch(0) << 16) | (ch(1) << 8) | ch(2);
     }
@@ -397,32 +413,26 @@ std::string inputsFingerprint(const Context& ctx) {
 
 void addPicture(TaskList& tasks, const Context& ctx, const std::string& relPath, int w, int h,
                 const std::string& version, CtxPainter paint) {
-  tasks.push_back(makeTask("ui: " + relPath, twinPaths(relPath),
-                           "pic " + version + " " + std::to_string(w) + "x" + std::to_string(h) + " " +
-                               inputsFingerprint(ctx),
-                           [=](const Context& c) {
-                             writeDrawn(c, relPath, w, h, [&](cairo_t* cr) { paint(cr, c); });
-                           }));
+  tasks.push_back(makeTask(
+      "ui: " + relPath, twinPaths(relPath),
+      "pic " + version + " " + std::to_string(w) + "x" + std::to_string(h) + " " + inputsFingerprint(ctx),
+      [=](const Context& c) { writeDrawn(c, relPath, w, h, [&](cairo_t* cr) { paint(cr, c); }); }));
 }
 
 void addSingle(TaskList& tasks, const Context& ctx, const std::string& relPath, int w, int h,
                const std::string& version, CtxPainter paint) {
-  tasks.push_back(makeTask("ui: " + relPath, {relPath},
-                           "single " + version + " " + std::to_string(w) + "x" + std::to_string(h) + " " +
-                               inputsFingerprint(ctx),
-                           [=](const Context& c) {
-                             writeDrawnSingle(c, relPath, w, h, [&](cairo_t* cr) { paint(cr, c); });
-                           }));
+  tasks.push_back(makeTask(
+      "ui: " + relPath, {relPath},
+      "single " + version + " " + std::to_string(w) + "x" + std::to_string(h) + " " + inputsFingerprint(ctx),
+      [=](const Context& c) { writeDrawnSingle(c, relPath, w, h, [&](cairo_t* cr) { paint(cr, c); }); }));
 }
 
 void addJpeg(TaskList& tasks, const Context& ctx, const std::string& relPath, int w, int h,
              const std::string& version, CtxPainter paint) {
-  tasks.push_back(makeTask("ui: " + relPath, twinPaths(relPath),
-                           "jpeg " + version + " " + std::to_string(w) + "x" + std::to_string(h) + " " +
-                               inputsFingerprint(ctx),
-                           [=](const Context& c) {
-                             writeDrawnJpeg(c, relPath, w, h, [&](cairo_t* cr) { paint(cr, c); });
-                           }));
+  tasks.push_back(makeTask(
+      "ui: " + relPath, twinPaths(relPath),
+      "jpeg " + version + " " + std::to_string(w) + "x" + std::to_string(h) + " " + inputsFingerprint(ctx),
+      [=](const Context& c) { writeDrawnJpeg(c, relPath, w, h, [&](cairo_t* cr) { paint(cr, c); }); }));
 }
 
 }  // namespace assetgen::ui

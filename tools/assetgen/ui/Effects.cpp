@@ -12,7 +12,8 @@ namespace {
 const std::string kFx = "common/Images/fx/";
 
 // An emoji fitted and centred in the picture, optionally turned in hue, drawn at the context's density.
-void emojiHue(cairo_t* cr, const Context& c, const std::string& icon, double w, double h, double hue, double pad) {
+void emojiHue(cairo_t* cr, const Context& c, const std::string& icon, double w, double h, double hue,
+              double pad) {
   const double ds = deviceScale(cr);
   const int pw = int(std::lround(w * ds)), ph = int(std::lround(h * ds));
   SurfacePtr layer = makeSurface(pw, ph);
@@ -54,14 +55,14 @@ void addEffectTasks(TaskList& t, const Context& ctx) {
       {"#9c4fd6", "#5e1f99", "#d1a6f2"}, {"#e040fb", "#9c1ab1", "#f3a6ff"}, {"#ff4f9a", "#c2185b", "#ffa3c8"},
       {"#ff7f6a", "#d84330", "#ffc2b6"}};
   for (int i = 1; i <= 13; ++i) {
-    const ColorMap map = {{"#f44336", balloons[i - 1][0]}, {"#c62828", balloons[i - 1][1]},
-                          {"#ff847a", balloons[i - 1][2]}};
-    addPicture(t, ctx, kFx + std::to_string(i) + ".png", 85, 93, "balloon2", [map](cairo_t* cr, const Context& c) {
-      drawEmoji(cr, c, "balloon", 1, 1, 83, 91, map);
-    });
+    const ColorMap map = {
+        {"#f44336", balloons[i - 1][0]}, {"#c62828", balloons[i - 1][1]}, {"#ff847a", balloons[i - 1][2]}};
+    addPicture(t, ctx, kFx + std::to_string(i) + ".png", 85, 93, "balloon2",
+               [map](cairo_t* cr, const Context& c) { drawEmoji(cr, c, "balloon", 1, 1, 83, 91, map); });
   }
   addPicture(t, ctx, kFx + "rays.png", 384, 384, "rays1", [](cairo_t* cr, const Context&) { rays(cr, 384); });
-  addPicture(t, ctx, "Assets/Images/rays.png", 1024, 1024, "rays1", [](cairo_t* cr, const Context&) { rays(cr, 1024); });
+  addPicture(t, ctx, "Assets/Images/rays.png", 1024, 1024, "rays1",
+             [](cairo_t* cr, const Context&) { rays(cr, 1024); });
   for (const std::string& rel : {kFx + "smiley.png", std::string("Assets/Images/smiley.png")})
     addPicture(t, ctx, rel, 169, 168, "smiley1", [](cairo_t* cr, const Context& c) {
       emojiHue(cr, c, "smiling-face-with-smiling-eyes", 169, 168, 0, 1);
@@ -73,20 +74,24 @@ void addEffectTasks(TaskList& t, const Context& ctx) {
     double hue;
     int size;
   } bursts[] = {
-      {"l1.png", "leaf-fluttering-in-wind", 0, 20}, {"l2.png", "herb", 0, 20},
-      {"l3.png", "leaf-fluttering-in-wind", 35, 20}, {"butt1.png", "butterfly", 0, 16},
-      {"butt2.png", "butterfly", 160, 16},          {"butt3.png", "butterfly", 100, 16},
-      {"butt4.png", "butterfly", -120, 16},         {"flo1.png", "cherry-blossom", 0, 16},
-      {"flo2.png", "blossom", 0, 16},               {"flo3.png", "hibiscus", 0, 16},
+      {"l1.png", "leaf-fluttering-in-wind", 0, 20},
+      {"l2.png", "herb", 0, 20},
+      {"l3.png", "leaf-fluttering-in-wind", 35, 20},
+      {"butt1.png", "butterfly", 0, 16},
+      {"butt2.png", "butterfly", 160, 16},
+      {"butt3.png", "butterfly", 100, 16},
+      {"butt4.png", "butterfly", -120, 16},
+      {"flo1.png", "cherry-blossom", 0, 16},
+      {"flo2.png", "blossom", 0, 16},
+      {"flo3.png", "hibiscus", 0, 16},
       {"flo4.png", "tulip", 0, 16},
   };
   for (const auto& b : bursts) {
     const std::string icon = b.icon;
     const double hue = b.hue;
     const int size = b.size;
-    addPicture(t, ctx, kFx + b.file, size, size, "burst2 " + icon + std::to_string(hue), [=](cairo_t* cr, const Context& c) {
-      emojiHue(cr, c, icon, size, size, hue, 0.5);
-    });
+    addPicture(t, ctx, kFx + b.file, size, size, "burst2 " + icon + std::to_string(hue),
+               [=](cairo_t* cr, const Context& c) { emojiHue(cr, c, icon, size, size, hue, 0.5); });
   }
   addPicture(t, ctx, kFx + "bubble.png", 20, 20, "bubble1", [](cairo_t* cr, const Context&) {
     cairo_arc(cr, 10, 10, 8.8, 0, 2 * M_PI);
@@ -114,15 +119,16 @@ void addEffectTasks(TaskList& t, const Context& ctx) {
     setColor(cr, hex("#FF8F00"));
     cairo_stroke(cr);
   });
-  addPicture(t, ctx, "Assets/Images/fx/gradient_overlay.png", 320, 320, "gloss1", [](cairo_t* cr, const Context&) {
-    cairo_pattern_t* g = cairo_pattern_create_radial(160, 120, 10, 160, 160, 170);
-    cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 1, 0.7);
-    cairo_pattern_add_color_stop_rgba(g, 0.5, 1, 1, 1, 0.25);
-    cairo_pattern_add_color_stop_rgba(g, 1, 1, 1, 1, 0);
-    cairo_set_source(cr, g);
-    cairo_paint(cr);
-    cairo_pattern_destroy(g);
-  });
+  addPicture(t, ctx, "Assets/Images/fx/gradient_overlay.png", 320, 320, "gloss1",
+             [](cairo_t* cr, const Context&) {
+               cairo_pattern_t* g = cairo_pattern_create_radial(160, 120, 10, 160, 160, 170);
+               cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 1, 0.7);
+               cairo_pattern_add_color_stop_rgba(g, 0.5, 1, 1, 1, 0.25);
+               cairo_pattern_add_color_stop_rgba(g, 1, 1, 1, 1, 0);
+               cairo_set_source(cr, g);
+               cairo_paint(cr);
+               cairo_pattern_destroy(g);
+             });
 }
 
 }  // namespace assetgen::ui

@@ -83,56 +83,56 @@ void addFontTasks(TaskList& tasks, const Context& ctx) {
   std::vector<std::string> outputs;
   for (const auto& c : kCopies) outputs.push_back(std::string("fonts/") + c.target);
   tasks.push_back(makeTask("fonts: copies", outputs, fp, [](const Context& c) {
-                     for (const auto& f : kCopies) {
-                       const std::string to = c.resDir + "/fonts/" + f.target;
-                       makeParentDirs(to);
-                       std::filesystem::copy_file(f.source, to, std::filesystem::copy_options::overwrite_existing);
-                     }
-                   }));
+    for (const auto& f : kCopies) {
+      const std::string to = c.resDir + "/fonts/" + f.target;
+      makeParentDirs(to);
+      std::filesystem::copy_file(f.source, to, std::filesystem::copy_options::overwrite_existing);
+    }
+  }));
 
   const std::string textHash = hashText(subsetText(ctx));
   for (const auto& s : kSubsets) {
-    tasks.push_back(makeTask(std::string("fonts: ") + s.target,
-                     {std::string("fonts/") + s.target},
-                     "subset v1 " + fileStamp(kCjkSource) + textHash + std::to_string(s.faceIndex),
-                     [s](const Context& c) {
-                       const std::string out = c.resDir + "/fonts/" + s.target;
-                       makeParentDirs(out);
-                       const std::string textFile = out + ".chars.txt";
-                       writeText(textFile, subsetText(c));
-                       const std::string tmp = out + ".part";
-                       // fontTools keeps the source's timestamps unless asked, so the subset is reproducible.
-                       run({"/usr/bin/python3", "-m", "fontTools.subset", kCjkSource,
-                            "--font-number=" + std::to_string(s.faceIndex), "--text-file=" + textFile,
-                            "--output-file=" + tmp, "--layout-features=*", "--no-hinting", "--name-IDs=*",
-                            "--name-languages=*"});
-                       std::filesystem::rename(tmp, out);
-                       std::filesystem::remove(textFile);
-                     }));
+    tasks.push_back(makeTask(std::string("fonts: ") + s.target, {std::string("fonts/") + s.target},
+                             "subset v1 " + fileStamp(kCjkSource) + textHash + std::to_string(s.faceIndex),
+                             [s](const Context& c) {
+                               const std::string out = c.resDir + "/fonts/" + s.target;
+                               makeParentDirs(out);
+                               const std::string textFile = out + ".chars.txt";
+                               writeText(textFile, subsetText(c));
+                               const std::string tmp = out + ".part";
+                               // fontTools keeps the source's timestamps unless asked, so the subset is
+                               // reproducible.
+                               run({"/usr/bin/python3", "-m", "fontTools.subset", kCjkSource,
+                                    "--font-number=" + std::to_string(s.faceIndex), "--text-file=" + textFile,
+                                    "--output-file=" + tmp, "--layout-features=*", "--no-hinting",
+                                    "--name-IDs=*", "--name-languages=*"});
+                               std::filesystem::rename(tmp, out);
+                               std::filesystem::remove(textFile);
+                             }));
   }
 
   tasks.push_back(makeTask("fonts: map", {"fonts.json"}, "font map v1", [](const Context& c) {
-                     // Keys are the font names as the game's code asks for them; values are files under res/.
-                     nlohmann::ordered_json names = {
-                         {"Roboto-Bold.ttf", "fonts/Roboto-Bold.ttf"},
-                         {"Roboto-Bold", "fonts/Roboto-Bold.ttf"},
-                         {"RobotoCondensed-Regular", "fonts/RobotoCondensed-Regular.ttf"},
-                         {"RobotoCondensed-Regular.ttf", "fonts/RobotoCondensed-Regular.ttf"},
-                         {"DoctorSoosBold.ttf", "fonts/DoctorSoosBold.ttf"},
-                         {"DoctorSoosBold", "fonts/DoctorSoosBold.ttf"},
-                         {"arial", "fonts/LiberationSans-Regular.ttf"},
-                         {"Helvetica", "fonts/LiberationSans-Regular.ttf"},
-                         {"Courier New Bold", "fonts/LiberationMono-Bold.ttf"},
-                         {"system", "fonts/DejaVuSans.ttf"},
-                     };
-                     nlohmann::ordered_json fallbacks = {
-                         {"arabic", "fonts/NotoSansArabic-Regular.ttf"},
-                         {"cjk", "fonts/NotoSansCJKsc-Names.otf"},
-                         {"korean", "fonts/NotoSansCJKkr-Names.otf"},
-                     };
-                     nlohmann::ordered_json root = {{"names", names}, {"fallbacks", fallbacks}};
-                     writeText(c.resDir + "/fonts.json", root.dump(2) + "\n");
-                   }));
+    // Keys are the font names as the game's code asks for them; values are files under res/.
+    nlohmann::ordered_json names = {
+        {"Roboto-Bold.ttf", "fonts/Roboto-Bold.ttf"},
+        {"Roboto-Bold", "fonts/Roboto-Bold.ttf"},
+        {"RobotoCondensed-Regular", "fonts/RobotoCondensed-Regular.ttf"},
+        {"RobotoCondensed-Regular.ttf", "fonts/RobotoCondensed-Regular.ttf"},
+        {"DoctorSoosBold.ttf", "fonts/DoctorSoosBold.ttf"},
+        {"DoctorSoosBold", "fonts/DoctorSoosBold.ttf"},
+        {"arial", "fonts/LiberationSans-Regular.ttf"},
+        {"Helvetica", "fonts/LiberationSans-Regular.ttf"},
+        {"Courier New Bold", "fonts/LiberationMono-Bold.ttf"},
+        {"system", "fonts/DejaVuSans.ttf"},
+    };
+    nlohmann::ordered_json fallbacks = {
+        {"arabic", "fonts/NotoSansArabic-Regular.ttf"},
+        {"cjk", "fonts/NotoSansCJKsc-Names.otf"},
+        {"korean", "fonts/NotoSansCJKkr-Names.otf"},
+    };
+    nlohmann::ordered_json root = {{"names", names}, {"fallbacks", fallbacks}};
+    writeText(c.resDir + "/fonts.json", root.dump(2) + "\n");
+  }));
 }
 
 }  // namespace assetgen::ui

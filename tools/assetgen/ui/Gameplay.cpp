@@ -140,7 +140,8 @@ void addGameplayTasks(TaskList& t, const Context& ctx) {
     flag(cr, 89, 71, hex("#FFFFFF"), hex("#E8EEF2"), hex("#9EAAB4"), false);
   });
 
-  const char* cars[] = {"automobile", "taxi", "pickup-truck", "police-car", "sport-utility-vehicle", "racing-car"};
+  const char* cars[] = {"automobile", "taxi", "pickup-truck", "police-car", "sport-utility-vehicle",
+                        "racing-car"};
   for (int i = 0; i < 6; ++i) {
     const std::string icon = cars[i];
     addPicture(t, ctx, kC + "car_0" + std::to_string(i + 1) + ".png", 107, 88, "car1 " + icon,
@@ -155,12 +156,10 @@ void addGameplayTasks(TaskList& t, const Context& ctx) {
                  drawEmoji(cr, c, icon, 2, 4, 103, 82);
                });
   }
-  addPicture(t, ctx, kC + "subs/sub1.png", 107, 88, "sub1", [](cairo_t* cr, const Context&) {
-    submarine(cr, hex("#FFCA28"), hex("#8D5B00"));
-  });
-  addPicture(t, ctx, kC + "subs/sub2.png", 107, 88, "sub1", [](cairo_t* cr, const Context&) {
-    submarine(cr, hex("#FF7043"), hex("#8A2A0A"));
-  });
+  addPicture(t, ctx, kC + "subs/sub1.png", 107, 88, "sub1",
+             [](cairo_t* cr, const Context&) { submarine(cr, hex("#FFCA28"), hex("#8D5B00")); });
+  addPicture(t, ctx, kC + "subs/sub2.png", 107, 88, "sub1",
+             [](cairo_t* cr, const Context&) { submarine(cr, hex("#FF7043"), hex("#8A2A0A")); });
   addPicture(t, ctx, kC + "tail.png", 13, 35, "tail1", [](cairo_t* cr, const Context&) {
     // The rounded end of the 35-high white name band.
     cairo_move_to(cr, 0, 0);
@@ -173,37 +172,40 @@ void addGameplayTasks(TaskList& t, const Context& ctx) {
   });
 
   // Menu icons of the mini-games.
-  addPicture(t, ctx, "Assets/Images/Puzzles/balloons.png", 84, 114, "balloons1", [](cairo_t* cr, const Context& c) {
-    cairo_set_line_width(cr, 1.2);
-    setColor(cr, hex("#9E9E9E"));
-    for (const double x : {22.0, 42.0, 62.0}) {
-      cairo_move_to(cr, x, 60);
-      cairo_curve_to(cr, x, 80, 40, 90, 42, 112);
-      cairo_stroke(cr);
-    }
-    drawEmoji(cr, c, "balloon", 0, 10, 44, 64, {{"#f44336", "#42a5f5"}, {"#c62828", "#1565c0"}, {"#ff847a", "#90caf9"}});
-    drawEmoji(cr, c, "balloon", 40, 12, 44, 64, {{"#f44336", "#66bb6a"}, {"#c62828", "#2e7d32"}, {"#ff847a", "#a5d6a7"}});
-    drawEmoji(cr, c, "balloon", 18, 0, 48, 70);
-  });
-  addPicture(t, ctx, "Assets/Images/Puzzles/memoryIcon.png", 59, 128, "bulb1", [](cairo_t* cr, const Context& c) {
-    // A bulb hanging on its cord, so its float reads as swinging.
-    cairo_move_to(cr, 29.5, 0);
-    cairo_curve_to(cr, 27, 20, 32, 40, 29.5, 56);
-    cairo_set_line_width(cr, 2.2);
-    setColor(cr, hex("#5D4037"));
-    cairo_stroke(cr);
-    cairo_arc(cr, 29.5, 84, 29, 0, 2 * M_PI);
-    cairo_pattern_t* g = cairo_pattern_create_radial(29.5, 84, 4, 29.5, 84, 29);
-    cairo_pattern_add_color_stop_rgba(g, 0, 1, 0.95, 0.5, 0.7);
-    cairo_pattern_add_color_stop_rgba(g, 1, 1, 0.95, 0.5, 0);
-    cairo_set_source(cr, g);
-    cairo_fill(cr);
-    cairo_pattern_destroy(g);
-    drawEmoji(cr, c, "light-bulb", 4, 52, 51, 74);
-  });
-  addPicture(t, ctx, "Assets/Images/Puzzles/showerIcon.png", 62, 54, "shower1", [](cairo_t* cr, const Context& c) {
-    drawEmoji(cr, c, "shower", 2, 1, 58, 52);
-  });
+  addPicture(t, ctx, "Assets/Images/Puzzles/balloons.png", 84, 114, "balloons1",
+             [](cairo_t* cr, const Context& c) {
+               cairo_set_line_width(cr, 1.2);
+               setColor(cr, hex("#9E9E9E"));
+               for (const double x : {22.0, 42.0, 62.0}) {
+                 cairo_move_to(cr, x, 60);
+                 cairo_curve_to(cr, x, 80, 40, 90, 42, 112);
+                 cairo_stroke(cr);
+               }
+               drawEmoji(cr, c, "balloon", 0, 10, 44, 64,
+                         {{"#f44336", "#42a5f5"}, {"#c62828", "#1565c0"}, {"#ff847a", "#90caf9"}});
+               drawEmoji(cr, c, "balloon", 40, 12, 44, 64,
+                         {{"#f44336", "#66bb6a"}, {"#c62828", "#2e7d32"}, {"#ff847a", "#a5d6a7"}});
+               drawEmoji(cr, c, "balloon", 18, 0, 48, 70);
+             });
+  addPicture(t, ctx, "Assets/Images/Puzzles/memoryIcon.png", 59, 128, "bulb1",
+             [](cairo_t* cr, const Context& c) {
+               // A bulb hanging on its cord, so its float reads as swinging.
+               cairo_move_to(cr, 29.5, 0);
+               cairo_curve_to(cr, 27, 20, 32, 40, 29.5, 56);
+               cairo_set_line_width(cr, 2.2);
+               setColor(cr, hex("#5D4037"));
+               cairo_stroke(cr);
+               cairo_arc(cr, 29.5, 84, 29, 0, 2 * M_PI);
+               cairo_pattern_t* g = cairo_pattern_create_radial(29.5, 84, 4, 29.5, 84, 29);
+               cairo_pattern_add_color_stop_rgba(g, 0, 1, 0.95, 0.5, 0.7);
+               cairo_pattern_add_color_stop_rgba(g, 1, 1, 0.95, 0.5, 0);
+               cairo_set_source(cr, g);
+               cairo_fill(cr);
+               cairo_pattern_destroy(g);
+               drawEmoji(cr, c, "light-bulb", 4, 52, 51, 74);
+             });
+  addPicture(t, ctx, "Assets/Images/Puzzles/showerIcon.png", 62, 54, "shower1",
+             [](cairo_t* cr, const Context& c) { drawEmoji(cr, c, "shower", 2, 1, 58, 52); });
 }
 
 }  // namespace assetgen::ui

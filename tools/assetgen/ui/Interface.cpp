@@ -12,10 +12,10 @@ namespace {
 const std::string kI = "Assets/Images/interface/";
 
 // A small round toggle face: bright when on, grey when off.
-void toggle(TaskList& t, const Context& ctx, const std::string& rel, const Palette& p, const std::string& glyph) {
-  addPicture(t, ctx, rel, 20, 20, "toggle1 " + glyph, [=](cairo_t* cr, const Context& c) {
-    discButton(cr, c, 10, 10, 10, p, glyph, 0.62);
-  });
+void toggle(TaskList& t, const Context& ctx, const std::string& rel, const Palette& p,
+            const std::string& glyph) {
+  addPicture(t, ctx, rel, 20, 20, "toggle1 " + glyph,
+             [=](cairo_t* cr, const Context& c) { discButton(cr, c, 10, 10, 10, p, glyph, 0.62); });
 }
 
 void notice(cairo_t* cr, const Context& c, double w, double h, const char* line1, const char* line2) {
@@ -128,39 +128,36 @@ void addInterfaceTasks(TaskList& t, const Context& ctx) {
   });
   // Reveal mask of the settings panel: white shows, black hides. Centred on its place 90 left and 157 down
   // of the panel group's origin, its window spans the group's x 2..162 and y 0..260.
-  t.push_back(makeTask("ui: " + kI + "menu-mask.png", {kI + "menu-mask.png"}, "menumask1", [](const Context& c) {
-    SurfacePtr s = makeSurface(512, 336);
-    CairoPtr cr = makeCairo(s.get());
-    cairo_set_source_rgb(cr.get(), 0, 0, 0);
-    cairo_paint(cr.get());
-    cairo_set_source_rgb(cr.get(), 1, 1, 1);
-    cairo_rectangle(cr.get(), 256 + 90 + 2, 168 - 157, 160, 260);
-    cairo_fill(cr.get());
-    cairo_surface_flush(s.get());
-    writePng(s.get(), c.resDir + "/" + kI + "menu-mask.png");
-  }));
+  t.push_back(
+      makeTask("ui: " + kI + "menu-mask.png", {kI + "menu-mask.png"}, "menumask1", [](const Context& c) {
+        SurfacePtr s = makeSurface(512, 336);
+        CairoPtr cr = makeCairo(s.get());
+        cairo_set_source_rgb(cr.get(), 0, 0, 0);
+        cairo_paint(cr.get());
+        cairo_set_source_rgb(cr.get(), 1, 1, 1);
+        cairo_rectangle(cr.get(), 256 + 90 + 2, 168 - 157, 160, 260);
+        cairo_fill(cr.get());
+        cairo_surface_flush(s.get());
+        writePng(s.get(), c.resDir + "/" + kI + "menu-mask.png");
+      }));
 
   // Pager dots: the slider shows "-off" on the current slide, the slide view "-on".
-  addPicture(t, ctx, kI + "pagination-off.png", 16, 16, "dot1", [](cairo_t* cr, const Context&) { dot(cr, 16, true); });
-  addPicture(t, ctx, kI + "pagination-on.png", 16, 16, "dot1", [](cairo_t* cr, const Context&) { dot(cr, 16, false); });
-  addPicture(t, ctx, "Assets/Images/pagination-on.png", 9, 9, "dot1", [](cairo_t* cr, const Context&) {
-    dot(cr, 9, true);
-  });
-  addPicture(t, ctx, "Assets/Images/pagination-off.png", 9, 9, "dot1", [](cairo_t* cr, const Context&) {
-    dot(cr, 9, false);
-  });
-  addPicture(t, ctx, "Assets/Images/pagination-prev.png", 14, 23, "chev1", [](cairo_t* cr, const Context&) {
-    chevron(cr, 14, 23, false);
-  });
-  addPicture(t, ctx, "Assets/Images/pagination-next.png", 14, 23, "chev1", [](cairo_t* cr, const Context&) {
-    chevron(cr, 14, 23, true);
-  });
-  addPicture(t, ctx, "common/Images/pagination-active.png", 10, 10, "dot1", [](cairo_t* cr, const Context&) {
-    dot(cr, 10, true);
-  });
-  addPicture(t, ctx, "common/Images/pagination-inactive.png", 10, 10, "dot1", [](cairo_t* cr, const Context&) {
-    dot(cr, 10, false);
-  });
+  addPicture(t, ctx, kI + "pagination-off.png", 16, 16, "dot1",
+             [](cairo_t* cr, const Context&) { dot(cr, 16, true); });
+  addPicture(t, ctx, kI + "pagination-on.png", 16, 16, "dot1",
+             [](cairo_t* cr, const Context&) { dot(cr, 16, false); });
+  addPicture(t, ctx, "Assets/Images/pagination-on.png", 9, 9, "dot1",
+             [](cairo_t* cr, const Context&) { dot(cr, 9, true); });
+  addPicture(t, ctx, "Assets/Images/pagination-off.png", 9, 9, "dot1",
+             [](cairo_t* cr, const Context&) { dot(cr, 9, false); });
+  addPicture(t, ctx, "Assets/Images/pagination-prev.png", 14, 23, "chev1",
+             [](cairo_t* cr, const Context&) { chevron(cr, 14, 23, false); });
+  addPicture(t, ctx, "Assets/Images/pagination-next.png", 14, 23, "chev1",
+             [](cairo_t* cr, const Context&) { chevron(cr, 14, 23, true); });
+  addPicture(t, ctx, "common/Images/pagination-active.png", 10, 10, "dot1",
+             [](cairo_t* cr, const Context&) { dot(cr, 10, true); });
+  addPicture(t, ctx, "common/Images/pagination-inactive.png", 10, 10, "dot1",
+             [](cairo_t* cr, const Context&) { dot(cr, 10, false); });
 
   // Landing screen: the big play board and its pulsing play sign.
   addPicture(t, ctx, kI + "Play-Button.png", 498, 265, "play1", [](cairo_t* cr, const Context& c) {
@@ -175,7 +172,9 @@ void addInterfaceTasks(TaskList& t, const Context& ctx) {
     vgradient(cr, 14, h - 20, hex("#B8E86B"), hex("#3E9B35"));
     cairo_fill(cr);
     // Light puzzle pieces and sparkles on the board, kept clear of the centre where the play sign sits.
-    struct P { double x, y, s, a; };
+    struct P {
+      double x, y, s, a;
+    };
     for (const P& p : {P{70, 80, 44, -0.3}, P{118, 170, 34, 0.4}, P{410, 82, 40, 0.5}, P{372, 176, 32, -0.2},
                        P{60, 168, 22, 0.9}, P{440, 160, 24, -0.7}}) {
       cairo_save(cr);
@@ -200,7 +199,8 @@ void addInterfaceTasks(TaskList& t, const Context& ctx) {
   addPicture(t, ctx, kI + "Play-Button-icon.png", 100, 125, "playicon1", [](cairo_t* cr, const Context&) {
     auto tri = [&](double dx, double dy, double grow) {
       cairo_new_path(cr);
-      const double x0 = 18 - grow + dx, x1 = 92 + grow + dx, y0 = 14 - grow * 1.2 + dy, y1 = 111 + grow * 1.2 + dy;
+      const double x0 = 18 - grow + dx, x1 = 92 + grow + dx, y0 = 14 - grow * 1.2 + dy,
+                   y1 = 111 + grow * 1.2 + dy;
       const double ym = (y0 + y1) / 2;
       cairo_move_to(cr, x0, y0 + 10);
       cairo_curve_to(cr, x0, y0 - 2, x0 + 8, y0 - 5, x0 + 17, y0 + 1);
@@ -223,7 +223,8 @@ void addInterfaceTasks(TaskList& t, const Context& ctx) {
   addPicture(t, ctx, "Assets/Images/more-apps.png", 123, 36, "moreapps1", [](cairo_t* cr, const Context& c) {
     buttonBody(cr, 0.5, 0.5, 122, 35, 16, colors::blue);
     drawGlyph(cr, c, "gamepad-variant", 20, 17, 22, {1, 1, 1});
-    drawText(cr, "More Games", 73, 22.5, 15, {1, 1, 1}, 0.5, "Comic Neue", 1.3, darker(colors::blue.bottom, 0.4));
+    drawText(cr, "More Games", 73, 22.5, 15, {1, 1, 1}, 0.5, "Comic Neue", 1.3,
+             darker(colors::blue.bottom, 0.4));
   });
 
   // Advert-detour spinner: an arc that fades along its length, so its turning reads at once.
@@ -243,58 +244,59 @@ void addInterfaceTasks(TaskList& t, const Context& ctx) {
   });
 
   // Photo board: a wooden sign on two ropes with a window for the photo (x 32..471, y 90..333).
-  addPicture(t, ctx, "Assets/Images/gameplay/infoboard.png", 499, 362, "board1", [](cairo_t* cr, const Context& c) {
-    for (const double x : {110.0, 389.0}) {
-      cairo_set_line_width(cr, 7);
-      cairo_move_to(cr, x, 0);
-      cairo_line_to(cr, x, 70);
-      setColor(cr, hex("#A67C52"));
-      cairo_stroke(cr);
-      for (double y = 4; y < 68; y += 9) {
-        cairo_move_to(cr, x - 3.5, y);
-        cairo_line_to(cr, x + 3.5, y + 5);
-        cairo_set_line_width(cr, 1.5);
-        setColor(cr, hex("#7A5532"));
-        cairo_stroke(cr);
-      }
-    }
-    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-    roundedRect(cr, 4, 58, 491, 300, 26);
-    roundedRect(cr, 32, 90, 439, 243, 10);
-    setColor(cr, hex("#5D3A1A"));
-    cairo_fill(cr);
-    roundedRect(cr, 9, 62, 481, 290, 22);
-    roundedRect(cr, 30, 88, 443, 247, 11);
-    vgradient(cr, 60, 355, hex("#D9A066"), hex("#A8672F"));
-    cairo_fill(cr);
-    // Wood grain lines and the nail heads at the rope ends.
-    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
-    for (int i = 0; i < 3; ++i) {
-      const double y = 70 + i * 6;
-      cairo_move_to(cr, 40, y);
-      cairo_curve_to(cr, 160, y - 3, 330, y + 4, 460, y);
-      cairo_set_line_width(cr, 1.2);
-      setColor(cr, hex("#8D5524"), 0.35);
-      cairo_stroke(cr);
-    }
-    for (const double y : {343.0, 348.0}) {
-      cairo_move_to(cr, 40, y);
-      cairo_curve_to(cr, 160, y + 3, 330, y - 3, 460, y);
-      cairo_set_line_width(cr, 1.2);
-      setColor(cr, hex("#8D5524"), 0.35);
-      cairo_stroke(cr);
-    }
-    for (const double x : {110.0, 389.0}) {
-      cairo_arc(cr, x, 74, 6, 0, 2 * M_PI);
-      setColor(cr, hex("#6D6D6D"));
-      cairo_fill(cr);
-      cairo_arc(cr, x - 1.5, 72.5, 2.5, 0, 2 * M_PI);
-      setColor(cr, hex("#BDBDBD"));
-      cairo_fill(cr);
-    }
-    drawGlyph(cr, c, "star", 22, 345, 14, hex("#FFD54F"));
-    drawGlyph(cr, c, "star", 477, 345, 14, hex("#FFD54F"));
-  });
+  addPicture(t, ctx, "Assets/Images/gameplay/infoboard.png", 499, 362, "board1",
+             [](cairo_t* cr, const Context& c) {
+               for (const double x : {110.0, 389.0}) {
+                 cairo_set_line_width(cr, 7);
+                 cairo_move_to(cr, x, 0);
+                 cairo_line_to(cr, x, 70);
+                 setColor(cr, hex("#A67C52"));
+                 cairo_stroke(cr);
+                 for (double y = 4; y < 68; y += 9) {
+                   cairo_move_to(cr, x - 3.5, y);
+                   cairo_line_to(cr, x + 3.5, y + 5);
+                   cairo_set_line_width(cr, 1.5);
+                   setColor(cr, hex("#7A5532"));
+                   cairo_stroke(cr);
+                 }
+               }
+               cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+               roundedRect(cr, 4, 58, 491, 300, 26);
+               roundedRect(cr, 32, 90, 439, 243, 10);
+               setColor(cr, hex("#5D3A1A"));
+               cairo_fill(cr);
+               roundedRect(cr, 9, 62, 481, 290, 22);
+               roundedRect(cr, 30, 88, 443, 247, 11);
+               vgradient(cr, 60, 355, hex("#D9A066"), hex("#A8672F"));
+               cairo_fill(cr);
+               // Wood grain lines and the nail heads at the rope ends.
+               cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+               for (int i = 0; i < 3; ++i) {
+                 const double y = 70 + i * 6;
+                 cairo_move_to(cr, 40, y);
+                 cairo_curve_to(cr, 160, y - 3, 330, y + 4, 460, y);
+                 cairo_set_line_width(cr, 1.2);
+                 setColor(cr, hex("#8D5524"), 0.35);
+                 cairo_stroke(cr);
+               }
+               for (const double y : {343.0, 348.0}) {
+                 cairo_move_to(cr, 40, y);
+                 cairo_curve_to(cr, 160, y + 3, 330, y - 3, 460, y);
+                 cairo_set_line_width(cr, 1.2);
+                 setColor(cr, hex("#8D5524"), 0.35);
+                 cairo_stroke(cr);
+               }
+               for (const double x : {110.0, 389.0}) {
+                 cairo_arc(cr, x, 74, 6, 0, 2 * M_PI);
+                 setColor(cr, hex("#6D6D6D"));
+                 cairo_fill(cr);
+                 cairo_arc(cr, x - 1.5, 72.5, 2.5, 0, 2 * M_PI);
+                 setColor(cr, hex("#BDBDBD"));
+                 cairo_fill(cr);
+               }
+               drawGlyph(cr, c, "star", 22, 345, 14, hex("#FFD54F"));
+               drawGlyph(cr, c, "star", 477, 345, 14, hex("#FFD54F"));
+             });
 
   addPicture(t, ctx, kI + "wifi-req.png", 439, 244, "wifi1", [](cairo_t* cr, const Context& c) {
     notice(cr, c, 439, 244, "No internet connection", "Connect to the internet to see the photos");

@@ -33,7 +33,9 @@ void writeMenuAnimal(const Context& c, const std::string& animal) {
   writeTwins(out.get(), c.resDir, "Assets/Images/Puzzles/Menu/" + animal + ".png");
 }
 
-std::string num(int v) { return std::to_string(v); }
+std::string num(int v) {
+  return std::to_string(v);
+}
 
 void report(const MenuTable& t) {
   // Tuning aid: every animal that leaves the screen or hides much of a neighbour.
@@ -41,7 +43,7 @@ void report(const MenuTable& t) {
     int w, h;
     double r;
   };
-  const S screens[] = {{480, 320, 1.5},     {512, 384, 4.0 / 3}, {512, 358, 1.43}, {512, 320, 1.6},
+  const S screens[] = {{480, 320, 1.5},     {512, 384, 4.0 / 3},  {512, 358, 1.43}, {512, 320, 1.6},
                        {567, 340, 5.0 / 3}, {605, 340, 16.0 / 9}, {640, 340, 1.88}, {646, 340, 1.9},
                        {680, 340, 2.0},     {738, 340, 2.17}};
   for (const auto& [w, h, r] : screens)
@@ -72,7 +74,8 @@ void report(const MenuTable& t) {
 void addMenuTasks(TaskList& t, const Context&) {
   std::string designFp = "menu v1";
   for (const auto& s : menuDesign())
-    designFp += "|" + s.animal + std::to_string(s.footX) + "," + std::to_string(s.footY) + "," + std::to_string(s.size);
+    designFp += "|" + s.animal + std::to_string(s.footX) + "," + std::to_string(s.footY) + "," +
+                std::to_string(s.size);
   for (const auto& a : puzzleAnimals()) {
     const std::string rel = "Assets/Images/Puzzles/Menu/" + a + ".png";
     t.push_back(makeTask("ui: " + rel, twinPaths(rel), designFp + " " + animalArtFingerprint(a) + " sticker1",
@@ -93,7 +96,8 @@ void addMenuTasks(TaskList& t, const Context&) {
         for (const auto& s : table.slides) {
           auto list = nlohmann::ordered_json::array();
           for (const auto& e : s)
-            list.push_back({{"name", e.animal}, {"x", num(e.x)}, {"y", num(e.y)}, {"w", num(e.w)}, {"h", num(e.h)}});
+            list.push_back(
+                {{"name", e.animal}, {"x", num(e.x)}, {"y", num(e.y)}, {"w", num(e.w)}, {"h", num(e.h)}});
           slides.push_back(list);
         }
         nlohmann::ordered_json bands = nlohmann::ordered_json::object();
@@ -101,9 +105,10 @@ void addMenuTasks(TaskList& t, const Context&) {
         for (const auto& o : table.overrides)
           bands[o.band].push_back({{"slide", o.slide}, {"name", o.animal}, {"x", num(o.x)}, {"y", num(o.y)}});
         nlohmann::ordered_json root = {
-            {"about", "Menu slides in slide order, animals back to front; x, y, w, h on a canvas four times the "
-                      "screen. Band le1.5 is aspectRatio 1.5 or less, 1.5to1.9 above 1.5 and below 1.9, ge1.9 "
-                      "1.9 or more; each replaces only x and y."},
+            {"about",
+             "Menu slides in slide order, animals back to front; x, y, w, h on a canvas four times the "
+             "screen. Band le1.5 is aspectRatio 1.5 or less, 1.5to1.9 above 1.5 and below 1.9, ge1.9 "
+             "1.9 or more; each replaces only x and y."},
             {"slides", slides},
             {"overrides", bands}};
         writeText(c.resDir + "/Assets/Data/menu_slides.json", root.dump(1, '\t') + "\n");
@@ -116,14 +121,16 @@ void addMenuTasks(TaskList& t, const Context&) {
                            {"y", z.y},
                            {"w", z.w},
                            {"h", z.h}});
-        writeText(c.resDir + "/Assets/Data/parents_zones.json",
-                  nlohmann::ordered_json{{"about", "Tap zones from each picture's top-left corner, in its units."},
-                                         {"zones", zones}}
-                          .dump(1, '\t') +
-                      "\n");
+        writeText(
+            c.resDir + "/Assets/Data/parents_zones.json",
+            nlohmann::ordered_json{{"about", "Tap zones from each picture's top-left corner, in its units."},
+                                   {"zones", zones}}
+                    .dump(1, '\t') +
+                "\n");
         nlohmann::ordered_json apps = nlohmann::ordered_json::array();
         for (const auto& a : appCards())
-          apps.push_back({{"image", "common/Images/scene-info/appdata/" + a.image}, {"apk", a.apk}, {"title", a.title}});
+          apps.push_back(
+              {{"image", "common/Images/scene-info/appdata/" + a.image}, {"apk", a.apk}, {"title", a.title}});
         writeText(c.resDir + "/Assets/Data/other_apps.json",
                   nlohmann::ordered_json{{"other_apps", apps}}.dump(1, '\t') + "\n");
       }));

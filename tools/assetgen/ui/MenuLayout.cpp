@@ -16,24 +16,21 @@ const std::vector<MenuSpot>& menuDesign() {
   // Three grounds on every slide: a back terrace (y about 250), the front meadow (y about 350), and branches
   // or sky for the climbers and fliers. Animals near the edges are those the aspect bands move.
   static const std::vector<MenuSpot> d = {
-      {1, "Bat", 150, 150, 88},        {1, "Monkey", 535, 238, 112},   {1, "Skunk", 282, 262, 96},
-      {1, "Snake", 215, 346, 104},     {1, "Frog", 330, 354, 78},      {1, "Bear", 455, 352, 128},
-      {2, "Nightingale", 330, 232, 66}, {2, "Chimpanzee", 500, 262, 118}, {2, "Deer", 250, 300, 150},
-      {2, "Iguana", 120, 352, 100},    {2, "Tiger", 410, 352, 160},
-      {3, "Caterpillar", 196, 262, 84}, {3, "Leopard", 446, 266, 146}, {3, "Ant", 160, 352, 62},
-      {3, "Crocodile", 312, 356, 168}, {3, "Squirrel", 548, 352, 96},
-      {4, "Owl", 548, 210, 104},       {4, "Spider", 300, 236, 86},    {4, "Quail", 186, 288, 92},
-      {4, "Beetle", 452, 332, 82},     {4, "Scorpion", 318, 354, 118},
-      {5, "Woodpecker", 116, 214, 92}, {5, "Koala", 550, 226, 100},   {5, "Crow", 480, 290, 92},
-      {5, "Panda", 228, 340, 124},     {5, "Gorilla", 368, 354, 156},
-      {6, "Vulture", 506, 206, 104},   {6, "Stork", 326, 286, 146},   {6, "Hippopotamus", 205, 354, 160},
-      {6, "Grasshopper", 330, 362, 64}, {6, "Cheetah", 470, 354, 156},
-      {7, "Kangaroo", 334, 236, 110},  {7, "Zebra", 472, 268, 128},   {7, "Giraffe", 234, 340, 180},
-      {7, "Elephant", 382, 354, 150},  {7, "Rhinoceros", 548, 352, 136},
-      {8, "Bee", 470, 190, 64},        {8, "Raccoon", 160, 300, 104}, {8, "Peacock", 290, 322, 148},
-      {8, "Hedgehog", 205, 360, 78},   {8, "Wolf", 440, 350, 116},
-      {9, "Butterfly", 460, 160, 78},  {9, "Fox", 330, 268, 106},     {9, "Buffalo", 210, 350, 160},
-      {9, "Yak", 450, 352, 160},
+      {1, "Bat", 150, 150, 88},         {1, "Monkey", 535, 238, 112},       {1, "Skunk", 282, 262, 96},
+      {1, "Snake", 215, 346, 104},      {1, "Frog", 330, 354, 78},          {1, "Bear", 455, 352, 128},
+      {2, "Nightingale", 330, 232, 66}, {2, "Chimpanzee", 500, 262, 118},   {2, "Deer", 250, 300, 150},
+      {2, "Iguana", 120, 352, 100},     {2, "Tiger", 410, 352, 160},        {3, "Caterpillar", 196, 262, 84},
+      {3, "Leopard", 446, 266, 146},    {3, "Ant", 160, 352, 62},           {3, "Crocodile", 312, 356, 168},
+      {3, "Squirrel", 548, 352, 96},    {4, "Owl", 548, 210, 104},          {4, "Spider", 300, 236, 86},
+      {4, "Quail", 186, 288, 92},       {4, "Beetle", 452, 332, 82},        {4, "Scorpion", 318, 354, 118},
+      {5, "Woodpecker", 116, 214, 92},  {5, "Koala", 550, 226, 100},        {5, "Crow", 480, 290, 92},
+      {5, "Panda", 228, 340, 124},      {5, "Gorilla", 368, 354, 156},      {6, "Vulture", 506, 206, 104},
+      {6, "Stork", 326, 286, 146},      {6, "Hippopotamus", 205, 354, 160}, {6, "Grasshopper", 330, 362, 64},
+      {6, "Cheetah", 470, 354, 156},    {7, "Kangaroo", 334, 236, 110},     {7, "Zebra", 472, 268, 128},
+      {7, "Giraffe", 234, 340, 180},    {7, "Elephant", 382, 354, 150},     {7, "Rhinoceros", 548, 352, 136},
+      {8, "Bee", 470, 190, 64},         {8, "Raccoon", 160, 300, 104},      {8, "Peacock", 290, 322, 148},
+      {8, "Hedgehog", 205, 360, 78},    {8, "Wolf", 440, 350, 116},         {9, "Butterfly", 460, 160, 78},
+      {9, "Fox", 330, 268, 106},        {9, "Buffalo", 210, 350, 160},      {9, "Yak", 450, 352, 160},
   };
   return d;
 }
@@ -62,19 +59,31 @@ struct Screen {
 
 struct Band {
   const char* name;
-  Screen rep;                  // the screen whose placement the replaced positions are made for
+  Screen rep;                   // the screen whose placement the replaced positions are made for
   std::vector<Screen> screens;  // the screens the replaced positions must suit
   std::vector<std::pair<int, std::string>> animals;
 };
 
 const std::vector<Band>& bands() {
   static const std::vector<Band> b = {
-      {"le1.5", {480, 320, 1.5}, {{480, 320, 1.5}, {512, 384, 4.0 / 3}, {512, 358, 1.43}},
+      {"le1.5",
+       {480, 320, 1.5},
+       {{480, 320, 1.5}, {512, 384, 4.0 / 3}, {512, 358, 1.43}},
        {{1, "Bat"}, {1, "Monkey"}, {2, "Iguana"}, {5, "Woodpecker"}, {5, "Koala"}, {7, "Rhinoceros"}}},
-      {"1.5to1.9", {605, 340, 16.0 / 9}, {{512, 320, 1.6}, {567, 340, 5.0 / 3}, {605, 340, 16.0 / 9}, {640, 340, 1.88}},
+      {"1.5to1.9",
+       {605, 340, 16.0 / 9},
+       {{512, 320, 1.6}, {567, 340, 5.0 / 3}, {605, 340, 16.0 / 9}, {640, 340, 1.88}},
        {{1, "Monkey"}, {1, "Bat"}, {3, "Squirrel"}, {4, "Owl"}, {5, "Woodpecker"}, {5, "Koala"}}},
-      {"ge1.9", {680, 340, 2.0}, {{646, 340, 1.9}, {680, 340, 2.0}, {738, 340, 2.17}},
-       {{1, "Monkey"}, {1, "Bat"}, {3, "Squirrel"}, {4, "Owl"}, {5, "Woodpecker"}, {5, "Koala"}, {6, "Hippopotamus"}}},
+      {"ge1.9",
+       {680, 340, 2.0},
+       {{646, 340, 1.9}, {680, 340, 2.0}, {738, 340, 2.17}},
+       {{1, "Monkey"},
+        {1, "Bat"},
+        {3, "Squirrel"},
+        {4, "Owl"},
+        {5, "Woodpecker"},
+        {5, "Koala"},
+        {6, "Hippopotamus"}}},
   };
   return b;
 }
@@ -132,7 +141,8 @@ MenuTable buildMenuTable(const Context& ctx) {
   MenuTable t;
   t.slides.resize(9);
   std::vector<MenuSpot> order = menuDesign();
-  std::stable_sort(order.begin(), order.end(), [](const MenuSpot& a, const MenuSpot& b) { return a.footY < b.footY; });
+  std::stable_sort(order.begin(), order.end(),
+                   [](const MenuSpot& a, const MenuSpot& b) { return a.footY < b.footY; });
   std::map<std::pair<int, std::string>, const MenuSpot*> byName;
   for (const auto& s : order) {
     const MenuSize m = menuPictureSize(ctx, s.animal);
@@ -144,42 +154,44 @@ MenuTable buildMenuTable(const Context& ctx) {
   // screen of the band without hiding a neighbour.
   // Moving one animal changes the group's centring for the others, so the band is settled in a few rounds.
   for (int round = 0; round < 3; ++round)
-  for (const auto& band : bands())
-    for (const auto& [slide, animal] : band.animals) {
-      const MenuSpot* spot = nullptr;
-      for (const auto& s : menuDesign())
-        if (s.animal == animal) spot = &s;
-      const MenuEntry* entry = nullptr;
-      for (const auto& e : t.slides[size_t(slide - 1)])
-        if (e.animal == animal) entry = &e;
-      if (!spot || !entry) throw std::runtime_error("menu band names an unknown animal " + animal);
-      MenuOverride* slot = nullptr;
-      for (auto& o : t.overrides)
-        if (o.band == band.name && o.slide == slide && o.animal == animal) slot = &o;
-      if (!slot) {
-        const auto [x0, y0] = canvasFor(band.rep, spot->footX, spot->footY, entry->w, entry->h);
-        t.overrides.push_back({band.name, slide, animal, x0, y0});
-        slot = &t.overrides.back();
-      }
-      double best = 1e18;
-      MenuOverride chosen = *slot;
-      for (const int dy : {0, -12, -24, 12})
-      for (int dx = 0; dx <= 260; dx += 2)
-        for (const int sign : {1, -1}) {
-          if (dx == 0 && sign < 0) continue;
-          const auto [x, y] = canvasFor(band.rep, spot->footX + sign * dx, spot->footY + dy, entry->w, entry->h);
-          slot->x = x;
-          slot->y = y;
-          double penalty = 0;
-          for (const auto& scr : band.screens) penalty += layoutPenalty(t, slide, scr.w, scr.h, scr.r, animal);
-          const double score = penalty * 1000 + dx + std::abs(dy) * 2;
-          if (score < best) {
-            best = score;
-            chosen = *slot;
-          }
+    for (const auto& band : bands())
+      for (const auto& [slide, animal] : band.animals) {
+        const MenuSpot* spot = nullptr;
+        for (const auto& s : menuDesign())
+          if (s.animal == animal) spot = &s;
+        const MenuEntry* entry = nullptr;
+        for (const auto& e : t.slides[size_t(slide - 1)])
+          if (e.animal == animal) entry = &e;
+        if (!spot || !entry) throw std::runtime_error("menu band names an unknown animal " + animal);
+        MenuOverride* slot = nullptr;
+        for (auto& o : t.overrides)
+          if (o.band == band.name && o.slide == slide && o.animal == animal) slot = &o;
+        if (!slot) {
+          const auto [x0, y0] = canvasFor(band.rep, spot->footX, spot->footY, entry->w, entry->h);
+          t.overrides.push_back({band.name, slide, animal, x0, y0});
+          slot = &t.overrides.back();
         }
-      *slot = chosen;
-    }
+        double best = 1e18;
+        MenuOverride chosen = *slot;
+        for (const int dy : {0, -12, -24, 12})
+          for (int dx = 0; dx <= 260; dx += 2)
+            for (const int sign : {1, -1}) {
+              if (dx == 0 && sign < 0) continue;
+              const auto [x, y] =
+                  canvasFor(band.rep, spot->footX + sign * dx, spot->footY + dy, entry->w, entry->h);
+              slot->x = x;
+              slot->y = y;
+              double penalty = 0;
+              for (const auto& scr : band.screens)
+                penalty += layoutPenalty(t, slide, scr.w, scr.h, scr.r, animal);
+              const double score = penalty * 1000 + dx + std::abs(dy) * 2;
+              if (score < best) {
+                best = score;
+                chosen = *slot;
+              }
+            }
+        *slot = chosen;
+      }
   return t;
 }
 

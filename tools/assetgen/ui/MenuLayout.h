@@ -1,6 +1,6 @@
 // Where the 45 menu animals stand on the nine slides: the hand-made design (feet on the slides' ground, in
-// slide-picture units of 662 x 384), the sizes of the menu pictures taken from the art, and the menu table the
-// game reads (canvas x, y, w, h four times the screen, plus the replaced x, y of the aspect bands).
+// slide-picture units of 662 x 384), the sizes of the menu pictures taken from the art, and the menu table
+// the game reads (canvas x, y, w, h four times the screen, plus the replaced x, y of the aspect bands).
 #pragma once
 #include <string>
 #include <vector>
@@ -10,7 +10,7 @@
 namespace assetgen::ui {
 
 struct MenuSpot {
-  int slide;          // 1..9
+  int slide;  // 1..9
   std::string animal;
   double footX, footY;  // bottom centre on the slide picture
   double size;          // longer side of the menu picture, in units

@@ -12,10 +12,8 @@ namespace assetgen::ui {
 
 const std::vector<Zone>& parentsZones() {
   static const std::vector<Zone> z = {
-      {"kids.png", "mail", 194, 192, 140, 30},
-      {"review.png", "rate", 258, 0, 200, 179},
-      {"store.png", "store", 124, 134, 290, 50},
-      {"connect.png", "mail", 79, 44, 135, 120},
+      {"kids.png", "mail", 194, 192, 140, 30},      {"review.png", "rate", 258, 0, 200, 179},
+      {"store.png", "store", 124, 134, 290, 50},    {"connect.png", "mail", 79, 44, 135, 120},
       {"connect.png", "social", 274, 44, 135, 120},
   };
   return z;
@@ -54,8 +52,8 @@ void card(cairo_t* cr, double w, double h) {
 }
 
 // A pill-shaped target for a tap zone, with a glyph and a label.
-void target(cairo_t* cr, const Context& c, const Zone& z, const Palette& p, const char* glyph, const char* label,
-            double textSize) {
+void target(cairo_t* cr, const Context& c, const Zone& z, const Palette& p, const char* glyph,
+            const char* label, double textSize) {
   buttonBody(cr, z.x, z.y, z.w, z.h, std::min(z.w, z.h) * 0.35, p);
   const double gs = std::min(z.h * 0.62, 40.0);
   if (z.h >= 80) {
@@ -66,8 +64,8 @@ void target(cairo_t* cr, const Context& c, const Zone& z, const Palette& p, cons
     const double tw = textWidth(cr, label, textSize);
     const double x0 = z.x + (z.w - tw - gs - 6) / 2;
     drawGlyph(cr, c, glyph, x0 + gs / 2, z.y + z.h * 0.46, gs, {1, 1, 1});
-    drawText(cr, label, x0 + gs + 6, z.y + z.h * 0.5 + textSize * 0.33, textSize, {1, 1, 1}, 0, "Comic Neue", 1.1,
-             darker(p.bottom, 0.4));
+    drawText(cr, label, x0 + gs + 6, z.y + z.h * 0.5 + textSize * 0.33, textSize, {1, 1, 1}, 0, "Comic Neue",
+             1.1, darker(p.bottom, 0.4));
   }
 }
 
@@ -99,8 +97,8 @@ void logo(cairo_t* cr, const Context& c, double w, double h) {
   const double s = h / 51.0;
   drawGlyph(cr, c, "paw", 16 * s, 26 * s, 28 * s, hex("#F57C00"));
   const char* word = "Animal";
-  const Rgb letters[] = {hex("#E53935"), hex("#FB8C00"), hex("#FDD835"), hex("#43A047"), hex("#1E88E5"),
-                         hex("#8E24AA")};
+  const Rgb letters[] = {hex("#E53935"), hex("#FB8C00"), hex("#FDD835"),
+                         hex("#43A047"), hex("#1E88E5"), hex("#8E24AA")};
   double x = 32 * s;
   for (int i = 0; word[i]; ++i) {
     const std::string ch(1, word[i]);
@@ -115,7 +113,8 @@ void logo(cairo_t* cr, const Context& c, double w, double h) {
 
 void addParentsTasks(TaskList& t, const Context& ctx) {
   using namespace colors;
-  addPicture(t, ctx, kP + "logo.png", 123, 51, "logo1", [](cairo_t* cr, const Context& c) { logo(cr, c, 123, 51); });
+  addPicture(t, ctx, kP + "logo.png", 123, 51, "logo1",
+             [](cairo_t* cr, const Context& c) { logo(cr, c, 123, 51); });
   addPicture(t, ctx, "common/Images/scene-info/logo.png", 121, 53, "logo1",
              [](cairo_t* cr, const Context& c) { logo(cr, c, 121, 53); });
   addPicture(t, ctx, kP + "slidebg.png", 219, 45, "slidebg1", [](cairo_t* cr, const Context&) {
@@ -195,31 +194,30 @@ void addParentsTasks(TaskList& t, const Context& ctx) {
   });
 
   // Parental gate.
-  addPicture(t, ctx, "common/Images/parent-gate/parent_lock.png", 269, 183, "lock1", [](cairo_t* cr, const Context& c) {
-    card(cr, 269, 183);
-    cairo_arc(cr, 40, 44, 24, 0, 2 * M_PI);
-    setColor(cr, hex("#FFE0B2"));
-    cairo_fill(cr);
-    drawGlyph(cr, c, "lock", 40, 44, 30, hex("#F57C00"));
-    drawText(cr, "Ask a grown-up", 158, 52, 20, hex("#E65100"));
-    cairo_move_to(cr, 24, 84);
-    cairo_line_to(cr, 245, 84);
-    cairo_set_line_width(cr, 1.5);
-    setColor(cr, hex("#FFCC80"));
-    cairo_stroke(cr);
-  });
+  addPicture(t, ctx, "common/Images/parent-gate/parent_lock.png", 269, 183, "lock1",
+             [](cairo_t* cr, const Context& c) {
+               card(cr, 269, 183);
+               cairo_arc(cr, 40, 44, 24, 0, 2 * M_PI);
+               setColor(cr, hex("#FFE0B2"));
+               cairo_fill(cr);
+               drawGlyph(cr, c, "lock", 40, 44, 30, hex("#F57C00"));
+               drawText(cr, "Ask a grown-up", 158, 52, 20, hex("#E65100"));
+               cairo_move_to(cr, 24, 84);
+               cairo_line_to(cr, 245, 84);
+               cairo_set_line_width(cr, 1.5);
+               setColor(cr, hex("#FFCC80"));
+               cairo_stroke(cr);
+             });
   addDisc(t, ctx, "common/Images/parent-gate/pl_close.png", 21, 21, red, "close-thick");
   addPicture(t, ctx, "common/Images/parent-gate/answer-button.png", 46, 30, "answer1",
              [](cairo_t* cr, const Context&) { buttonBody(cr, 0.5, 0.5, 45, 29, 9, colors::blue); });
   addDisc(t, ctx, "common/Images/parent-gate/button_error.png", 22, 22, red, "close-thick");
 
   // The info scene (the game never opens it; its files exist so the scene can be built).
-  addPicture(t, ctx, "common/Images/scene-info/btn-moreapps.png", 20, 18, "g1", [](cairo_t* cr, const Context& c) {
-    drawGlyph(cr, c, "view-grid", 10, 9, 18, hex("#F57C00"));
-  });
-  addPicture(t, ctx, "common/Images/scene-info/btn-rate.png", 21, 20, "g1", [](cairo_t* cr, const Context& c) {
-    drawGlyph(cr, c, "star", 10.5, 10, 20, hex("#FFA000"));
-  });
+  addPicture(t, ctx, "common/Images/scene-info/btn-moreapps.png", 20, 18, "g1",
+             [](cairo_t* cr, const Context& c) { drawGlyph(cr, c, "view-grid", 10, 9, 18, hex("#F57C00")); });
+  addPicture(t, ctx, "common/Images/scene-info/btn-rate.png", 21, 20, "g1",
+             [](cairo_t* cr, const Context& c) { drawGlyph(cr, c, "star", 10.5, 10, 20, hex("#FFA000")); });
   addPicture(t, ctx, "common/Images/scene-info/btn-info.png", 5, 18, "g1", [](cairo_t* cr, const Context&) {
     cairo_arc(cr, 2.5, 2.5, 2.2, 0, 2 * M_PI);
     setColor(cr, hex("#1E88E5"));
@@ -227,9 +225,9 @@ void addParentsTasks(TaskList& t, const Context& ctx) {
     roundedRect(cr, 0.6, 6.5, 3.8, 11, 1.5);
     cairo_fill(cr);
   });
-  addPicture(t, ctx, "common/Images/scene-info/btn-connect.png", 22, 20, "g1", [](cairo_t* cr, const Context& c) {
-    drawGlyph(cr, c, "account-group", 11, 10, 20, hex("#8E24AA"));
-  });
+  addPicture(
+      t, ctx, "common/Images/scene-info/btn-connect.png", 22, 20, "g1",
+      [](cairo_t* cr, const Context& c) { drawGlyph(cr, c, "account-group", 11, 10, 20, hex("#8E24AA")); });
   addPicture(t, ctx, "common/Images/scene-info/button-bg.png", 25, 25, "g1", [](cairo_t* cr, const Context&) {
     cairo_arc(cr, 12.5, 12.5, 12, 0, 2 * M_PI);
     setColor(cr, {1, 1, 1});
@@ -239,29 +237,32 @@ void addParentsTasks(TaskList& t, const Context& ctx) {
     cairo_stroke(cr);
   });
   addSquare(t, ctx, "common/Images/scene-info/button-home.png", 41, 36, orange, "home", 0.7);
-  addPicture(t, ctx, "common/Images/scene-info/review.png", 335, 253, "info1", [](cairo_t* cr, const Context&) {
-    card(cr, 335, 253);
-    drawText(cr, "Enjoying the game?", 167, 60, 22, hex("#E65100"));
-    for (int i = 0; i < 5; ++i) {
-      star(cr, 87 + i * 40.0, 130, 16, 7, 5);
-      setColor(cr, hex("#FFC107"));
-      cairo_fill(cr);
-    }
-    drawText(cr, "Tap to rate us", 167, 200, 18, kInk);
-  });
-  addPicture(t, ctx, "common/Images/scene-info/about.png", 429, 300, "info1", [](cairo_t* cr, const Context& c) {
-    card(cr, 429, 300);
-    logo(cr, c, 123 * 1.4, 51 * 1.4);
-    drawText(cr, "Made with love by Tolvaro", 214, 120, 20, hex("#E65100"));
-    drawText(cr, "Puzzles, sounds and facts for curious kids.", 214, 160, 15, kInk);
-    drawText(cr, "Write to us:", 228, 238, 15, kInk, 1);
-  });
-  addPicture(t, ctx, "common/Images/scene-info/connect.png", 334, 193, "info1", [](cairo_t* cr, const Context& c) {
-    card(cr, 334, 193);
-    drawText(cr, "Stay in touch", 167, 44, 22, hex("#E65100"));
-    drawGlyph(cr, c, "email", 100, 112, 56, hex("#1E88E5"));
-    drawGlyph(cr, c, "account-group", 234, 112, 56, hex("#8E24AA"));
-  });
+  addPicture(t, ctx, "common/Images/scene-info/review.png", 335, 253, "info1",
+             [](cairo_t* cr, const Context&) {
+               card(cr, 335, 253);
+               drawText(cr, "Enjoying the game?", 167, 60, 22, hex("#E65100"));
+               for (int i = 0; i < 5; ++i) {
+                 star(cr, 87 + i * 40.0, 130, 16, 7, 5);
+                 setColor(cr, hex("#FFC107"));
+                 cairo_fill(cr);
+               }
+               drawText(cr, "Tap to rate us", 167, 200, 18, kInk);
+             });
+  addPicture(t, ctx, "common/Images/scene-info/about.png", 429, 300, "info1",
+             [](cairo_t* cr, const Context& c) {
+               card(cr, 429, 300);
+               logo(cr, c, 123 * 1.4, 51 * 1.4);
+               drawText(cr, "Made with love by Tolvaro", 214, 120, 20, hex("#E65100"));
+               drawText(cr, "Puzzles, sounds and facts for curious kids.", 214, 160, 15, kInk);
+               drawText(cr, "Write to us:", 228, 238, 15, kInk, 1);
+             });
+  addPicture(t, ctx, "common/Images/scene-info/connect.png", 334, 193, "info1",
+             [](cairo_t* cr, const Context& c) {
+               card(cr, 334, 193);
+               drawText(cr, "Stay in touch", 167, 44, 22, hex("#E65100"));
+               drawGlyph(cr, c, "email", 100, 112, 56, hex("#1E88E5"));
+               drawGlyph(cr, c, "account-group", 234, 112, 56, hex("#8E24AA"));
+             });
 
   for (const auto& a : appCards()) {
     addJpeg(t, ctx, "common/Images/scene-info/appdata/" + a.image, 358, 175, "card1 " + a.title + a.icon,

@@ -17,7 +17,7 @@ struct AppCard {
   std::string image;  // file name under common/Images/scene-info/appdata/
   std::string apk;    // the promoted game's package identifier
   std::string title;
-  std::string icon;   // Noto icon on the card
+  std::string icon;         // Noto icon on the card
   std::string top, bottom;  // card colours
 };
 const std::vector<AppCard>& appCards();

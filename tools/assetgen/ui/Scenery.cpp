@@ -38,9 +38,9 @@ struct Spec {
   Theme theme;
   double w, h;
   uint64_t seed;
-  bool calm = false;      // puzzle backgrounds: low contrast, few props
-  int slide = 0;          // menu slide number: its animals' grounds are drawn
-  bool rainbow = false;   // landing screen
+  bool calm = false;     // puzzle backgrounds: low contrast, few props
+  int slide = 0;         // menu slide number: its animals' grounds are drawn
+  bool rainbow = false;  // landing screen
 };
 
 // A wavy band filled from a curve down to the bottom of the picture.
@@ -69,7 +69,8 @@ void tuft(cairo_t* cr, double x, double y, double s, Rgb c, Rng& rng) {
     const double tx = x + std::sin(a) * len, ty = y - std::cos(a) * len;
     cairo_move_to(cr, x - s * 0.07, y);
     cairo_curve_to(cr, x, y - len * 0.5, tx - std::sin(a) * len * 0.2, ty + len * 0.25, tx, ty);
-    cairo_curve_to(cr, tx - std::sin(a) * len * 0.1, ty + len * 0.3, x + s * 0.05, y - len * 0.4, x + s * 0.07, y);
+    cairo_curve_to(cr, tx - std::sin(a) * len * 0.1, ty + len * 0.3, x + s * 0.05, y - len * 0.4,
+                   x + s * 0.07, y);
     cairo_close_path(cr);
   }
   setColor(cr, c);
@@ -111,7 +112,8 @@ void rainbow(cairo_t* cr, double cx, double cy, double r, double width) {
 void landscape(cairo_t* cr, const Context& c, const Spec& s) {
   const Look L = lookOf(s.theme);
   Rng rng(s.seed);
-  const double w = s.w, h = s.h, u = h / 384.0;  // u: one slide unit, so props keep their size on every canvas
+  const double w = s.w, h = s.h,
+               u = h / 384.0;  // u: one slide unit, so props keep their size on every canvas
   cairo_rectangle(cr, 0, 0, w, h);
   vgradient(cr, 0, h * 0.7, L.skyTop, L.skyBottom);
   cairo_fill(cr);
@@ -137,7 +139,8 @@ void landscape(cairo_t* cr, const Context& c, const Spec& s) {
   if (s.rainbow) rainbow(cr, w * 0.5, h * 0.78, h * 0.62, h * 0.028);
 
   // Far hills, paler with the distance.
-  band(cr, w, h, h * 0.5, 14 * u, rng.uniform(0, 6), 1.3, mix(L.far1, L.skyBottom, 0.35), mix(L.far1, L.skyBottom, 0.2));
+  band(cr, w, h, h * 0.5, 14 * u, rng.uniform(0, 6), 1.3, mix(L.far1, L.skyBottom, 0.35),
+       mix(L.far1, L.skyBottom, 0.2));
   band(cr, w, h, h * 0.57, 10 * u, rng.uniform(0, 6), 2.1, mix(L.far2, L.skyBottom, 0.2), L.far2);
 
   // Trees behind the back terrace.
@@ -160,8 +163,8 @@ void landscape(cairo_t* cr, const Context& c, const Spec& s) {
       const int n = s.calm ? 5 : 8;
       for (int i = 0; i < n; ++i) {
         const double x = w * (i + rng.uniform(0.15, 0.85)) / n;
-        tree(i % 3 == 1 ? "deciduous-tree" : "palm-tree", x, h * rng.uniform(0.63, 0.66), rng.uniform(105, 190) * u, 1,
-             rng.coin());
+        tree(i % 3 == 1 ? "deciduous-tree" : "palm-tree", x, h * rng.uniform(0.63, 0.66),
+             rng.uniform(105, 190) * u, 1, rng.coin());
       }
       break;
     }
@@ -175,7 +178,8 @@ void landscape(cairo_t* cr, const Context& c, const Spec& s) {
     case Theme::Grassland:
       for (int i = 0; i < (s.calm ? 3 : 5); ++i) {
         const double x = w * (i + rng.uniform(0.2, 0.8)) / (s.calm ? 3 : 5);
-        tree(i % 3 == 1 ? "evergreen-tree" : "deciduous-tree", x, h * 0.64, rng.uniform(90, 130) * u, 1, rng.coin());
+        tree(i % 3 == 1 ? "evergreen-tree" : "deciduous-tree", x, h * 0.64, rng.uniform(90, 130) * u, 1,
+             rng.coin());
       }
       break;
   }
@@ -246,14 +250,20 @@ void landscape(cairo_t* cr, const Context& c, const Spec& s) {
     const double size = rng.uniform(26, 40) * u;
     const char* icon = nullptr;
     switch (s.theme) {
-      case Theme::Jungle: icon = (const char*[]){"herb", "seedling", "herb", "potted-plant"}[i % 3]; break;
-      case Theme::Savanna: icon = i % 3 == 0 ? "rock" : nullptr; break;
+      case Theme::Jungle:
+        icon = (const char*[]){"herb", "seedling", "herb", "potted-plant"}[i % 3];
+        break;
+      case Theme::Savanna:
+        icon = i % 3 == 0 ? "rock" : nullptr;
+        break;
       case Theme::Grassland:
         icon = (const char*[]){"blossom", "tulip", "cherry-blossom", "sunflower", "hibiscus"}[i % 5];
         break;
     }
-    if (icon) drawEmoji(cr, c, icon, x - size / 2, h - size * 0.92, size, size);
-    else tuft(cr, x, h + 2 * u, 26 * u, darker(L.blade, 0.1), rng);
+    if (icon)
+      drawEmoji(cr, c, icon, x - size / 2, h - size * 0.92, size, size);
+    else
+      tuft(cr, x, h + 2 * u, 26 * u, darker(L.blade, 0.1), rng);
   }
   if (s.theme == Theme::Jungle && !s.calm)
     for (int i = 0; i < 4; ++i) {
@@ -275,18 +285,21 @@ void sky(cairo_t* cr, const Context& c, double w, double h) {
   Rng rng(7);
   for (int i = 0; i < 4; ++i) {
     const double cw = rng.uniform(140, 220);
-    drawEmoji(cr, c, "cloud", w * (0.05 + 0.23 * i) + rng.uniform(0, 40), h * rng.uniform(0.08, 0.45), cw, cw * 0.62,
-              {}, 0.85);
+    drawEmoji(cr, c, "cloud", w * (0.05 + 0.23 * i) + rng.uniform(0, 40), h * rng.uniform(0.08, 0.45), cw,
+              cw * 0.62, {}, 0.85);
   }
 }
 
-Theme slideTheme(int n) { return n <= 5 ? Theme::Jungle : (n <= 7 ? Theme::Savanna : Theme::Grassland); }
+Theme slideTheme(int n) {
+  return n <= 5 ? Theme::Jungle : (n <= 7 ? Theme::Savanna : Theme::Grassland);
+}
 
 }  // namespace
 
 void addSceneryTasks(TaskList& t, const Context& ctx) {
   std::string designFp;
-  for (const auto& m : menuDesign()) designFp += m.animal + std::to_string(int(m.footX)) + std::to_string(int(m.size));
+  for (const auto& m : menuDesign())
+    designFp += m.animal + std::to_string(int(m.footX)) + std::to_string(int(m.size));
   for (int n = 1; n <= 9; ++n)
     addPicture(t, ctx, "Assets/Images/Puzzles/Menu/Slide" + std::to_string(n) + ".png", 662, 384,
                "slide2 " + hashText(designFp), [n](cairo_t* cr, const Context& c) {
@@ -300,16 +313,18 @@ void addSceneryTasks(TaskList& t, const Context& ctx) {
                 {"background-grassland.jpg", Theme::Grassland}};
   for (const auto& th : themes) {
     const Theme theme = th.theme;
-    addJpeg(t, ctx, std::string("Assets/Images/") + th.file, 1024, 576, "bg2", [theme](cairo_t* cr, const Context& c) {
-      landscape(cr, c, {theme, 1024, 576, seedOf("background", uint64_t(theme)), true, 0, false});
-    });
+    addJpeg(t, ctx, std::string("Assets/Images/") + th.file, 1024, 576, "bg2",
+            [theme](cairo_t* cr, const Context& c) {
+              landscape(cr, c, {theme, 1024, 576, seedOf("background", uint64_t(theme)), true, 0, false});
+            });
   }
   addJpeg(t, ctx, "Assets/Images/Background.jpg", 1024, 576, "bg2", [](cairo_t* cr, const Context& c) {
     landscape(cr, c, {Theme::Grassland, 1024, 576, seedOf("meadow"), true, 0, false});
   });
-  addPicture(t, ctx, "Assets/Images/interface/Background.png", 1024, 576, "landing2", [](cairo_t* cr, const Context& c) {
-    landscape(cr, c, {Theme::Grassland, 1024, 576, seedOf("landing"), false, 0, true});
-  });
+  addPicture(t, ctx, "Assets/Images/interface/Background.png", 1024, 576, "landing2",
+             [](cairo_t* cr, const Context& c) {
+               landscape(cr, c, {Theme::Grassland, 1024, 576, seedOf("landing"), false, 0, true});
+             });
   addPicture(t, ctx, "Assets/Images/scene-theme-select/main-bg.png", 1024, 768, "sky1",
              [](cairo_t* cr, const Context& c) { sky(cr, c, 1024, 768); });
   addPicture(t, ctx, "common/Images/scene-info/main-bg.png", 1024, 768, "sky1",

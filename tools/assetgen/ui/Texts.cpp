@@ -15,7 +15,8 @@ namespace {
 
 const char* kPlistHead =
     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-    "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+    "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+    "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
     "<plist version=\"1.0\">\n<dict>\n";
 const char* kPlistTail = "</dict>\n</plist>\n";
 
@@ -34,7 +35,8 @@ struct NameTable {
 
 NameTable loadNames(const Context& ctx) {
   const auto rows = readTsv(ctx.srcDir + "/data/names.tsv");
-  if (rows.empty() || rows[0].empty() || rows[0][0] != "key") throw std::runtime_error("names.tsv has no header");
+  if (rows.empty() || rows[0].empty() || rows[0][0] != "key")
+    throw std::runtime_error("names.tsv has no header");
   NameTable t{rows[0], {rows.begin() + 1, rows.end()}};
   for (const auto& r : t.rows)
     if (r.size() != t.columns.size()) throw std::runtime_error("names.tsv: short row for " + r[0]);
@@ -51,8 +53,10 @@ std::string licenseText(const Context& ctx) {
       "- Animal pictures, props, vehicles, flowers, balloons and the smiley are rendered (recoloured or\n"
       "  reshaped where noted in the generator) from Noto Emoji by Google Inc., Apache License 2.0,\n"
       "  https://github.com/googlefonts/noto-emoji (npm package @iconify-json/noto).\n"
-      "- Interface glyphs on the buttons are from Material Design Icons by Pictogrammers, Apache License 2.0,\n"
-      "  https://github.com/Templarian/MaterialDesign (npm package @iconify-json/mdi). No brand glyphs are used.\n";
+      "- Interface glyphs on the buttons are from Material Design Icons by Pictogrammers, Apache License "
+      "2.0,\n"
+      "  https://github.com/Templarian/MaterialDesign (npm package @iconify-json/mdi). No brand glyphs are "
+      "used.\n";
   out += "  Icon set versions: " + iconSetVersions(ctx) + "\n\n";
   out +=
       "Fonts (copied from Debian packages; subsets keep only the characters the game shows)\n"
@@ -100,66 +104,72 @@ void addTextTasks(TaskList& tasks, const Context& ctx) {
 
   std::string langFp = "languages v1";
   for (const auto& l : languages()) langFp += "|" + l.name + "=" + l.native;
-  tasks.push_back(makeTask("texts: language list", {"Assets/Data/languages.plist"}, langFp, [](const Context& c) {
-                     std::vector<std::pair<std::string, std::string>> entries;
-                     for (const auto& l : languages()) entries.emplace_back(l.name, l.native);
-                     writeText(c.resDir + "/Assets/Data/languages.plist", plist(entries));
-                   }));
+  tasks.push_back(
+      makeTask("texts: language list", {"Assets/Data/languages.plist"}, langFp, [](const Context& c) {
+        std::vector<std::pair<std::string, std::string>> entries;
+        for (const auto& l : languages()) entries.emplace_back(l.name, l.native);
+        writeText(c.resDir + "/Assets/Data/languages.plist", plist(entries));
+      }));
 
   std::vector<std::string> nameOutputs;
   for (const auto& l : languages()) nameOutputs.push_back("Assets/Sound/Speech/" + l.name + "/data.plist");
-  tasks.push_back(makeTask("texts: animal names", nameOutputs, "names v1 " + namesHash + langFp, [](const Context& c) {
-                     const NameTable t = loadNames(c);
-                     for (const auto& l : languages()) {
-                       size_t col = 0;
-                       for (size_t i = 1; i < t.columns.size(); ++i)
-                         if (t.columns[i] == l.name) col = i;
-                       if (col == 0) throw std::runtime_error("names.tsv has no column for " + l.name);
-                       std::vector<std::pair<std::string, std::string>> entries;
-                       for (const auto& r : t.rows) entries.emplace_back(lowerCase(r[0]), r[col]);
-                       writeText(c.resDir + "/Assets/Sound/Speech/" + l.name + "/data.plist", plist(entries));
-                     }
-                   }));
+  tasks.push_back(
+      makeTask("texts: animal names", nameOutputs, "names v1 " + namesHash + langFp, [](const Context& c) {
+        const NameTable t = loadNames(c);
+        for (const auto& l : languages()) {
+          size_t col = 0;
+          for (size_t i = 1; i < t.columns.size(); ++i)
+            if (t.columns[i] == l.name) col = i;
+          if (col == 0) throw std::runtime_error("names.tsv has no column for " + l.name);
+          std::vector<std::pair<std::string, std::string>> entries;
+          for (const auto& r : t.rows) entries.emplace_back(lowerCase(r[0]), r[col]);
+          writeText(c.resDir + "/Assets/Sound/Speech/" + l.name + "/data.plist", plist(entries));
+        }
+      }));
 
   const std::string factsHash = hashText(readFile(ctx.srcDir + "/data/facts.tsv"));
-  tasks.push_back(makeTask("texts: facts", {"Assets/Data/facts.json"}, "facts v1 " + factsHash, [](const Context& c) {
-                     std::map<std::string, std::vector<std::string>> byAnimal;
-                     for (const auto& r : readTsv(c.srcDir + "/data/facts.tsv"))
-                       if (r.size() >= 2) byAnimal[r[0]].push_back(r[1]);
-                     nlohmann::ordered_json root = nlohmann::ordered_json::object();
-                     for (const auto& a : puzzleAnimals()) {
-                       const auto& facts = byAnimal[a];
-                       if (static_cast<int>(facts.size()) != photoCount(a))
-                         throw std::runtime_error("facts.tsv: " + a + " needs one caption per photo");
-                       auto list = nlohmann::ordered_json::array();
-                       for (const auto& f : facts) list.push_back({{"type", "text"}, {"content", f}});
-                       root[a] = list;
-                     }
-                     writeText(c.resDir + "/Assets/Data/facts.json", root.dump(1, '\t') + "\n");
-                   }));
+  tasks.push_back(
+      makeTask("texts: facts", {"Assets/Data/facts.json"}, "facts v1 " + factsHash, [](const Context& c) {
+        std::map<std::string, std::vector<std::string>> byAnimal;
+        for (const auto& r : readTsv(c.srcDir + "/data/facts.tsv"))
+          if (r.size() >= 2) byAnimal[r[0]].push_back(r[1]);
+        nlohmann::ordered_json root = nlohmann::ordered_json::object();
+        for (const auto& a : puzzleAnimals()) {
+          const auto& facts = byAnimal[a];
+          if (static_cast<int>(facts.size()) != photoCount(a))
+            throw std::runtime_error("facts.tsv: " + a + " needs one caption per photo");
+          auto list = nlohmann::ordered_json::array();
+          for (const auto& f : facts) list.push_back({{"type", "text"}, {"content", f}});
+          root[a] = list;
+        }
+        writeText(c.resDir + "/Assets/Data/facts.json", root.dump(1, '\t') + "\n");
+      }));
 
-  tasks.push_back(makeTask("texts: theme lists",
-                   {"Assets/Images/Puzzles/Jungle/MainMenu.xml", "Assets/Images/Puzzles/Grassland/MainMenu.xml"},
-                   "themes v1",
-                   [](const Context& c) {
-                     // Jungle lists the first 26 puzzle animals, Grassland the other 19: together every
-                     // puzzle animal, each with the pictures, names and speech the quiz and memory need.
-                     std::string jungle = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<menu>\n";
-                     std::string grass = jungle;
-                     const auto& p = puzzleAnimals();
-                     for (size_t i = 0; i < p.size(); ++i)
-                       (i < 26 ? jungle : grass) += "\t<animal name=\"" + xmlEscape(p[i]) + "\"/>\n";
-                     writeText(c.resDir + "/Assets/Images/Puzzles/Jungle/MainMenu.xml", jungle + "</menu>\n");
-                     writeText(c.resDir + "/Assets/Images/Puzzles/Grassland/MainMenu.xml", grass + "</menu>\n");
-                   }));
+  tasks.push_back(
+      makeTask("texts: theme lists",
+               {"Assets/Images/Puzzles/Jungle/MainMenu.xml", "Assets/Images/Puzzles/Grassland/MainMenu.xml"},
+               "themes v1", [](const Context& c) {
+                 // Jungle lists the first 26 puzzle animals, Grassland the other 19: together every
+                 // puzzle animal, each with the pictures, names and speech the quiz and memory need.
+                 std::string jungle = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<menu>\n";
+                 std::string grass = jungle;
+                 const auto& p = puzzleAnimals();
+                 for (size_t i = 0; i < p.size(); ++i)
+                   (i < 26 ? jungle : grass) += "\t<animal name=\"" + xmlEscape(p[i]) + "\"/>\n";
+                 writeText(c.resDir + "/Assets/Images/Puzzles/Jungle/MainMenu.xml", jungle + "</menu>\n");
+                 writeText(c.resDir + "/Assets/Images/Puzzles/Grassland/MainMenu.xml", grass + "</menu>\n");
+               }));
 
   const std::string privacyHash = hashText(readFile(ctx.srcDir + "/data/privacy.html"));
-  tasks.push_back(makeTask("texts: privacy page", {"Privacy.txt"}, "privacy " + privacyHash, [](const Context& c) {
-                     writeText(c.resDir + "/Privacy.txt", readFile(c.srcDir + "/data/privacy.html"));
-                   }));
+  tasks.push_back(
+      makeTask("texts: privacy page", {"Privacy.txt"}, "privacy " + privacyHash, [](const Context& c) {
+        writeText(c.resDir + "/Privacy.txt", readFile(c.srcDir + "/data/privacy.html"));
+      }));
 
-  tasks.push_back(makeTask("texts: licence list", {"LICENSES.txt"}, "licenses v1 " + partsFingerprint(ctx) + hashText(readFile(ctx.srcDir + "/package-lock.json")),
-                   [](const Context& c) { writeText(c.resDir + "/LICENSES.txt", licenseText(c)); }));
+  tasks.push_back(
+      makeTask("texts: licence list", {"LICENSES.txt"},
+               "licenses v1 " + partsFingerprint(ctx) + hashText(readFile(ctx.srcDir + "/package-lock.json")),
+               [](const Context& c) { writeText(c.resDir + "/LICENSES.txt", licenseText(c)); }));
 }
 
 }  // namespace assetgen::ui

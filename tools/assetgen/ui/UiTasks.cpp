@@ -64,11 +64,20 @@ std::string xmlEscape(std::string_view text) {
   std::string out;
   for (const char c : text) {
     switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      default:
+        out += c;
     }
   }
   return out;
@@ -76,10 +85,11 @@ std::string xmlEscape(std::string_view text) {
 
 const std::vector<Language>& languages() {
   static const std::vector<Language> list = {
-      {"English", "English"},  {"Arabic", "العربية"},     {"Chinese", "中文"},     {"French", "Français"},
-      {"German", "Deutsch"},   {"Italian", "Italiano"},   {"Korean", "한국어"},    {"Portuguese", "Português"},
-      {"Russian", "Русский"},  {"Spanish", "Español"},    {"Turkish", "Türkçe"},   {"Japanese", "日本語"},
-      {"Ukrainian", "Українська"}, {"Polish", "Polski"}, {"Dutch", "Nederlands"},
+      {"English", "English"},      {"Arabic", "العربية"},       {"Chinese", "中文"},
+      {"French", "Français"},      {"German", "Deutsch"},       {"Italian", "Italiano"},
+      {"Korean", "한국어"},        {"Portuguese", "Português"}, {"Russian", "Русский"},
+      {"Spanish", "Español"},      {"Turkish", "Türkçe"},       {"Japanese", "日本語"},
+      {"Ukrainian", "Українська"}, {"Polish", "Polski"},        {"Dutch", "Nederlands"},
   };
   return list;
 }
