@@ -144,6 +144,17 @@ TEST(SoundControls, CompletionArrivesWhenTheEffectEnds) {
   EXPECT_EQ(f.completions, 1);
 }
 
+TEST(SoundControls, EffectCutShortByTheRotationStillReportsItsEnd) {
+  // With 21 channels in turn only a long effect is still playing when its channel comes round again;
+  // the newer play takes the channel, and a listener waiting for the older one is not left hanging.
+  Fixture f;
+  f.load({"long"}, 60000);
+  for (int i = 0; i < 22; ++i) f.sc->play_effect("long");
+  f.engine.advance(20);
+  EXPECT_EQ(f.completions, 1);
+  EXPECT_TRUE(f.rec->isPlaying(10));
+}
+
 class SilentName : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(SilentName, PlaysNothingSendsNothingButAdvancesTheCounter) {
