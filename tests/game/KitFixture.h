@@ -1,0 +1,67 @@
+// A started game on a small resource tree (the shell's fixture plus the kit's tiny pictures), with every
+// global sound effect loadable so plays show in the audio log, and a plain scene to show things on.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/core/Console.h"
+#include "game/main.h"
+#include "support/GameFixture.h"
+
+namespace game::test {
+
+inline std::string kitResourceTree() {
+  namespace fs = std::filesystem;
+  static const std::string dir = [] {
+    const fs::path out = fs::temp_directory_path() / ("kit-res-" + std::to_string(::getpid()));
+    fs::remove_all(out);
+    fs::create_directories(out);
+    const auto opts = fs::copy_options::recursive | fs::copy_options::overwrite_existing;
+    fs::copy(GameFixture::fixtureRes(), out, opts);
+#ifdef TEST_FIXTURES
+    fs::copy(std::string(TEST_FIXTURES) + "/kit/res", out, opts);
+#endif
+    return out.string();
+  }();
+  return dir;
+}
+
+class KitScene : public eng::Scene {};
+
+struct KitFixture {
+  explicit KitFixture(std::string res = kitResourceTree()) : f(GameOptions{std::move(res)}) {
+    for (const auto& [name, path] : globalEffects())
+      f.audioLog->setDuration(f.engine->files().path(path, eng::Dir::Resource), 300);
+    f.start();
+    f.engine->scenes().registerScene("kit-test", [] { return std::make_unique<KitScene>(); });
+    eng::SceneOptions o;
+    o.effect = eng::SceneEffect::None;
+    o.timeMs = 0;
+    f.engine->scenes().gotoScene("kit-test", o);
+    f.advance(20);
+    f.audioLog->clearLog();
+  }
+  Game& g() { return *f.g; }
+  eng::Engine& e() { return *f.engine; }
+  std::shared_ptr<eng::Group> view() { return e().scenes().scene("kit-test")->view(); }
+  // Names of the effects played so far, by their files' base names.
+  std::vector<std::string> played() const {
+    std::vector<std::string> out;
+    for (const auto& c : f.audioLog->calls("play"))
+      out.push_back(std::filesystem::path(c.file).stem().string());
+    return out;
+  }
+  size_t countPlayed(const std::string& stem) const {
+    size_t n = 0;
+    for (const auto& s : played()) n += s == stem;
+    return n;
+  }
+  double now() const { return f.engine->nowMs(); }
+
+  GameFixture f;
+};
+
+}  // namespace game::test
