@@ -30,8 +30,8 @@ void notice(cairo_t* cr, const Context& c, double w, double h, const char* line1
   setColor(cr, hex("#FFE9D6"));
   cairo_fill(cr);
   drawGlyph(cr, c, "wifi-off", w / 2, h * 0.38, g * 0.8, hex("#F57C00"));
-  drawText(cr, line1, w / 2, h * 0.76, h * 0.1, hex("#2B5C8A"));
-  drawText(cr, line2, w / 2, h * 0.89, h * 0.075, hex("#5B86AD"), 0.5, "Comic Neue", 0, {}, false);
+  drawText(cr, line1, w / 2, h * 0.77, h * 0.115, hex("#2B5C8A"));
+  drawText(cr, line2, w / 2, h * 0.9, h * 0.075, hex("#4A7AA6"));
 }
 
 void chevron(cairo_t* cr, double w, double h, bool right) {
@@ -298,10 +298,10 @@ void addInterfaceTasks(TaskList& t, const Context& ctx) {
                drawGlyph(cr, c, "star", 477, 345, 14, hex("#FFD54F"));
              });
 
-  addPicture(t, ctx, kI + "wifi-req.png", 439, 244, "wifi1", [](cairo_t* cr, const Context& c) {
+  addPicture(t, ctx, kI + "wifi-req.png", 439, 244, "wifi2", [](cairo_t* cr, const Context& c) {
     notice(cr, c, 439, 244, "No internet connection", "Connect to the internet to see the photos");
   });
-  addPicture(t, ctx, kI + "wifi-req-videos.png", 420, 230, "wifi1", [](cairo_t* cr, const Context& c) {
+  addPicture(t, ctx, kI + "wifi-req-videos.png", 420, 230, "wifi2", [](cairo_t* cr, const Context& c) {
     notice(cr, c, 420, 230, "No internet connection", "Connect to the internet to watch the videos");
   });
 

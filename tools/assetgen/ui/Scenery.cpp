@@ -128,6 +128,7 @@ void landscape(cairo_t* cr, const Context& c, const Spec& s) {
   cairo_paint(cr);
   cairo_pattern_destroy(glow);
   drawEmoji(cr, c, "sun", sx - 34 * u, sy - 34 * u, 68 * u, 68 * u);
+  if (s.rainbow) rainbow(cr, w * 0.5, h * 0.78, h * 0.62, h * 0.028);
   const int clouds = s.calm ? 2 : 3;
   for (int i = 0; i < clouds; ++i) {
     const double cw = rng.uniform(70, 110) * u;
@@ -136,7 +137,6 @@ void landscape(cairo_t* cr, const Context& c, const Spec& s) {
     if (std::abs(cx + cw / 2 - sx) < 60 * u) continue;
     drawEmoji(cr, c, "cloud", cx, cy, cw, cw * 0.62, {}, s.calm ? 0.75 : 0.95);
   }
-  if (s.rainbow) rainbow(cr, w * 0.5, h * 0.78, h * 0.62, h * 0.028);
 
   // Far hills, paler with the distance.
   band(cr, w, h, h * 0.5, 14 * u, rng.uniform(0, 6), 1.3, mix(L.far1, L.skyBottom, 0.35),
@@ -321,7 +321,7 @@ void addSceneryTasks(TaskList& t, const Context& ctx) {
   addJpeg(t, ctx, "Assets/Images/Background.jpg", 1024, 576, "bg2", [](cairo_t* cr, const Context& c) {
     landscape(cr, c, {Theme::Grassland, 1024, 576, seedOf("meadow"), true, 0, false});
   });
-  addPicture(t, ctx, "Assets/Images/interface/Background.png", 1024, 576, "landing2",
+  addPicture(t, ctx, "Assets/Images/interface/Background.png", 1024, 576, "landing3",
              [](cairo_t* cr, const Context& c) {
                landscape(cr, c, {Theme::Grassland, 1024, 576, seedOf("landing"), false, 0, true});
              });
