@@ -92,7 +92,7 @@ class Game {
   std::unique_ptr<BackButton> backbutton;
   eng::KeyValueStore* preference = nullptr;
   eng::Value sound;  // the stored "sound" as read at start-up
-  eng::Value music;  // the stored "music" as read at start-up
+  // The `music` global lives in the sound service (`sound_controls->music`), its one owner.
   std::unique_ptr<Ads> ads;
   std::unique_ptr<Analytics> analytics;
   std::unique_ptr<DirectorService> Director;

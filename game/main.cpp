@@ -94,7 +94,7 @@ void main(Game& g) {
   const auto storedSound = g.store().get("sound");
   const auto storedMusic = g.store().get("music");
   g.sound = storedSound ? *storedSound : eng::Value();
-  g.music = storedMusic ? *storedMusic : eng::Value();
+  g.sound_controls->music = storedMusic ? *storedMusic : eng::Value();
   if (switchIsOff(storedMusic)) g.sound_controls->stop_music();
   if (switchIsOff(storedSound))
     g.sound_controls->disable_sounds();

@@ -204,7 +204,7 @@ TEST(StartUp, FirstLaunchStoresTheSwitchesAndTheDayAndOpensTheLanding) {
 }
 
 TEST(StartUp, StoredSwitchesOffAndADayAlreadyStored) {
-  for (const eng::Value off : {eng::Value("off"), eng::Value(false)}) {
+  for (const eng::Value& off : {eng::Value("off"), eng::Value(false)}) {
     GameOptions o = Navigation::fixture();
     o.stored = {{"sound", off}, {"music", off}, {"day_of_install", 1000}};
     Navigation n(o);
