@@ -43,6 +43,16 @@ NameTable loadNames(const Context& ctx) {
   return t;
 }
 
+const char* const kLicenceFiles[] = {
+    "/usr/share/common-licenses/Apache-2.0",
+    "/usr/share/doc/fonts-roboto-unhinted/copyright",
+    "/usr/share/doc/fonts-comic-neue/copyright",
+    "/usr/share/doc/fonts-noto-core/copyright",
+    "/usr/share/doc/fonts-noto-cjk/copyright",
+    "/usr/share/doc/fonts-liberation2/copyright",
+    "/usr/share/doc/fonts-dejavu-core/copyright",
+};
+
 std::string licenseText(const Context& ctx) {
   std::string out =
       "Sources of the resources in this folder and their licences\n"
@@ -82,11 +92,28 @@ std::string licenseText(const Context& ctx) {
     } catch (const std::exception&) {
     }
   }
+  // The licences ask for their full text to travel with the files: Apache 2.0 for the icon sets and
+  // Roboto, and each font package's own copyright file (with the Open Font License and the Vera licence).
+  out += "\n\nFull licence texts\n==================\n";
+  for (const char* f : kLicenceFiles) {
+    try {
+      out += "\n----- " + std::string(f) + " -----\n\n" + readFile(f);
+    } catch (const std::exception&) {
+      out += "\n----- " + std::string(f) + " (not installed on the machine that built this tree) -----\n";
+    }
+  }
   return out;
 }
 
 std::string partsFingerprint(const Context& ctx) {
   std::string fp;
+  for (const char* f : kLicenceFiles) {
+    try {
+      fp += hashText(readFile(f));
+    } catch (const std::exception&) {
+      fp += "-";
+    }
+  }
   for (const char* part : {"sound", "pictures", "character", "games"}) {
     try {
       fp += hashText(readFile(ctx.srcDir + "/" + part + "/LICENSES.part"));
