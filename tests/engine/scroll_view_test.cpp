@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/render/GlRenderer.h"
 #include "engine/widget/ScrollView.h"
+#include "support/Harness.h"
 
 namespace eng {
 namespace {
@@ -181,6 +183,49 @@ TEST(ScrollView, ShorterContentSpringsBackAndRemovalMidDragIsHarmless) {
   list.engine.advance(500);
   EXPECT_EQ(list.engine.input().focus(), nullptr);
   EXPECT_TRUE(list.view->isRemoved());
+}
+
+// Drawn scrolled to its end: the window shows content 130..300, rows above and below it are cut off.
+TEST(ScrollView, DrawsOnlyInsideItsWindow) {
+  test::HarnessOptions o;
+  o.gl = true;
+  o.background = {0.8f, 0.8f, 0.8f, 1};
+  test::Harness h(o);
+  ASSERT_NE(h.gl(), nullptr) << "no offscreen GL context";
+  auto view = ScrollView::make(h.engine(), nullptr, {160, 170});
+  view->x = 100;
+  view->y = 135;
+  for (int i = 0; i < 15; ++i) {
+    auto row = h.display().makeRect(view->content().get(), 0, 20.0f * i, 160, 20);
+    row->anchorX = row->anchorY = 0;
+    if (i % 2)
+      row->setFillColor(0.1f, 0.2f, 0.9f);
+    else
+      row->setFillColor(0.9f, 0.1f, 0.1f);
+  }
+  view->setScrollHeight(300);
+  h.drag(180, 290, 180, 100, 10);
+  h.advanceMs(2000);
+  ASSERT_NEAR(view->contentOffset(), -130, 1e-3);
+  ASSERT_FALSE(h.capturePng("scroll_view_end.png").empty());
+  int w = 0, hh = 0;
+  const auto px = h.gl()->readPixels(w, hh);
+  auto red = [&](int x, int y) {
+    return px[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4];
+  };
+  struct Case {
+    int y, r;
+    const char* what;
+  };
+  const Case cases[] = {
+      {130, 204, "row 6 cut off above the window"},
+      {140, 230, "row 6 inside"},
+      {150, 26, "row 7"},
+      {300, 230, "row 14, the last"},
+      {310, 204, "nothing below the window"},
+  };
+  for (const auto& c : cases) EXPECT_NEAR(red(180, c.y), c.r, 3) << c.what;
+  EXPECT_NEAR(red(90, 200), 204, 3) << "nothing left of the window";
 }
 
 }  // namespace

@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "engine/core/Console.h"
+#include "engine/render/GlRenderer.h"
 #include "engine/skeleton/AnimationState.h"
+#include "support/Harness.h"
 
 namespace eng {
 namespace {
@@ -226,6 +228,49 @@ TEST(Skeleton, UnknownAnimationsAndClearedTracks) {
   ch.pose();
   EXPECT_FLOAT_EQ(ch.skeleton.findBone("arm")->rotation, 90);
   EXPECT_FLOAT_EQ(ch.skeleton.findBone("root")->y, 20);
+}
+
+// Drawn by the GL renderer in a group flipped upright: the body stands above the root with the red band of
+// its picture on top, and the arm, turned 90° by the animation, points up with its dark band to the left.
+TEST(SkeletonDrawing, APoseStandsUprightInAFlippedGroup) {
+  test::HarnessOptions o;
+  o.gl = true;
+  o.background = {0.8f, 0.8f, 0.8f, 1};
+  test::Harness h(o);
+  ASSERT_NE(h.gl(), nullptr) << "no offscreen GL context";
+  auto atlas = Atlas::load(kDir + "tiny.atlas");
+  auto data = SkeletonData::load(kDir + "tiny.json", *atlas, 2);
+  Skeleton sk(data, &h.stage());
+  sk.group()->x = 240;
+  sk.group()->y = 200;
+  sk.group()->yScale = -1;
+  AnimationState state(data);
+  state.setAnimation(1, "wave", false);
+  state.update(0.5);  // the root lifted by 20, the arm at 90°
+  state.apply(sk);
+  sk.updateWorldTransform();
+  ASSERT_FALSE(h.capturePng("skeleton_pose.png").empty());
+  int w = 0, hh = 0;
+  const auto px = h.gl()->readPixels(w, hh);
+  ASSERT_EQ(w, 480);
+  auto at = [&](int x, int y) {
+    const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4;
+    return std::array<int, 3>{px[i], px[i + 1], px[i + 2]};
+  };
+  struct Case {
+    int x, y;
+    std::array<int, 3> rgb;
+    const char* what;
+  };
+  const Case cases[] = {
+      {215, 120, {200, 30, 30}, "body's top band"},         {215, 170, {240, 150, 40}, "body"},
+      {232, 124, {20, 30, 90}, "arm's band, on the left"},  {285, 124, {40, 90, 220}, "arm"},
+      {240, 190, {204, 204, 204}, "below the lifted body"}, {265, 165, {240, 150, 40}, "body below the arm"},
+  };
+  for (const auto& c : cases) {
+    const auto got = at(c.x, c.y);
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(got[k], c.rgb[k], 3) << c.what << " at " << c.x << "," << c.y;
+  }
 }
 
 TEST(SkeletonFiles, BadAtlasLinesAreReportedAndSkipped) {
