@@ -32,7 +32,7 @@ inline std::string kitResourceTree() {
 class KitScene : public eng::Scene {};
 
 struct KitFixture {
-  explicit KitFixture(std::string res = kitResourceTree()) : f(GameOptions{std::move(res)}) {
+  explicit KitFixture(std::string res = kitResourceTree()) : f(options(std::move(res))) {
     for (const auto& [name, path] : globalEffects())
       f.audioLog->setDuration(f.engine->files().path(path, eng::Dir::Resource), 300);
     f.start();
@@ -43,6 +43,11 @@ struct KitFixture {
     f.engine->scenes().gotoScene("kit-test", o);
     f.advance(20);
     f.audioLog->clearLog();
+  }
+  static GameOptions options(std::string res) {
+    GameOptions o;
+    o.resourceDir = std::move(res);
+    return o;
   }
   Game& g() { return *f.g; }
   eng::Engine& e() { return *f.engine; }
