@@ -1,5 +1,6 @@
 // Interface pictures of the shell and the front-end screens: the round buttons, the landing screen's play
 // button, the settings drop-down's pieces, pagers, spinner, the photo board and the no-internet notices.
+#include <algorithm>
 #include <cmath>
 
 #include "Buttons.h"
@@ -160,42 +161,79 @@ void addInterfaceTasks(TaskList& t, const Context& ctx) {
              [](cairo_t* cr, const Context&) { dot(cr, 10, false); });
 
   // Landing screen: the big play board and its pulsing play sign.
-  addPicture(t, ctx, kI + "Play-Button.png", 498, 265, "play1", [](cairo_t* cr, const Context& c) {
-    const double w = 498, h = 265;
-    roundedRect(cr, 6, 14, w - 12, h - 16, 118);
-    setColor(cr, {0, 0, 0}, 0.18);
-    cairo_fill(cr);
-    roundedRect(cr, 4, 4, w - 8, h - 14, 116);
-    setColor(cr, {1, 1, 1});
-    cairo_fill(cr);
-    roundedRect(cr, 14, 14, w - 28, h - 34, 106);
-    vgradient(cr, 14, h - 20, hex("#B8E86B"), hex("#3E9B35"));
-    cairo_fill(cr);
-    // Light puzzle pieces and sparkles on the board, kept clear of the centre where the play sign sits.
-    struct P {
-      double x, y, s, a;
-    };
-    for (const P& p : {P{70, 80, 44, -0.3}, P{118, 170, 34, 0.4}, P{410, 82, 40, 0.5}, P{372, 176, 32, -0.2},
-                       P{60, 168, 22, 0.9}, P{440, 160, 24, -0.7}}) {
-      cairo_save(cr);
-      cairo_translate(cr, p.x, p.y);
-      cairo_rotate(cr, p.a);
-      drawGlyph(cr, c, "puzzle", 0, 0, p.s, {1, 1, 1}, 0.22);
-      cairo_restore(cr);
-    }
-    for (const P& p : {P{160, 60, 9, 0}, P{330, 56, 7, 0.3}, P{300, 200, 6, 0.1}, P{196, 206, 8, 0.5}}) {
-      star(cr, p.x, p.y, p.s, p.s * 0.45, 5, p.a);
-      setColor(cr, hex("#FFF59D"), 0.85);
-      cairo_fill(cr);
-    }
-    roundedRect(cr, 30, 22, w - 60, (h - 34) * 0.42, 90);
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, 20, 0, 20 + (h - 34) * 0.42);
-    cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 1, 0.45);
-    cairo_pattern_add_color_stop_rgba(g, 1, 1, 1, 1, 0.0);
-    cairo_set_source(cr, g);
-    cairo_fill(cr);
-    cairo_pattern_destroy(g);
-  });
+  addPicture(
+      t, ctx, kI + "Play-Button.png", 498, 265,
+      "play2 " + animalArtFingerprint("Panda") + animalArtFingerprint("Fox") + animalArtFingerprint("Frog") +
+          animalArtFingerprint("Koala"),
+      [](cairo_t* cr, const Context& c) {
+        const double w = 498, h = 265, top = 52;
+        // Four puzzle animals peek over the board; the board hides their lower half.
+        const struct {
+          const char* animal;
+          double x, size, tilt;
+        } peek[] = {{"Panda", 88, 78, -0.18},
+                    {"Fox", 178, 70, -0.05},
+                    {"Frog", 318, 70, 0.06},
+                    {"Koala", 408, 78, 0.18}};
+        for (const auto& p : peek) {
+          const SurfacePtr art = renderAnimal(c, p.animal, int(p.size * deviceScale(cr)));
+          cairo_save(cr);
+          cairo_translate(cr, p.x, top + 26);
+          cairo_rotate(cr, p.tilt);
+          const double k = p.size / std::max(width(art.get()), height(art.get()));
+          paintSurface(cr, art.get(), -width(art.get()) * k / 2, -height(art.get()) * k, width(art.get()) * k,
+                       height(art.get()) * k);
+          cairo_restore(cr);
+        }
+        roundedRect(cr, 6, top + 10, w - 12, h - top - 12, 100);
+        setColor(cr, {0, 0, 0}, 0.18);
+        cairo_fill(cr);
+        roundedRect(cr, 4, top, w - 8, h - top - 10, 98);
+        setColor(cr, {1, 1, 1});
+        cairo_fill(cr);
+        roundedRect(cr, 13, top + 9, w - 26, h - top - 28, 89);
+        vgradient(cr, top + 9, h - 19, hex("#B8E86B"), hex("#3E9B35"));
+        cairo_fill(cr);
+        struct P {
+          double x, y, s, a;
+        };
+        for (const P& p :
+             {P{52, 108, 26, -0.3}, P{448, 112, 24, 0.5}, P{74, 214, 20, 0.9}, P{424, 212, 22, -0.7}}) {
+          cairo_save(cr);
+          cairo_translate(cr, p.x, p.y);
+          cairo_rotate(cr, p.a);
+          drawGlyph(cr, c, "puzzle", 0, 0, p.s, {1, 1, 1}, 0.25);
+          cairo_restore(cr);
+        }
+        for (const P& p : {P{130, 92, 7, 0}, P{370, 90, 6, 0.3}, P{300, 232, 5, 0.1}, P{196, 234, 6, 0.5}}) {
+          star(cr, p.x, p.y, p.s, p.s * 0.45, 5, p.a);
+          setColor(cr, hex("#FFF59D"), 0.9);
+          cairo_fill(cr);
+        }
+        // The game's name on both sides of the play sign, which sits in the middle.
+        const Rgb letters[] = {hex("#FF5252"), hex("#FFB300"), hex("#FFEB3B"),
+                               hex("#40C4FF"), hex("#E040FB"), hex("#FF6E40")};
+        auto word = [&](const char* text, double cx, double cy, int colour0) {
+          const double size = 44;
+          double x = cx - textWidth(cr, text, size) / 2;
+          for (int i = 0; text[i]; ++i) {
+            const std::string ch(1, text[i]);
+            const double dy = (i % 2 ? -2.5 : 2.5);
+            drawText(cr, ch, x, cy + dy, size, letters[(colour0 + i) % 6], 0, "Comic Neue", 3.2,
+                     hex("#2E6B1F"));
+            x += textWidth(cr, ch, size);
+          }
+        };
+        word("Animal", 118, 172, 0);
+        word("Puzzle", 380, 172, 3);
+        roundedRect(cr, 34, top + 14, w - 68, (h - top - 28) * 0.4, 70);
+        cairo_pattern_t* g = cairo_pattern_create_linear(0, top + 12, 0, top + 12 + (h - top - 28) * 0.4);
+        cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 1, 0.45);
+        cairo_pattern_add_color_stop_rgba(g, 1, 1, 1, 1, 0.0);
+        cairo_set_source(cr, g);
+        cairo_fill(cr);
+        cairo_pattern_destroy(g);
+      });
   addPicture(t, ctx, kI + "Play-Button-icon.png", 100, 125, "playicon1", [](cairo_t* cr, const Context&) {
     auto tri = [&](double dx, double dy, double grow) {
       cairo_new_path(cr);

@@ -109,6 +109,9 @@ void rainbow(cairo_t* cr, double cx, double cy, double r, double width) {
   }
 }
 
+const char* const kJunglePlants[] = {"herb", "seedling", "herb"};
+const char* const kFlowers[] = {"blossom", "tulip", "cherry-blossom", "sunflower", "hibiscus"};
+
 void landscape(cairo_t* cr, const Context& c, const Spec& s) {
   const Look L = lookOf(s.theme);
   Rng rng(s.seed);
@@ -251,13 +254,13 @@ void landscape(cairo_t* cr, const Context& c, const Spec& s) {
     const char* icon = nullptr;
     switch (s.theme) {
       case Theme::Jungle:
-        icon = (const char*[]){"herb", "seedling", "herb", "potted-plant"}[i % 3];
+        icon = kJunglePlants[i % 3];
         break;
       case Theme::Savanna:
         icon = i % 3 == 0 ? "rock" : nullptr;
         break;
       case Theme::Grassland:
-        icon = (const char*[]){"blossom", "tulip", "cherry-blossom", "sunflower", "hibiscus"}[i % 5];
+        icon = kFlowers[i % 5];
         break;
     }
     if (icon)
