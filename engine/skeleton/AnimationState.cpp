@@ -74,6 +74,8 @@ void AnimationState::update(double seconds) {
   const auto data = data_;
 
   for (const auto& e : entries) {
+    const auto now = tracks_.find(e->track);
+    if (now == tracks_.end() || now->second != e) continue;  // replaced or cleared by an earlier callback
     const Animation& a = *e->animation;
     const bool fresh = !e->started;
     e->started = true;

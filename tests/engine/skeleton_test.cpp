@@ -194,6 +194,18 @@ TEST(Skeleton, CallbacksMayClearTheTrackOrDestroyTheState) {
     EXPECT_FLOAT_EQ(ch.skeleton.findBone("arm")->rotation, 0);
   }
   {
+    // Track 1's event clears track 2 before its turn in the same update: track 2 reports nothing.
+    Character ch;
+    ch.state.setEventListener([&](int track, const std::string& anim, const std::string& ev) {
+      ch.log.push_back(std::to_string(track) + " " + ev + " " + anim);
+      if (track == 1) ch.state.clearTrack(2);
+    });
+    ch.state.setAnimation(1, "wave", false);
+    ch.state.setAnimation(2, "wave", false);
+    ch.state.update(0.1);
+    EXPECT_EQ(ch.log, (std::vector<std::string>{"1 start wave"}));
+  }
+  {
     Character ch;
     auto state = std::make_unique<AnimationState>(ch.data);
     int calls = 0;
