@@ -17,7 +17,7 @@ const char* kPlistHead =
     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
     "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
     "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
-    "<plist version=\"1.0\">\n<dict>\n";
+    "<plist version=\"1.0\"><dict>\n";
 const char* kPlistTail = "</dict>\n</plist>\n";
 
 std::string plist(const std::vector<std::pair<std::string, std::string>>& entries) {
@@ -129,7 +129,7 @@ std::string partsFingerprint(const Context& ctx) {
 void addTextTasks(TaskList& tasks, const Context& ctx) {
   const std::string namesHash = hashText(readFile(ctx.srcDir + "/data/names.tsv"));
 
-  std::string langFp = "languages v1";
+  std::string langFp = "languages v2";
   for (const auto& l : languages()) langFp += "|" + l.name + "=" + l.native;
   tasks.push_back(
       makeTask("texts: language list", {"Assets/Data/languages.plist"}, langFp, [](const Context& c) {
@@ -141,7 +141,7 @@ void addTextTasks(TaskList& tasks, const Context& ctx) {
   std::vector<std::string> nameOutputs;
   for (const auto& l : languages()) nameOutputs.push_back("Assets/Sound/Speech/" + l.name + "/data.plist");
   tasks.push_back(
-      makeTask("texts: animal names", nameOutputs, "names v1 " + namesHash + langFp, [](const Context& c) {
+      makeTask("texts: animal names", nameOutputs, "names v2 " + namesHash + langFp, [](const Context& c) {
         const NameTable t = loadNames(c);
         for (const auto& l : languages()) {
           size_t col = 0;
