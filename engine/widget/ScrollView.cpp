@@ -155,7 +155,10 @@ void ScrollView::handOverTouch(const TouchEvent& e) {
 void ScrollView::update(double nowMs) {
   const double dt = lastMs_ < 0 ? 0 : std::max(0.0, (nowMs - lastMs_) / 1000.0);
   lastMs_ = nowMs;
-  if (phase_ != Phase::Released || dt <= 0) return;
+  if (phase_ != Phase::Released || dt <= 0) {
+    layout();  // a size set since the last frame
+    return;
+  }
   const float lo = minOffset();
   const bool past = offset_ > 0 || offset_ < lo;
   if (!past) {
