@@ -1,0 +1,199 @@
+// The puzzle celebration on the kit's tweens, with the balloon stage on platform timers.
+#include "game/common/comp_fx.h"
+
+#include "game/Game.h"
+#include "game/common/comp_baloon_emitter.h"
+#include "game/common/comp_easingx.h"
+#include "game/common/comp_sound-control.h"
+
+namespace game {
+
+FxState::FxState(eng::Engine& e) : engine_(e) {
+  watch_ = engine_.addFrameListener([this](const eng::FrameEvent&) {
+    if (group && group->bg && !isAlive(view)) {
+      group->bg->removeSelf();
+      group->bg.reset();
+    }
+  });
+}
+
+FxState::~FxState() {
+  engine_.removeFrameListener(watch_);
+}
+
+namespace comp_fx {
+
+namespace {
+constexpr const char* kRays = "common/Images/fx/rays.png";
+constexpr const char* kSmiley = "common/Images/fx/smiley.png";
+
+FxState& stateOf(Game& g) {
+  if (!g.fx) g.fx = std::make_shared<FxState>(g.engine);
+  return *g.fx;
+}
+
+bool swallowTouch(const eng::TouchEvent&) {
+  return true;
+}
+bool swallowTap(const eng::TapEvent&) {
+  return true;
+}
+
+// A missing picture becomes a clear rectangle of its size, so the sequence and the touch catcher stay.
+eng::ObjectPtr picture(Game& g, eng::Group* parent, const char* path, float w, float h) {
+  auto& d = g.engine.display();
+  if (auto img = d.makeImage(parent, path, w, h)) return img;
+  auto r = d.makeRect(parent, 0, 0, w, h);
+  r->setFillColor(0, 0, 0, 0);
+  return r;
+}
+
+TweenParams tween(double time, const char* easing) {
+  TweenParams p;
+  p.time = time;
+  p.transition = easing;
+  return p;
+}
+}  // namespace
+
+void show_smily(Game& g, const std::shared_ptr<eng::Group>& view) {
+  if (!view || view->isRemoved()) return;
+  clean(g);
+  auto& st = stateOf(g);
+  auto& d = g.engine.display();
+  const auto& s = g.engine.screen();
+
+  auto group = std::make_shared<CelebrationGroup>();
+  view->insert(group);
+  group->toFront();
+  st.group = group;
+  st.view = view;
+
+  eng::Group* above = view->parent() && view->parent()->parent() ? view->parent()->parent() : &d.stage();
+  auto bg = d.makeRect(above, 5, s.actualHeight() - 100, 70, 100);
+  bg->anchorX = bg->anchorY = 0;
+  bg->alpha = 0;
+  bg->isHitTestable = true;
+  bg->addTouchListener(swallowTouch);
+  bg->addTapListener(swallowTap);
+  group->bg = bg;
+
+  auto inner = d.makeGroup(group.get());
+  inner->x = -view->x;
+  const float cx = s.originX() + s.viewableWidth() / 2, cy = s.originY() + s.viewableHeight() / 2;
+  auto place = [&](const eng::ObjectPtr& o, float scale, bool additive) {
+    o->x = cx;
+    o->y = cy;
+    o->setScale(scale);
+    o->alpha = 0;
+    if (additive) o->blendMode = eng::BlendMode::Add;
+  };
+  auto raysA = picture(g, inner.get(), kRays, 384, 384);
+  place(raysA, 2, true);
+  raysA->isHitTestable = true;
+  raysA->addTouchListener(swallowTouch);
+  raysA->addTapListener(swallowTap);
+  auto raysB = picture(g, inner.get(), kRays, 384, 384);
+  place(raysB, 2, true);
+  auto smiley = picture(g, inner.get(), kSmiley, 169, 168);
+  place(smiley, 0.1f, false);
+  auto glow = picture(g, inner.get(), kSmiley, 169, 168);
+  place(glow, 0.1f, true);
+
+  Tweens& tw = *g.tweens;
+  Game* game = &g;
+  std::weak_ptr<eng::Group> weakView = view;
+  eng::WeakObject weakInner = inner;
+
+  auto p = tween(750, "inQuart");
+  p.xScale = p.yScale = 1;
+  p.alpha = 1;
+  p.onComplete = [game](const eng::ObjectPtr&) { game->sound_controls->play_effect("smile"); };
+  tw.to(smiley, p);
+
+  p = tween(750, "inQuart");
+  p.xScale = p.yScale = 1;
+  p.alpha = 0.5;
+  p.onComplete = [game](const eng::ObjectPtr& o) {
+    auto q = tween(1000, "outQuart");
+    q.xScale = q.yScale = 1.5;
+    q.alpha = 0;
+    q.onComplete = [game](const eng::ObjectPtr&) { game->sound_controls->play_effect("cheer"); };
+    game->tweens->to(o, q);
+  };
+  tw.to(glow, p);
+
+  p = tween(1500, "inQuart");
+  p.rotation = 15;
+  p.alpha = 0.5;
+  p.onComplete = [game](const eng::ObjectPtr& o) {
+    auto q = tween(1000, "outQuart");
+    q.rotation = 30;
+    q.alpha = 0;
+    game->tweens->to(o, q);
+  };
+  tw.to(raysB, p);
+
+  p = tween(1500, "inQuart");
+  p.rotation = -7.5;
+  p.alpha = 0.5;
+  p.onComplete = [game, weakView, weakInner](const eng::ObjectPtr& o) {
+    auto q = tween(1000, "outQuart");
+    q.rotation = -15;
+    q.alpha = 0.01;
+    q.onComplete = [game, weakView, weakInner](const eng::ObjectPtr&) {
+      auto innerGroup = weakInner.lock();
+      if (!innerGroup) return;
+      auto fade = tween(300, "outQuad");
+      fade.xScale = fade.yScale = 1;
+      fade.alpha = 0.01;
+      fade.onComplete = [game, weakView](const eng::ObjectPtr&) {
+        if (auto v = weakView.lock(); v && !v->isRemoved()) play_baloons(*game, v);
+      };
+      game->tweens->to(innerGroup, fade);
+    };
+    game->tweens->to(o, q);
+  };
+  tw.to(raysA, p);
+}
+
+void play_baloons(Game& g, const std::shared_ptr<eng::Group>& group) {
+  if (!group || group->isRemoved()) return;
+  auto& world = physicsOf(g);
+  world.start();
+  world.setGravity(0, 0);
+  auto emitter = baloonEmiterLib::createEmitter(g, 100, 1, 6000, 1, 1, {}, 85, 113, g.physics);
+  emitter->emitRepeated(group, 0, g.engine.screen().contentHeight(), 10, 40);
+
+  auto p = tween(kBalloonStageMs, "linear");
+  p.onComplete = [](const eng::ObjectPtr& o) {
+    if (o && !o->isRemoved()) o->dispatchEvent("onFXEnded");
+  };
+  g.tweens->to(group, p);
+}
+
+void clean(Game& g) {
+  if (!g.fx) return;
+  auto& st = *g.fx;
+  if (st.group) {
+    if (st.group->bg) st.group->bg->removeSelf();
+    st.group->bg.reset();
+    st.group->removeSelf();
+  }
+  st.group.reset();
+  st.view.reset();
+}
+
+std::shared_ptr<eng::Rect> get_blurred_image(Game& g, eng::Group* parent) {
+  (void)parent;
+  g.device.hasEffects = false;
+  const auto& s = g.engine.screen();
+  auto r = g.engine.display().makeRect(nullptr, 0, 0, s.actualWidth(), s.actualHeight());
+  r->anchorX = r->anchorY = 0;
+  r->setFillColor(0, 0, 0);
+  r->alpha = 0.5f;
+  return r;
+}
+
+}  // namespace comp_fx
+}  // namespace game
