@@ -197,7 +197,7 @@ void landscape(cairo_t* cr, const Context& c, const Spec& s) {
     for (const auto& m : menuDesign()) {
       if (m.slide != s.slide || m.footY < 200) continue;
       const double fx = m.footX / 662.0 * w, fy = m.footY / 384.0 * h;
-      if (m.footY < 248) {
+      if (m.footY < (s.theme == Theme::Jungle ? 248 : 220)) {
         const bool fromRight = fx > w / 2;
         const double x0 = fromRight ? w + 4 : -4, x1 = fx + (fromRight ? -1 : 1) * m.size * 0.55 * u;
         cairo_move_to(cr, x0, fy + 6 * u);
@@ -305,7 +305,7 @@ void addSceneryTasks(TaskList& t, const Context& ctx) {
     designFp += m.animal + std::to_string(int(m.footX)) + std::to_string(int(m.size));
   for (int n = 1; n <= 9; ++n)
     addPicture(t, ctx, "Assets/Images/Puzzles/Menu/Slide" + std::to_string(n) + ".png", 662, 384,
-               "slide2 " + hashText(designFp), [n](cairo_t* cr, const Context& c) {
+               "slide3 " + hashText(designFp), [n](cairo_t* cr, const Context& c) {
                  landscape(cr, c, {slideTheme(n), 662, 384, seedOf("slide", uint64_t(n)), false, n, false});
                });
   const struct {
