@@ -34,6 +34,7 @@ class DirectorService;
 struct OverlayState;
 struct FxState;
 struct UiSheet;
+struct CacheState;
 
 // What the game talks to beyond the engine's core: real services on the desktop, doubles in tests.
 struct Platform {
@@ -105,6 +106,12 @@ class Game {
   std::shared_ptr<OverlayState> overlays;
   std::shared_ptr<FxState> fx;
   std::shared_ptr<UiSheet> uisheet;
+  // The photo downloads under way, one per address for every cache object (`comp_cache`).
+  std::shared_ptr<CacheState> photoDownloads;
+
+  // Where the animal photos live: the text before "qmb-animals/AnimalsImages/..." in a photo URL. Empty
+  // means the photos of the resource tree itself, as a file URL.
+  std::string photoHost;
 
   // Helpers every subsystem uses.
   template <class T>

@@ -1,0 +1,141 @@
+// The photo download cache: one download per address for the whole game, kept only when it is a whole
+// picture, and every object that asked for it told the outcome.
+#include "game/comp_cache.h"
+
+#include <SDL2/SDL_image.h>
+
+#include <filesystem>
+
+#include "engine/core/Console.h"
+#include "engine/io/Md5.h"
+#include "game/Game.h"
+
+namespace game {
+
+namespace {
+
+void tell(CacheState::Download& d, bool ok) {
+  for (const auto& w : d.waiters) {
+    const auto cache = w.lock();
+    // A removed object has been silenced by its owner (the scene or the popup has gone).
+    if (!cache || cache->isRemoved()) continue;
+    cache->dispatchEvent(ok ? "onLoaded" : "onError", eng::Value::object({{"filename", d.filename}}));
+  }
+}
+
+// Takes the download off the registry before anyone hears of it, so a listener may ask again at once.
+std::optional<CacheState::Download> takeOff(CacheState& s, const std::string& url) {
+  const auto it = s.running.find(url);
+  if (it == s.running.end()) return std::nullopt;
+  CacheState::Download d = std::move(it->second);
+  s.running.erase(it);
+  return d;
+}
+
+void finish(CacheState& s, const std::string& url, const eng::NetResult& r) {
+  auto d = takeOff(s, url);
+  if (!d) return;  // already ended by the time-out
+  s.game.engine.timers().cancel(d->timeout);
+  if (r.isError)
+    eng::Console::print("Photo download failed: " + url + " (" +
+                        (r.errorText.empty() ? "status " + std::to_string(r.status) : r.errorText) + ")");
+  const bool ok = !r.isError && comp_cache::isUsablePhoto(s.game, d->filename);
+  tell(*d, ok);
+}
+
+void timedOut(CacheState& s, const std::string& url) {
+  auto d = takeOff(s, url);
+  if (!d) return;
+  d->net.cancel();
+  eng::Console::print("Photo download failed: " + url + " (no answer in " + std::to_string(int(s.timeoutMs)) +
+                      " ms)");
+  tell(*d, false);
+}
+
+}  // namespace
+
+CacheState::~CacheState() {
+  for (auto& [url, d] : running) {
+    d.net.cancel();
+    game.engine.timers().cancel(d.timeout);
+  }
+}
+
+std::optional<std::string> Cache::get_file(const std::string& url) {
+  const std::string name = comp_cache::fileNameFor(url);
+  eng::Files& files = game_.engine.files();
+  if (!name.empty() && files.canOpen(name, eng::Dir::Temporary)) return name;
+
+  CacheState& st = comp_cache::stateOf(game_);
+  const auto self = std::static_pointer_cast<Cache>(shared_from_this());
+  if (const auto it = st.running.find(url); it != st.running.end()) {
+    it->second.waiters.push_back(self);
+    return std::nullopt;
+  }
+  const std::weak_ptr<CacheState> weakState = game_.photoDownloads;
+  CacheState::Download d;
+  d.filename = name;
+  d.waiters.push_back(self);
+  st.running.emplace(url, std::move(d));
+  // The answer always comes later, even when there is nothing to ask, so callers see one order of events.
+  if (name.empty() || !game_.platform.network) {
+    eng::Console::print("Photo download impossible: " + url);
+    game_.engine.after(0, [weakState, url](int) {
+      if (auto s = weakState.lock()) finish(*s, url, eng::NetResult{true, 0, 0, {}, {}, "no network"});
+    });
+    return std::nullopt;
+  }
+  const eng::NetHandle h = game_.network().download(url, name, [weakState, url](const eng::NetResult& r) {
+    if (auto s = weakState.lock()) finish(*s, url, r);
+  });
+  const eng::TimerHandle t = game_.engine.after(st.timeoutMs, [weakState, url](int) {
+    if (auto s = weakState.lock()) timedOut(*s, url);
+  });
+  if (const auto it = st.running.find(url); it != st.running.end()) {
+    it->second.net = h;
+    it->second.timeout = t;
+  } else {
+    game_.engine.timers().cancel(t);
+  }
+  return std::nullopt;
+}
+
+namespace comp_cache {
+
+CachePtr construct(Game& g) {
+  return std::make_shared<Cache>(g);
+}
+
+std::string fileNameFor(const std::string& url) {
+  return eng::md5Hex(url);
+}
+
+CacheState& stateOf(Game& g) {
+  if (!g.photoDownloads) g.photoDownloads = std::make_shared<CacheState>(g);
+  return *g.photoDownloads;
+}
+
+bool isUsablePhoto(Game& g, const std::string& filename) {
+  const std::string path = g.engine.files().path(filename, eng::Dir::Temporary);
+  if (path.empty()) return false;
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(path, ec);
+  std::string fault;
+  if (ec) {
+    fault = "cannot be read";
+  } else if (size > stateOf(g).maxBytes) {
+    fault = "is larger than " + std::to_string(stateOf(g).maxBytes) + " bytes";
+  } else if (SDL_Surface* s = IMG_Load(path.c_str())) {
+    SDL_FreeSurface(s);
+    return true;
+  } else {
+    fault = "is not a picture";
+  }
+  eng::Console::print("Photo file " + filename + " " + fault + "; deleted");
+  std::filesystem::remove(path, ec);
+  return false;
+}
+
+}  // namespace comp_cache
+
+}  // namespace game
