@@ -1,0 +1,15 @@
+// The game's scenes by name.
+#include "game/SceneList.h"
+
+#include "game/Game.h"
+#include "game/transition-helper.h"
+
+namespace game {
+
+void registerScenes(Game& g) {
+  auto& sm = g.engine.scenes();
+  sm.registerScene("transition-helper", [&g] { return std::make_unique<TransitionHelper>(g); });
+  sm.registerScene("transition-helper-ADS", [&g] { return std::make_unique<TransitionHelperAds>(g); });
+}
+
+}  // namespace game
