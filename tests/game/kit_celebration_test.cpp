@@ -2,8 +2,13 @@
 // corner blocker, and what happens when its view goes or another celebration starts.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "KitFixture.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/Fonts.h"
+#include "engine/render/GlRenderer.h"
+#include "game/Classes/Background.h"
 #include "game/Game.h"
 #include "game/common/comp_fx.h"
 
@@ -285,6 +290,60 @@ TEST(Celebration, MissingPicturesAreSaidAndTheSequenceStillEnds) {
   f.tap(100, 100);
   EXPECT_EQ(taps, 0) << "the touch catcher stands in for its picture";
   f.advance(9000);
+  EXPECT_EQ(ended, 1);
+  comp_fx::clean(*f.g);
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+// The whole celebration on a scene of the generated resources, drawn by the real renderer at its
+// brightest moment and once the balloons are falling.
+TEST(CelebrationPlay, RunsEndToEndOnASceneAndDrawsTheSmileyInTheMiddle) {
+  if (!std::filesystem::exists(test::GameFixture::defaultRes() + "/common/Images/fx/smiley.png"))
+    GTEST_SKIP() << "the generated resources are not built";
+  test::GameFixture f;
+  f.start();
+  f.engine->scenes().registerScene("kit-play", [] { return std::make_unique<test::KitScene>(); });
+  eng::SceneOptions o;
+  o.effect = eng::SceneEffect::None;
+  o.timeMs = 0;
+  f.engine->scenes().gotoScene("kit-play", o);
+  f.advance(20);
+  auto view = f.engine->scenes().scene("kit-play")->view();
+  Background::construct(*f.g, view.get());
+  int ended = 0;
+  view->addEventListener("onFXEnded", [&](const eng::Event&) { return ++ended, true; });
+
+  auto gl = eng::GlRenderer::makeOffscreen(std::make_shared<eng::Fonts>(test::GameFixture::defaultRes()));
+  if (!gl) GTEST_SKIP() << "no GL ES 3 context";
+  const std::string out = std::string(TEST_OUTPUT) + "/kit";
+  std::filesystem::create_directories(out);
+  auto capture = [&](const std::string& name) {
+    gl->render(f.engine->stage(), f.engine->screen(), f.engine->config().backgroundColor);
+    EXPECT_TRUE(gl->capturePng(out + "/" + name));
+    int w = 0, h = 0;
+    auto px = gl->readPixels(w, h);
+    EXPECT_EQ(w, f.engine->screen().pixelWidth());
+    return std::make_tuple(px, w, h);
+  };
+
+  comp_fx::show_smily(*f.g, view);
+  f.advance(1500);
+  auto [px, w, h] = capture("celebration-middle.png");
+  ASSERT_FALSE(px.empty());
+  const size_t centre =
+      (static_cast<size_t>(h / 2) * static_cast<size_t>(w) + static_cast<size_t>(w / 2)) * 4;
+  EXPECT_GT(px[centre], 200) << "the smiley's yellow in the middle";
+  EXPECT_GT(px[centre + 1], 150);
+  EXPECT_LT(px[centre + 2], 150);
+
+  f.advance(2500);
+  capture("celebration-balloons.png");
+  f.advance(5000);
   EXPECT_EQ(ended, 1);
   comp_fx::clean(*f.g);
 }
