@@ -7,5 +7,6 @@ namespace assetgen {
 __attribute__((weak)) void registerPictureTasks(TaskList&, const Context&) {}
 __attribute__((weak)) void registerUiTasks(TaskList&, const Context&) {}
 __attribute__((weak)) void registerSoundTasks(TaskList&, const Context&) {}
+__attribute__((weak)) void registerCharacterTasks(TaskList&, const Context&) {}
 
 }  // namespace assetgen

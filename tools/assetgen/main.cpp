@@ -72,6 +72,7 @@ int main(int argc, char** argv) {
     assetgen::registerPictureTasks(tasks, ctx);
     assetgen::registerUiTasks(tasks, ctx);
     assetgen::registerSoundTasks(tasks, ctx);
+    assetgen::registerCharacterTasks(tasks, ctx);
     const assetgen::RunResult r = assetgen::runTasks(tasks, ctx, jobs);
     const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf("assetgen: %d made, %d up to date, %d failed in %.1f s\n", r.ran, r.skipped, r.failed, secs);
