@@ -35,6 +35,7 @@ struct OverlayState;
 struct FxState;
 struct UiSheet;
 struct CacheState;
+struct ParentalGateState;
 
 // What the game talks to beyond the engine's core: real services on the desktop, doubles in tests.
 struct Platform {
@@ -108,6 +109,8 @@ class Game {
   std::shared_ptr<UiSheet> uisheet;
   // The photo downloads under way, one per address for every cache object (`comp_cache`).
   std::shared_ptr<CacheState> photoDownloads;
+  // The one parental gate shown at a time; a new one replaces the last.
+  std::unique_ptr<ParentalGateState> parentalGate;
 
   // Where the animal photos live: the text before "qmb-animals/AnimalsImages/..." in a photo URL. Empty
   // means the photos of the resource tree itself, as a file URL.
