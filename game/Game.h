@@ -115,6 +115,8 @@ class Game {
   // Where the animal photos live: the text before "qmb-animals/AnimalsImages/..." in a photo URL. Empty
   // means the photos of the resource tree itself, as a file URL.
   std::string photoHost;
+  // How many times the facts popup's parental gate has been passed in this run.
+  int parental_g_count = 0;
 
   // Helpers every subsystem uses.
   template <class T>
