@@ -1,9 +1,13 @@
 // Styled texts (defaults, shadow, gloss layers, later changes) and the image and sheet buttons.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <set>
 
 #include "KitFixture.h"
+#include "engine/render/Fonts.h"
+#include "engine/render/GlRenderer.h"
 #include "game/Classes/Button.h"
 #include "game/Classes/Text.h"
 #include "game/Game.h"
@@ -293,6 +297,62 @@ TEST(Button, WithoutTheInterfaceSheetASheetButtonIsSaidAndHarmless) {
   b->disable();
   b->clean();
   k.f.tap(1, 1);
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+// The gloss drawn by the real renderer: brighter letters where it lies, nothing outside them.
+TEST(TextPlay, TheGlossBrightensTheLettersOnly) {
+  const std::string res = test::GameFixture::defaultRes();
+  if (!std::filesystem::exists(res + "/Assets/Images/fx/gradient_overlay.png"))
+    GTEST_SKIP() << "the generated resources are not built";
+  auto fonts = std::make_shared<eng::Fonts>(res);
+  auto gl = eng::GlRenderer::makeOffscreen(fonts);
+  if (!gl) GTEST_SKIP() << "no GL ES 3 context";
+  eng::EngineConfig c;
+  c.resourceDir = res;
+  c.pixelWidth = 480;
+  c.pixelHeight = 320;
+  c.backgroundColor = {0.1f, 0.3f, 0.5f, 1};
+  eng::Engine e(c, nullptr, fonts);
+  Game g(e, Platform{});
+  TextStyleRecord plain, glossy;
+  plain.color = glossy.color = "ff8800";
+  glossy.gradient = true;
+  auto a = Text::renderWithStyle(g, "Hippo", 48, plain);
+  a->x = 40;
+  a->y = 40;
+  auto b = Text::renderWithStyle(g, "Hippo", 48, glossy);
+  b->x = 40 + b->mainText()->width() / 2;
+  b->y = 200 + b->mainText()->height();  // the same top-left corner, 160 lower
+  gl->render(e.stage(), e.screen(), c.backgroundColor);
+  const std::string out = std::string(TEST_OUTPUT) + "/kit";
+  std::filesystem::create_directories(out);
+  EXPECT_TRUE(gl->capturePng(out + "/text-gloss.png"));
+  int w = 0, h = 0;
+  const auto px = gl->readPixels(w, h);
+  ASSERT_EQ(w, 480);
+  long brighter = 0, changedOutside = 0;
+  auto at = [&](int x, int y) { return (static_cast<size_t>(y) * 480 + static_cast<size_t>(x)) * 4; };
+  auto isBackground = [&](size_t p) { return px[p] < 60 && std::abs(int(px[p + 2]) - 128) < 10; };
+  const auto box = a->mainText()->contentBounds();
+  for (int y = static_cast<int>(box.yMin) - 4; y < static_cast<int>(box.yMax) + 4; ++y)
+    for (int x = static_cast<int>(box.xMin) - 4; x < static_cast<int>(box.xMax) + 4; ++x) {
+      const size_t p = at(x, y), q = at(x, y + 160);
+      const int da = px[p] + px[p + 1] + px[p + 2], db = px[q] + px[q + 1] + px[q + 2];
+      if (db > da + 30) ++brighter;
+      // Away from the letters (two pixels clear of them) the plain and the glossy text look the same.
+      bool clear = true;
+      for (int dy = -2; dy <= 2 && clear; ++dy)
+        for (int dx = -2; dx <= 2 && clear; ++dx) clear = isBackground(at(x + dx, y + dy));
+      if (clear && std::abs(db - da) > 30) ++changedOutside;
+    }
+  EXPECT_GT(brighter, 50) << "the gloss shows on the letters";
+  EXPECT_EQ(changedOutside, 0) << "and nowhere else";
 }
 
 }  // namespace
