@@ -6,6 +6,7 @@
 #include "game/common/comp_backbutton.h"
 #include "game/common/comp_easingx.h"
 #include "game/common/comp_parental-gate.h"
+#include "game/common/comp_slideView_info.h"
 #include "game/common/comp_sound-control.h"
 #include "game/plugin/library.h"
 

@@ -36,6 +36,7 @@ struct FxState;
 struct UiSheet;
 struct CacheState;
 struct ParentalGateState;
+struct SlideViewState;
 
 // What the game talks to beyond the engine's core: real services on the desktop, doubles in tests.
 struct Platform {
@@ -111,6 +112,7 @@ class Game {
   std::shared_ptr<CacheState> photoDownloads;
   // The one parental gate shown at a time; a new one replaces the last.
   std::unique_ptr<ParentalGateState> parentalGate;
+  std::unique_ptr<SlideViewState> slideView;
 
   // Where the animal photos live: the text before "qmb-animals/AnimalsImages/..." in a photo URL. Empty
   // means the photos of the resource tree itself, as a file URL.
