@@ -21,6 +21,7 @@
 #include "engine/net/Network.h"
 #include "game/Game.h"
 #include "game/comp_cache.h"
+#include "game/comp_facts.h"
 #include "support/GameFixture.h"
 #include "support/Harness.h"
 
@@ -283,6 +284,26 @@ TEST_F(CacheTest, AFailedAddressIsFetchedAgainOnTheNextAsk) {
   }
   EXPECT_EQ(server.hits("/missing"), 2);
   EXPECT_TRUE(tempFiles().empty());
+}
+
+TEST_F(CacheTest, TheDefaultHostServesTheGeneratedPhotosThroughTheSamePath) {
+  ASSERT_TRUE(g->photoHost.empty());
+  const std::string url = comp_facts::photoUrl(*g, "Bear", 2);
+  ASSERT_EQ(url.rfind("file:///", 0), 0u) << url;
+  auto cache = comp_cache::construct(*g);
+  Heard heard;
+  heard.listen(cache);
+  EXPECT_EQ(cache->get_file(url), std::nullopt);
+  ASSERT_TRUE(pump([&] { return !heard.events.empty(); }));
+  const std::string name = comp_cache::fileNameFor(url);
+  EXPECT_EQ(heard.events, std::vector<std::string>{"onLoaded " + name});
+  EXPECT_EQ(readFile(tempDir + "/" + name),
+            readFile(GameFixture::defaultRes() + "/qmb-animals/AnimalsImages/Bear/2.jpg"));
+  EXPECT_EQ(cache->get_file(url), name);
+  // A photo number the tree does not have fails like a missing photo on a host.
+  EXPECT_EQ(cache->get_file(comp_facts::photoUrl(*g, "Bear", 9)), std::nullopt);
+  ASSERT_TRUE(pump([&] { return heard.events.size() == 2; }));
+  EXPECT_EQ(heard.events[1].rfind("onError ", 0), 0u);
 }
 
 TEST_F(CacheTest, ADownloadEndingAfterTheGameHasGoneDoesNothing) {

@@ -218,6 +218,8 @@ TEST(FlagMenu, TheRedFlagOpensThePhotosAboveTheWholeScene) {
   EXPECT_EQ(p->parent(), &t.e().stage());
   EXPECT_GT(t.e().stage().indexOf(p.get()), t.e().stage().indexOf(&t.e().scenes().layer()));
   EXPECT_EQ(p->index(), 1u);
+  m->facts->showFacts("image");  // while one is open
+  EXPECT_EQ(m->facts->popup(), p);
   EXPECT_EQ(t.g().backbutton->size(), before + 1);
   // The default photo tree serves the photos through the cache's real path.
   EXPECT_EQ(t.f.network->pending().at(0).url, m->facts->image.at(0));

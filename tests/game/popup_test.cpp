@@ -112,10 +112,15 @@ struct PopupFixture {
 TEST(FactsPopup, StepsThroughThePhotosWithTheirCaptions) {
   const struct {
     int photos;
-    std::string actions;  // N next, P previous, T tap on the photo, L leftward drag, R rightward drag
+    std::string actions;  // N next, P previous, T tap on the photo, L/R drag on it, X from a button onto it
     std::vector<int> after;
   } cases[] = {
-      {3, "NNN", {2, 3, 1}},     {3, "P", {3}}, {3, "TTL", {2, 3, 2}}, {3, "RLLP", {2, 1, 3, 2}},
+      {3, "NNN", {2, 3, 1}},
+      {3, "P", {3}},
+      {3, "TTL", {2, 3, 2}},
+      {3, "RLLP", {2, 1, 3, 2}},
+      // Pressed on a button and released on the photo: neither a button's step nor a swipe.
+      {3, "NXN", {2, 2, 3}},
       {1, "NPTL", {1, 1, 1, 1}},
   };
   for (const auto& c : cases) {
@@ -145,6 +150,15 @@ TEST(FactsPopup, StepsThroughThePhotosWithTheirCaptions) {
         case 'R':
           t.dragOn(p->photo, 80);
           break;
+        case 'X': {
+          float bx, by, px, py;
+          PopupFixture::centre(p->nextButton, bx, by);
+          PopupFixture::centre(p->photo, px, py);
+          t.e().touch(eng::TouchPhase::Began, bx, by);
+          t.e().touch(eng::TouchPhase::Ended, px, py);
+          t.f.advance(20);
+          break;
+        }
       }
       const int n = c.after[i];
       EXPECT_EQ(p->index(), static_cast<size_t>(n));
