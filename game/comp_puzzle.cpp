@@ -1,0 +1,760 @@
+// The jigsaw board: layout reading, the scatter, the drag of a piece with its snap, the placement burst,
+// the completion fade and the shakes of the finished picture.
+#include "game/comp_puzzle.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "engine/core/Console.h"
+#include "engine/core/Engine.h"
+#include "engine/core/TextUtil.h"
+#include "game/Game.h"
+#include "game/common/comp_lib_emitter.h"
+#include "game/common/comp_sound-control.h"
+
+namespace game {
+
+namespace {
+
+void playEffect(Game& g, const char* name) {
+  if (g.sound_controls) g.sound_controls->play_effect(name);
+}
+
+// The text of a numeric attribute as a number, or the fault that keeps it from being one.
+std::optional<double> numberAttribute(const eng::XmlElement& el, const char* attr, std::string& fault) {
+  const auto text = el.attribute(attr);
+  if (!text) {
+    fault = std::string("has no ") + attr;
+    return std::nullopt;
+  }
+  const auto v = eng::parseNumber(*text);
+  if (!v || !std::isfinite(*v)) {
+    fault = std::string("has a non-numeric ") + attr + " '" + *text + "'";
+    return std::nullopt;
+  }
+  return v;
+}
+
+// The theme's placement burst: what each particle looks like and how the timer spreads them.
+struct BurstStyle {
+  std::vector<std::string> images;
+  float size;
+  float radiusRange;
+  double duration;
+  float initAlpha, endAlpha;
+  std::optional<eng::BlendMode> blend;
+  bool autorotate;
+  double intervalMs;
+  int ticks;
+  int perTick;
+};
+
+BurstStyle burstFor(const std::string& theme) {
+  const std::string fx = "common/Images/fx/";
+  if (theme == "jungle")
+    return {{fx + "l1.png", fx + "l2.png", fx + "l3.png"}, 20, 60, 800, 1, 1, std::nullopt, true, 10, 10, 2};
+  if (theme == "grassland" || theme == "savanah")
+    return {{fx + "butt1.png", fx + "butt2.png", fx + "butt3.png", fx + "butt4.png"},
+            16,
+            70,
+            1000,
+            1,
+            0.3f,
+            std::nullopt,
+            false,
+            10,
+            10,
+            2};
+  if (theme == "aquatic")
+    return {{fx + "bubble.png"}, 20, 75, 800, 1, 1, eng::BlendMode::Add, false, 5, 20, 1};
+  if (theme == "farm")
+    return {{fx + "flo1.png", fx + "flo2.png", fx + "flo3.png", fx + "flo4.png"},
+            16,
+            70,
+            1000,
+            1,
+            0.3f,
+            std::nullopt,
+            true,
+            10,
+            10,
+            2};
+  return {{fx + "star.png"}, 8, 60, 800, 1, 0.3f, std::nullopt, false, 10, 10, 3};
+}
+
+}  // namespace
+
+PuzzleLayout readPuzzleLayout(Game& g, const std::string& file, const std::string& pictureFolder,
+                              LayoutUse use) {
+  PuzzleLayout out;
+  auto refuse = [&out](std::string why) {
+    out.layers.clear();
+    out.error = std::move(why);
+    return out;
+  };
+  auto& files = g.engine.files();
+  if (!eng::Files::isSafeName(file) || !files.canOpen(file, eng::Dir::Resource))
+    return refuse("the layout file is missing");
+  const auto root = eng::xml::parseFile(files.path(file, eng::Dir::Resource));
+  if (!root) return refuse("the layout file is not well-formed XML");
+
+  int pieces = 0, solutions = 0, silhouettes = 0;
+  size_t index = 0;
+  for (const auto& el : root->children) {
+    ++index;
+    const std::string where = "layer " + std::to_string(index);
+    const auto name = el.attribute("name");
+    if (!name || name->empty()) return refuse(where + " has no name");
+    if (*name == "Background") continue;
+    const std::string what = where + " '" + *name + "' ";
+
+    PuzzleLayerSpec spec;
+    spec.name = *name;
+    const auto solution = el.attribute("solution");
+    const auto shadow = el.attribute("shadow");
+    if (!solution && !shadow)
+      spec.kind = PuzzleLayerSpec::Kind::Piece;
+    else if (solution && *solution == "1")
+      spec.kind = PuzzleLayerSpec::Kind::Solution;
+    else if (shadow && *shadow == "1")
+      spec.kind = PuzzleLayerSpec::Kind::Silhouette;
+    else
+      spec.kind = PuzzleLayerSpec::Kind::Decoration;
+
+    std::string fault;
+    const auto x = numberAttribute(el, "x", fault);
+    if (!x) return refuse(what + fault);
+    const auto y = numberAttribute(el, "y", fault);
+    if (!y) return refuse(what + fault);
+    spec.x = static_cast<float>(*x / 2);
+    spec.y = static_cast<float>(*y / 2);
+    spec.xText = *el.attribute("x");
+    spec.yText = *el.attribute("y");
+    if (spec.kind == PuzzleLayerSpec::Kind::Piece && use == LayoutUse::Board) {
+      const auto tx = numberAttribute(el, "tx", fault);
+      if (!tx) return refuse(what + fault);
+      const auto ty = numberAttribute(el, "ty", fault);
+      if (!ty) return refuse(what + fault);
+      spec.tx = static_cast<float>(*tx / 2);
+      spec.ty = static_cast<float>(*ty / 2);
+    }
+    const std::string picture = pictureFolder + spec.name + ".png";
+    if (!eng::Files::isSafeName(picture) || !g.engine.display().resolve(picture, eng::Dir::Resource))
+      return refuse(what + "has no picture " + picture);
+
+    pieces += spec.kind == PuzzleLayerSpec::Kind::Piece;
+    solutions += spec.kind == PuzzleLayerSpec::Kind::Solution;
+    silhouettes += spec.kind == PuzzleLayerSpec::Kind::Silhouette;
+    out.layers.push_back(std::move(spec));
+  }
+  if (pieces == 0) return refuse("the layout has no piece");
+  if (use == LayoutUse::Board) {
+    if (solutions == 0) return refuse("the layout has no solution layer");
+    if (silhouettes == 0) return refuse("the layout has no silhouette layer");
+  }
+  return out;
+}
+
+std::shared_ptr<PuzzleLayer> makePuzzleLayer(Game& g, const PuzzleLayerSpec& spec,
+                                             const std::string& picturePath) {
+  auto& d = g.engine.display();
+  auto layer = std::make_shared<PuzzleLayer>();
+  layer->name = spec.name;
+  layer->x = spec.x;
+  layer->y = spec.y;
+  auto picture = [&](float x, float y) {
+    auto img = d.makeImage(layer.get(), picturePath);
+    if (img) {
+      img->anchorX = img->anchorY = 0;
+      img->x = x;
+      img->y = y;
+    }
+    return img;
+  };
+  using Kind = PuzzleLayerSpec::Kind;
+  if (spec.kind == Kind::Piece) {
+    // Shown only from the scatter on; the tint keeps its own opacity so showing it is alpha 1.
+    auto shadow = picture(PuzzleBoard::kShadowRest, PuzzleBoard::kShadowRest);
+    if (!shadow) return nullptr;
+    shadow->setFillColor(0, 0, 0, 0.25f);
+    shadow->blendMode = eng::BlendMode::Multiply;
+    shadow->alpha = 0;
+    layer->shadow.image = shadow;
+  } else if (spec.kind == Kind::Silhouette) {
+    auto base = picture(0, 0);
+    auto glow = picture(2, 2);
+    if (!base || !glow) return nullptr;
+    base->blendMode = eng::BlendMode::Multiply;
+    glow->setFillColor(1, 1, 1, 0.2f);
+    glow->blendMode = eng::BlendMode::Add;
+  }
+  layer->img = picture(0, 0);
+  if (!layer->img) return nullptr;
+  if (spec.kind == Kind::Silhouette) {
+    layer->img->setFillColor(0, 0, 0, 0.5f);
+    layer->img->blendMode = eng::BlendMode::Multiply;
+  }
+  if (spec.kind == Kind::Solution) layer->alpha = 0;
+  layer->pictureWidth = layer->img->width();
+  layer->pictureHeight = layer->img->height();
+  return layer;
+}
+
+// Construction.
+
+bool PuzzleBoard::build(const std::string& theme, const std::string& animal) {
+  theme_ = theme;
+  const std::string folder = comp_puzzle::folderOf(animal);
+  const std::string file = folder + animal + ".xml";
+  if (!game_.isAnimal(animal)) {
+    fail(file, "'" + animal + "' is not one of the puzzle animals");
+    return false;
+  }
+  const PuzzleLayout layout = readPuzzleLayout(game_, file, folder, LayoutUse::Board);
+  if (!layout.error.empty()) {
+    fail(file, layout.error);
+    return false;
+  }
+  for (const auto& spec : layout.layers) {
+    const std::string picture = folder + spec.name + ".png";
+    auto layer = makePuzzleLayer(game_, spec, picture);
+    if (!layer) {
+      fail(file, "the picture " + picture + " cannot be shown");
+      return false;
+    }
+    insert(layer);
+    switch (spec.kind) {
+      case PuzzleLayerSpec::Kind::Piece:
+        layer->start_x = spec.x;
+        layer->start_y = spec.y;
+        layer->end_x = spec.tx;
+        layer->end_y = spec.ty;
+        layer->x = spec.tx;
+        layer->y = spec.ty;
+        pieces_.push_back(layer);
+        break;
+      case PuzzleLayerSpec::Kind::Solution:
+        solution_ = layer;
+        solutionPath_ = picture;
+        solutionX_ = spec.x;
+        fixed_.push_back(layer);
+        break;
+      case PuzzleLayerSpec::Kind::Silhouette:
+        silhouette_ = layer;
+        fixed_.push_back(layer);
+        break;
+      case PuzzleLayerSpec::Kind::Decoration:
+        fixed_.push_back(layer);
+        break;
+    }
+  }
+  count_ = static_cast<int>(pieces_.size());
+  return true;
+}
+
+void PuzzleBoard::fail(const std::string& file, const std::string& fault) {
+  eng::Console::print("comp_puzzle: " + file + ": " + fault);
+  loadError_ = fault;
+  // Nothing half-built stays: the owner gets an empty board it can place and drop.
+  while (childCount() > 0) childAt(childCount() - 1)->removeSelf();
+  pieces_.clear();
+  fixed_.clear();
+  solution_.reset();
+  silhouette_.reset();
+  count_ = 0;
+  std::weak_ptr<PuzzleBoard> weak = weakBoard();
+  game_.engine.after(0, [weak, file, fault](int) {
+    auto b = weak.lock();
+    if (!b || b->isRemoved()) return;
+    b->dispatchEvent(comp_puzzle::kError, eng::Value::object({{"filename", file}, {"value", fault}}));
+  });
+}
+
+namespace comp_puzzle {
+std::shared_ptr<PuzzleBoard> construct(Game& g, const std::string& theme, const std::string& animal,
+                                       eng::Group* parent) {
+  auto board = std::make_shared<PuzzleBoard>(g);
+  (parent ? parent : &g.engine.stage())->insert(board);
+  if (!board->build(theme, animal)) return board;
+  std::weak_ptr<PuzzleBoard> weak = board;
+  // An engine wait, so that a scene leaving in the first second cancels the scatter with it.
+  g.engine.wait(PuzzleBoard::kScatterDelayMs, [weak] {
+    auto b = weak.lock();
+    if (b && !b->isRemoved()) b->scatterPieces();
+  });
+  return board;
+}
+}  // namespace comp_puzzle
+
+// Play.
+
+void PuzzleBoard::scatterPieces() {
+  playEffect(game_, "break");
+  std::weak_ptr<PuzzleBoard> weak = weakBoard();
+  for (size_t i = 0; i < pieces_.size(); ++i) {
+    const auto& piece = pieces_[i];
+    TweenParams p;
+    p.x = piece->start_x;
+    p.y = piece->start_y;
+    p.time = kScatterMs;
+    p.transition = "outQuart";
+    if (i + 1 == pieces_.size())
+      p.onComplete = [weak](const eng::ObjectPtr&) {
+        if (auto b = weak.lock()) b->ready_ = true;
+      };
+    game_.tweens->to(piece, p);
+    if (piece->shadow.image) piece->shadow.image->alpha = 1;
+    std::weak_ptr<PuzzleLayer> weakPiece = piece;
+    piece->touchListener = piece->addTouchListener([weak, weakPiece](const eng::TouchEvent& e) {
+      auto b = weak.lock();
+      auto pc = weakPiece.lock();
+      return b && pc && b->onPieceTouch(pc, e);
+    });
+  }
+}
+
+void PuzzleBoard::liftShadow(const std::shared_ptr<PuzzleLayer>& piece, float to) {
+  auto& shadow = piece->shadow;
+  if (!shadow.image) return;
+  if (shadow.transition) game_.tweens->cancel(shadow.transition);
+  TweenParams p;
+  p.x = to;
+  p.y = to;
+  p.time = kLiftMs;
+  p.transition = "outElastic";
+  shadow.transition = game_.tweens->to(shadow.image, p);
+}
+
+bool PuzzleBoard::onPieceTouch(const std::shared_ptr<PuzzleLayer>& piece, const eng::TouchEvent& e) {
+  switch (e.phase) {
+    case eng::TouchPhase::Began: {
+      if (!ready_) return false;
+      // One finger drags at a time: another one landing while a piece is held changes nothing.
+      if (auto held = held_.lock(); held && held->hasBegan) return true;
+      if (piece->transition) {
+        game_.tweens->cancel(piece->transition);
+        piece->transition.reset();
+      }
+      piece->toFront();
+      piece->markX = piece->x;
+      piece->markY = piece->y;
+      piece->hasBegan = 1;
+      piece->touchId = e.id;
+      held_ = piece;
+      game_.engine.input().setFocus(piece);
+      liftShadow(piece, kShadowLifted);
+      return true;
+    }
+    case eng::TouchPhase::Moved: {
+      if (!piece->hasBegan || e.id != piece->touchId) return true;
+      const float sx = xScale, sy = yScale;
+      if (sx == 0 || sy == 0) return true;
+      const auto& screen = game_.engine.screen();
+      const float W = screen.actualWidth(), H = screen.actualHeight();
+      // The whole screen stays in reach at any board scale: the corner may go half a piece past the
+      // top-left edges and up to the bottom-right ones.
+      const float minX = -x / sx - piece->pictureWidth / (2 * sx), maxX = (W - x) / sx;
+      const float minY = -y / sy - piece->pictureHeight / (2 * sy), maxY = (H - y) / sy;
+      const float nx = std::min(std::max(piece->markX + (e.x - e.xStart) / sx, minX), maxX);
+      const float ny = std::min(std::max(piece->markY + (e.y - e.yStart) / sy, minY), maxY);
+      piece->x = nx;
+      piece->y = ny;
+      if (std::fabs(nx - piece->end_x) < kSnapDistance && std::fabs(ny - piece->end_y) < kSnapDistance) {
+        placePiece(piece, e);
+        return false;
+      }
+      return true;
+    }
+    case eng::TouchPhase::Ended:
+    case eng::TouchPhase::Cancelled:
+      // A touch the system takes away ends the drag as a release does, so no piece stays lifted.
+      if (!piece->hasBegan || e.id != piece->touchId) return true;
+      releasePiece(piece);
+      return true;
+  }
+  return true;
+}
+
+void PuzzleBoard::placePiece(const std::shared_ptr<PuzzleLayer>& piece, const eng::TouchEvent& e) {
+  auto keep = self();
+  dispatchEvent(comp_puzzle::kPiecePlaced);
+  if (isRemoved()) return;
+  piece->x = piece->end_x;
+  piece->y = piece->end_y;
+  piece->removeListener(piece->touchListener);
+  piece->touchListener = 0;
+  piece->hasBegan = 0;
+  held_.reset();
+  emitPlacementBurst(e.x, e.y);
+  --count_;
+  if (piece->shadow.image) {
+    if (piece->shadow.transition) game_.tweens->cancel(piece->shadow.transition);
+    piece->shadow.image->removeSelf();
+    piece->shadow = {};
+  }
+  playEffect(game_, "click");
+  if (count_ == 0) completePuzzle();
+  auto& input = game_.engine.input();
+  if (input.focus() == piece) input.clearFocus();
+}
+
+void PuzzleBoard::releasePiece(const std::shared_ptr<PuzzleLayer>& piece) {
+  liftShadow(piece, kShadowRest);
+  const float dx = std::fabs(piece->x - piece->start_x), dy = std::fabs(piece->y - piece->start_y);
+  if (dx == 0 && dy == 0) {
+    // A tap: the piece never left home.
+  } else if (dx < kSnapDistance && dy < kSnapDistance) {
+    piece->x = piece->start_x;
+    piece->y = piece->start_y;
+  } else {
+    TweenParams p;
+    p.x = piece->start_x;
+    p.y = piece->start_y;
+    p.time = kReturnMs;
+    p.transition = "outElastic";
+    piece->transition = game_.tweens->to(piece, p);
+    playEffect(game_, "wrong");
+  }
+  auto& input = game_.engine.input();
+  if (input.focus() == piece) input.clearFocus();
+  piece->hasBegan = 0;
+  held_.reset();
+}
+
+void PuzzleBoard::emitPlacementBurst(float contentX, float contentY) {
+  const BurstStyle st = burstFor(theme_);
+  auto group = game_.engine.display().makeGroup(this);
+  // The group shares the board's units, so the finger's point in them puts the burst under the finger
+  // at any scale.
+  float lx = 0, ly = 0;
+  contentToLocal(contentX, contentY, lx, ly);
+  auto emitter = emitterLib::createEmitter(game_, st.radiusRange, 1, st.duration, st.initAlpha, st.endAlpha,
+                                           st.images, st.size, st.size, {}, st.blend, st.autorotate);
+  std::weak_ptr<eng::Group> weakGroup = group;
+  const int perTick = st.perTick;
+  game_.engine.after(
+      st.intervalMs,
+      [emitter, weakGroup, lx, ly, perTick](int) {
+        auto grp = weakGroup.lock();
+        if (!grp || grp->isRemoved()) return;
+        for (int i = 0; i < perTick; ++i) emitter->emit(grp, lx, ly);
+      },
+      st.ticks);
+}
+
+void PuzzleBoard::completePuzzle() {
+  if (!solution_) return;
+  solution_->toFront();
+  std::weak_ptr<PuzzleBoard> weak = weakBoard();
+  eng::TransitionSpec fade;
+  fade.alpha = 1;
+  fade.timeMs = kFadeMs;
+  fade.onComplete = [weak] {
+    auto b = weak.lock();
+    if (!b || b->isRemoved()) return;
+    for (const auto& p : b->pieces_) p->isVisible = false;
+    b->dispatchEvent(comp_puzzle::kComplete);
+    if (b->isRemoved()) return;
+    b->attachShakes();
+    if (auto sil = b->silhouette_) {
+      eng::TransitionSpec out;
+      out.alpha = 0;
+      out.timeMs = kFadeMs;
+      std::weak_ptr<PuzzleLayer> weakSil = sil;
+      out.onComplete = [weakSil] {
+        if (auto s = weakSil.lock()) s->removeSelf();
+      };
+      b->game_.engine.to(sil, std::move(out));
+    }
+  };
+  game_.engine.to(solution_, std::move(fade));
+}
+
+void PuzzleBoard::attachShakes() {
+  isShaking = false;
+  if (!solution_) return;
+  auto pic = game_.engine.display().makeImage(this, solutionPath_);
+  if (pic) {
+    pic->x = solution_->x + solution_->pictureWidth / 2;
+    pic->y = solution_->y + solution_->pictureHeight / 2;
+    shakePicture_ = pic;
+  }
+  solution_->removeSelf();
+}
+
+// Shakes.
+
+void PuzzleBoard::runShake(std::vector<ShakeStep> steps) {
+  if (isShaking || !shakePicture_ || shakePicture_->isRemoved()) return;
+  isShaking = true;
+  runStep(std::make_shared<std::vector<ShakeStep>>(std::move(steps)), 0);
+}
+
+void PuzzleBoard::runStep(std::shared_ptr<std::vector<ShakeStep>> steps, size_t index) {
+  if (index >= steps->size()) {
+    endShake();
+    return;
+  }
+  const ShakeStep& s = (*steps)[index];
+  TweenParams p;
+  p.x = s.x;
+  p.y = s.y;
+  p.xScale = s.xScale;
+  p.yScale = s.yScale;
+  p.rotation = s.rotation;
+  p.time = s.time;
+  p.delay = s.delay;
+  p.transition = s.easing;
+  std::weak_ptr<PuzzleBoard> weak = weakBoard();
+  p.onComplete = [weak, steps, index](const eng::ObjectPtr& obj) {
+    auto b = weak.lock();
+    if (!b || b->isRemoved()) return;
+    if (const auto r = (*steps)[index].rotationAfter) obj->rotation = static_cast<float>(*r);
+    b->runStep(steps, index + 1);
+  };
+  game_.tweens->to(shakePicture_, p);
+}
+
+void PuzzleBoard::endShake() {
+  isShaking = false;
+  dispatchEvent(comp_puzzle::kShakeComplete);
+}
+
+void PuzzleBoard::shakeSolutionLite() {
+  switch (game_.engine.random().intIn(1, 3)) {
+    case 1:
+      shake1();
+      break;
+    case 2:
+      shake2();
+      break;
+    default:
+      shake3();
+      break;
+  }
+}
+
+void PuzzleBoard::shakeSolution() {
+  // The fourth shake is never drawn; the spin comes twice as often.
+  switch (game_.engine.random().intIn(1, 7)) {
+    case 1:
+      shake1();
+      break;
+    case 2:
+      shake2();
+      break;
+    case 3:
+      shake3();
+      break;
+    case 4:
+    case 5:
+      shake5();
+      break;
+    case 6:
+      shake6();
+      break;
+    default:
+      shake7();
+      break;
+  }
+}
+
+void PuzzleBoard::shake1() {
+  if (isShaking || !shakePicture_) return;
+  auto r = [this] { return static_cast<double>(game_.engine.random().intIn(5, 10)); };
+  std::vector<ShakeStep> s(5);
+  for (auto& st : s) {
+    st.time = 400;
+    st.easing = "outQuad";
+  }
+  s[0].rotation = r(), s[0].xScale = s[0].yScale = 1.02;
+  s[1].rotation = -r(), s[1].xScale = s[1].yScale = 1.07;
+  s[2].rotation = r(), s[2].xScale = 1.07, s[2].yScale = 1.02;
+  s[3].rotation = -r(), s[3].xScale = 1.02, s[3].yScale = 1.07;
+  s[4].rotation = 0, s[4].xScale = s[4].yScale = 1;
+  runShake(std::move(s));
+}
+
+void PuzzleBoard::shake2() {
+  if (isShaking || !shakePicture_) return;
+  const double y0 = shakePicture_->y;
+  auto step = [](double time, double scale, std::optional<double> rot, std::optional<double> y) {
+    ShakeStep st;
+    st.time = time;
+    st.easing = "outBack";
+    st.xScale = st.yScale = scale;
+    st.rotation = rot;
+    st.y = y;
+    return st;
+  };
+  std::vector<ShakeStep> s{step(625, 1.05, std::nullopt, y0 - 50),
+                           step(375, 1.1, -4, y0 - 40),
+                           step(250, 1.1, 7, std::nullopt),
+                           step(375, 1.05, -6, std::nullopt),
+                           step(300, 1.1, 4, std::nullopt),
+                           step(300, 1.05, 0, std::nullopt),
+                           step(500, 1, 0, y0)};
+  s.back().delay = 200;
+  runShake(std::move(s));
+}
+
+void PuzzleBoard::shake3() {
+  if (isShaking || !shakePicture_) return;
+  const std::pair<double, double> swings[] = {{20, 100}, {-13, 75}, {11, 95},  {-20, 60}, {17, 75},
+                                              {-15, 50}, {17, 75},  {-15, 50}, {0, 125}};
+  std::vector<ShakeStep> s;
+  for (const auto& [rot, time] : swings) {
+    ShakeStep st;
+    st.rotation = rot;
+    st.time = time;
+    s.push_back(st);
+  }
+  s.front().delay = 500;
+  runShake(std::move(s));
+}
+
+namespace {
+// The zigzag that brings the picture back after a fly-off: four outSine swings, then home.
+template <class Step>
+void zigzag(std::vector<Step>& s, double time, const double (&scales)[4], const double (&ys)[4], double x0,
+            double y0, double backMs, bool backScale) {
+  const double rots[4] = {20, -25, 20, -20};
+  for (int i = 0; i < 4; ++i) {
+    Step st;
+    st.time = time;
+    st.easing = "outSine";
+    st.xScale = st.yScale = scales[i];
+    st.rotation = rots[i];
+    st.y = ys[i];
+    st.x = i % 2 == 0 ? x0 - 80 : x0;
+    s.push_back(st);
+  }
+  s[s.size() - 4].delay = 500;
+  Step back;
+  back.time = backMs;
+  back.easing = "outSine";
+  back.x = x0;
+  back.y = y0;
+  back.rotation = 0;
+  if (backScale) back.xScale = back.yScale = 1;
+  s.push_back(back);
+}
+}  // namespace
+
+void PuzzleBoard::shake4() {
+  if (isShaking || !shakePicture_) return;
+  const double x0 = shakePicture_->x, y0 = shakePicture_->y, h = shakePicture_->height();
+  std::vector<ShakeStep> s(1);
+  s[0].delay = 250;
+  s[0].time = 1200;
+  s[0].easing = "outExpo";
+  s[0].y = -h / 2;
+  s[0].rotation = 350;
+  s[0].xScale = s[0].yScale = 0.5;
+  s[0].rotationAfter = -20;
+  zigzag(s, 1200, {0.8, 0.82, 0.85, 0.9}, {25, 75, 125, 175}, x0, y0, 800, true);
+  runShake(std::move(s));
+}
+
+void PuzzleBoard::shake5() {
+  if (isShaking || !shakePicture_ || shakePicture_->isRemoved()) return;
+  isShaking = true;
+  auto& tweens = *game_.tweens;
+  // The swell runs beside the spin in two halves; the spin's end closes the shake and settles the
+  // picture whatever frame the swell's second half would end on.
+  auto swell = std::make_shared<TweenPtr>();
+  std::weak_ptr<TweenPtr> weakSwell = swell;
+  std::weak_ptr<PuzzleBoard> weak = weakBoard();
+  TweenParams grow;
+  grow.xScale = grow.yScale = 1.3;
+  grow.time = 750;
+  grow.transition = "outQuad";
+  grow.onComplete = [weak, weakSwell](const eng::ObjectPtr& obj) {
+    auto b = weak.lock();
+    auto holder = weakSwell.lock();
+    if (!b || !holder) return;
+    TweenParams shrink;
+    shrink.xScale = shrink.yScale = 1;
+    shrink.time = 750;
+    shrink.transition = "outQuad";
+    *holder = b->game_.tweens->to(obj, shrink);
+  };
+  TweenParams spin;
+  spin.rotation = 360;
+  spin.time = 1500;
+  spin.transition = "outQuad";
+  spin.onComplete = [weak, swell](const eng::ObjectPtr& obj) {
+    auto b = weak.lock();
+    if (!b || b->isRemoved()) return;
+    if (*swell) b->game_.tweens->cancel(*swell);
+    obj->rotation = 0;
+    obj->setScale(1);
+    b->endShake();
+  };
+  *swell = tweens.to(shakePicture_, grow);
+  tweens.to(shakePicture_, spin);
+}
+
+void PuzzleBoard::shake6() {
+  if (isShaking || !shakePicture_) return;
+  const double x0 = shakePicture_->x, y0 = shakePicture_->y, h = shakePicture_->height();
+  std::vector<ShakeStep> s(2);
+  s[0].delay = 250;
+  s[0].time = 1200;
+  s[0].easing = "outExpo";
+  s[0].y = -h / 2;
+  s[0].rotation = -350;
+  s[0].xScale = s[0].yScale = 0.6;
+  s[0].rotationAfter = 0;
+  s[1].time = 1500;
+  s[1].easing = "outBounce";
+  s[1].x = x0;
+  s[1].y = y0;
+  s[1].xScale = s[1].yScale = 1;
+  runShake(std::move(s));
+}
+
+void PuzzleBoard::shake7() {
+  if (isShaking || !shakePicture_) return;
+  const double x0 = shakePicture_->x, y0 = shakePicture_->y, h = shakePicture_->height();
+  const double B = game_.engine.screen().actualHeight() + h / 2;
+  std::vector<ShakeStep> s(1);
+  s[0].delay = 250;
+  s[0].time = 840;
+  s[0].easing = "outExpo";
+  s[0].y = B + 50;
+  s[0].rotation = -350;
+  s[0].xScale = s[0].yScale = 0.6;
+  s[0].rotationAfter = -20;
+  zigzag(s, 840, {0.9, 0.92, 0.95, 1}, {B - 75, B - 125, B - 175, B - 225}, x0, y0, 560, false);
+  runShake(std::move(s));
+}
+
+// Bounds.
+
+PuzzleBounds PuzzleBoard::getBounds() {
+  PuzzleBounds b;
+  if (!pieces_.empty()) {
+    float minX = std::numeric_limits<float>::infinity(), minY = minX;
+    float maxX = 0, maxY = 0;
+    for (const auto& p : pieces_) {
+      // The edge of a scattered piece that lies farthest from the picture.
+      const float rx = p->start_x + (p->start_x > p->end_x ? p->pictureWidth : 0);
+      const float ry = p->start_y + (p->start_y > p->end_y ? p->pictureHeight : 0);
+      minX = std::min(minX, rx);
+      minY = std::min(minY, ry);
+      maxX = std::max(maxX, rx);
+      maxY = std::max(maxY, ry);
+    }
+    b = {minX, minY, maxX - minX, maxY - minY};
+  }
+  if (game_.has_ads) {
+    auto r = game_.engine.display().makeRect(this, b.x, b.y, b.w, b.h);
+    r->anchorX = r->anchorY = 0;
+    r->isVisible = false;
+  }
+  return b;
+}
+
+}  // namespace game

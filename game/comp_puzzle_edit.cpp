@@ -1,0 +1,197 @@
+// The layout editor: the fixed folder's layers drawn as the board draws them, free drags of the pieces
+// within the screen, and the printed layer lines.
+#include "game/comp_puzzle_edit.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "engine/core/Console.h"
+#include "engine/core/Engine.h"
+#include "game/Game.h"
+
+namespace game {
+
+namespace comp_puzzle_edit {
+
+std::string formatNumber(double v) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.3f", v);
+  std::string s = buf;
+  while (!s.empty() && s.back() == '0') s.pop_back();
+  if (!s.empty() && s.back() == '.') s.pop_back();
+  if (s == "-0") s = "0";
+  return s;
+}
+
+std::string layerLine(const std::string& name, const std::string& x, const std::string& y,
+                      const std::string& tx, const std::string& ty) {
+  return "<layer name='" + name + "' x='" + x + "' y='" + y + "' tx='" + tx + "' ty='" + ty + "' />";
+}
+
+std::shared_ptr<PuzzleEditor> construct(Game& g, const std::string&, const std::string&, eng::Group* parent) {
+  auto& d = g.engine.display();
+  eng::Group* into = parent ? parent : &g.engine.stage();
+  auto editor = std::make_shared<PuzzleEditor>(g);
+  const bool built = editor->build();
+
+  editor->printButton = d.makeRect(into, 0, 0, 100, 100);
+  editor->printButton->addTouchListener(
+      [weak = std::weak_ptr<PuzzleEditor>(editor)](const eng::TouchEvent& e) {
+        if (e.phase == eng::TouchPhase::Ended)
+          if (auto ed = weak.lock(); ed && !ed->isRemoved()) ed->printLayout();
+        return true;
+      });
+
+  editor->backButton = d.makeImage(into, "Assets/Images/interface/button-back.png", 33.5f, 32.5f);
+  if (auto back = editor->backButton) {
+    back->anchorX = 0;
+    back->anchorY = 1;
+    back->x = 5;
+    back->y = g.engine.screen().actualHeight() - 5;
+    auto pressX = std::make_shared<std::optional<float>>();
+    back->addTouchListener([&g, pressX](const eng::TouchEvent& e) {
+      if (e.phase == eng::TouchPhase::Began) {
+        *pressX = e.x;
+      } else if (e.phase == eng::TouchPhase::Ended) {
+        if (*pressX && std::fabs(e.x - **pressX) < PuzzleEditor::kBackSlop) {
+          eng::SceneOptions o;
+          o.effect = eng::SceneEffect::ZoomOutInFade;
+          o.timeMs = 400;
+          g.engine.scenes().gotoScene(kBackScene, o);
+        }
+        pressX->reset();
+      } else if (e.phase == eng::TouchPhase::Cancelled) {
+        pressX->reset();
+      }
+      return true;
+    });
+  }
+
+  into->insert(editor);
+  if (built) {
+    std::weak_ptr<PuzzleEditor> weak = editor;
+    g.engine.wait(PuzzleEditor::kStartDelayMs, [weak] {
+      if (auto ed = weak.lock(); ed && !ed->isRemoved()) ed->start();
+    });
+  }
+  return editor;
+}
+
+}  // namespace comp_puzzle_edit
+
+bool PuzzleEditor::build() {
+  const std::string file = comp_puzzle_edit::layoutFile();
+  const PuzzleLayout layout = readPuzzleLayout(game_, file, comp_puzzle_edit::folder(), LayoutUse::Editor);
+  if (!layout.error.empty()) {
+    eng::Console::print("comp_puzzle_edit: " + file + ": " + layout.error);
+    return false;
+  }
+  for (const auto& spec : layout.layers) {
+    auto layer = makePuzzleLayer(game_, spec, comp_puzzle_edit::folder() + spec.name + ".png");
+    if (!layer) {
+      eng::Console::print("comp_puzzle_edit: " + file + ": the picture of '" + spec.name +
+                          "' cannot be shown");
+      while (childCount() > 0) childAt(childCount() - 1)->removeSelf();
+      pieces_.clear();
+      fixed_.clear();
+      solution_.reset();
+      return false;
+    }
+    insert(layer);
+    if (spec.kind == PuzzleLayerSpec::Kind::Piece) {
+      pieces_.push_back({layer, spec.xText, spec.yText});
+    } else {
+      if (spec.kind == PuzzleLayerSpec::Kind::Solution) solution_ = layer;
+      fixed_.push_back(layer);
+    }
+  }
+  return true;
+}
+
+float PuzzleEditor::getX() const {
+  return solution_ ? solution_->x : 0;
+}
+
+void PuzzleEditor::start() {
+  draggable_ = true;
+  std::weak_ptr<PuzzleEditor> weak = std::static_pointer_cast<PuzzleEditor>(self());
+  for (const auto& p : pieces_) {
+    if (auto shadow = p.layer->shadow.image) {
+      shadow->alpha = 0;
+      TweenParams show;
+      show.alpha = 1;
+      show.time = kShowMs;
+      show.transition = "outQuart";
+      p.layer->shadow.transition = game_.tweens->to(shadow, show);
+    }
+    std::weak_ptr<PuzzleLayer> weakPiece = p.layer;
+    p.layer->touchListener = p.layer->addTouchListener([weak, weakPiece](const eng::TouchEvent& e) {
+      auto ed = weak.lock();
+      auto pc = weakPiece.lock();
+      return ed && pc && ed->onPieceTouch(pc, e);
+    });
+  }
+}
+
+void PuzzleEditor::moveShadow(const std::shared_ptr<PuzzleLayer>& piece, float to) {
+  auto& shadow = piece->shadow;
+  if (!shadow.image) return;
+  if (shadow.transition) game_.tweens->cancel(shadow.transition);
+  TweenParams p;
+  p.x = to;
+  p.y = to;
+  p.time = PuzzleBoard::kLiftMs;
+  p.transition = "outElastic";
+  shadow.transition = game_.tweens->to(shadow.image, p);
+}
+
+bool PuzzleEditor::onPieceTouch(const std::shared_ptr<PuzzleLayer>& piece, const eng::TouchEvent& e) {
+  auto& input = game_.engine.input();
+  switch (e.phase) {
+    case eng::TouchPhase::Began:
+      piece->toFront();
+      piece->markX = piece->x;
+      piece->markY = piece->y;
+      piece->hasBegan = 1;
+      piece->touchId = e.id;
+      input.setFocus(piece);
+      moveShadow(piece, PuzzleBoard::kShadowLifted);
+      break;
+    case eng::TouchPhase::Moved: {
+      if (!piece->hasBegan || e.id != piece->touchId) break;
+      const auto& screen = game_.engine.screen();
+      piece->x = std::clamp(piece->markX + (e.x - e.xStart), 0.0f, screen.viewableWidth());
+      piece->y = std::clamp(piece->markY + (e.y - e.yStart), 0.0f, screen.viewableHeight());
+      input.setFocus(piece);
+      break;
+    }
+    case eng::TouchPhase::Ended:
+    case eng::TouchPhase::Cancelled:
+      // A touch the system takes away drops the piece as a release does.
+      if (!piece->hasBegan || e.id != piece->touchId) break;
+      moveShadow(piece, PuzzleBoard::kShadowRest);
+      if (input.focus() == piece) input.clearFocus();
+      piece->hasBegan = 0;
+      break;
+  }
+  return true;
+}
+
+std::vector<std::string> PuzzleEditor::layoutLines() const {
+  std::vector<std::string> out;
+  for (const auto& p : pieces_)
+    out.push_back(comp_puzzle_edit::layerLine(p.layer->name, comp_puzzle_edit::formatNumber(p.layer->x * 2.0),
+                                              comp_puzzle_edit::formatNumber(p.layer->y * 2.0), p.xText,
+                                              p.yText));
+  return out;
+}
+
+void PuzzleEditor::printLayout() const {
+  for (const auto& p : pieces_) eng::Console::print(p.layer->name);
+  std::string block;
+  for (const auto& line : layoutLines()) block += "\n" + line;
+  eng::Console::print(block);
+}
+
+}  // namespace game
