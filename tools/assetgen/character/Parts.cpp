@@ -45,7 +45,9 @@ void capsule(cairo_t* cr, double x, double y, double w, double h) {
 
 // Fills the current path lit from the top left, gives it a soft darker rim inside and a thin edge of its
 // own darker hue, so parts read on any puzzle picture and joints between parts stay hidden.
-void shade(cairo_t* cr, Rgb light, Rgb base, Rgb edge, double edgeWidth = 1.6) {
+// With `openAbove` the edges above that line are left out: a limb's end that tucks under the part before
+// it then joins without a seam.
+void shade(cairo_t* cr, Rgb light, Rgb base, Rgb edge, double edgeWidth = 1.6, double openAbove = -1e9) {
   double x0, y0, x1, y1;
   cairo_path_extents(cr, &x0, &y0, &x1, &y1);
   cairo_path_t* path = cairo_copy_path(cr);
@@ -58,18 +60,27 @@ void shade(cairo_t* cr, Rgb light, Rgb base, Rgb edge, double edgeWidth = 1.6) {
   cairo_set_source(cr, g);
   cairo_fill_preserve(cr);
   cairo_pattern_destroy(g);
+  const double top = std::max(y0 - 10, openAbove);
+  cairo_new_path(cr);
   cairo_save(cr);
-  cairo_clip_preserve(cr);
+  cairo_append_path(cr, path);
+  cairo_clip(cr);
+  cairo_rectangle(cr, x0 - 10, top, w + 20, h + 20);
+  cairo_clip(cr);
+  cairo_append_path(cr, path);
   set(cr, edge, 0.35);
   cairo_set_line_width(cr, edgeWidth * 3.5);
   cairo_stroke(cr);
   cairo_restore(cr);
-  cairo_new_path(cr);
+  cairo_save(cr);
+  cairo_rectangle(cr, x0 - 10, top, w + 20, h + 20);
+  cairo_clip(cr);
   cairo_append_path(cr, path);
   set(cr, edge);
   cairo_set_line_width(cr, edgeWidth);
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
   cairo_stroke(cr);
+  cairo_restore(cr);
   cairo_path_destroy(path);
 }
 
@@ -349,8 +360,8 @@ void upperArm(cairo_t* cr) {
 }
 
 void lowerArm(cairo_t* cr) {
-  capsule(cr, 2.5, 1, 17, 38);
-  shade(cr, kSkinLight, kSkin, kSkinEdge);
+  capsule(cr, 2, 1, 18, 38);
+  shade(cr, kSkinLight, kSkin, kSkinEdge, 1.6, 9);
 }
 
 // A mitten hand; the thumb points to the body's middle.
@@ -381,8 +392,8 @@ void upperLeg(cairo_t* cr) {
 }
 
 void lowerLeg(cairo_t* cr) {
-  capsule(cr, 2.5, 0, 17, 30);
-  shade(cr, kSkinLight, kSkin, kSkinEdge);
+  capsule(cr, 2, 0, 18, 30);
+  shade(cr, kSkinLight, kSkin, kSkinEdge, 1.6, 9);
   cairo_move_to(cr, 2, 22);
   cairo_line_to(cr, 20, 22);
   cairo_line_to(cr, 20, 46);

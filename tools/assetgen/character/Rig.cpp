@@ -98,10 +98,10 @@ Arm mirror(Arm a) {
 const Arm kRest{-8, 6, 0};
 const Arm kClapOpen{-58, 112, 0};
 const Arm kClapShut{-40, 120, 0};
-const Arm kUp{-150, -8, 0};
+const Arm kUp{-142, 12, 0};
 const Arm kSide{-82, 8, 0};
 const Arm kFistUp{-160, -6, 0};
-const Arm kFistPull{-28, 188, 0};
+const Arm kFistPull{-35, 205, 0};
 const Arm kChest{-24, 138, 0};
 const Arm kChin{-8, 168, 0};
 const Arm kHandsLow{18, 28, 0};
@@ -264,9 +264,8 @@ std::vector<Performance> performances() {
     p.keys.push_back({0, rest()});
     for (int i = 0; i < 4; ++i) {
       const bool a = i % 2 == 0;
-      Pose s = with(a ? kUp : kSide, a ? mirror(kSide) : mirror(kUp));
-      s.armL.lower += a ? -10 : 30;
-      s.armR.lower -= a ? 30 : -10;
+      const Arm up{-135, 15, 0}, out{-80, 30, 0};
+      Pose s = with(a ? up : out, mirror(a ? out : up));
       s.torso = a ? -9 : 9;
       s.head = a ? 10 : -10;
       s.rootX = a ? -8 : 8;
@@ -305,7 +304,7 @@ std::vector<Performance> performances() {
     land.squashX = 1.03;
     land.squashY = 0.97;
     p.keys.push_back({0.84, land, Ease::Out});
-    Pose cheer = both({-160, -20, 10});
+    Pose cheer = both({-150, 10, 10});
     cheer.head = 6;
     p.keys.push_back({1.05, cheer});
     p.keys.push_back({1.4, rest()});
