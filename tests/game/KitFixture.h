@@ -13,20 +13,27 @@
 
 namespace game::test {
 
+// Made once per test process and removed when it ends.
 inline std::string kitResourceTree() {
   namespace fs = std::filesystem;
-  static const std::string dir = [] {
-    const fs::path out = fs::temp_directory_path() / ("kit-res-" + std::to_string(::getpid()));
-    fs::remove_all(out);
-    fs::create_directories(out);
-    const auto opts = fs::copy_options::recursive | fs::copy_options::overwrite_existing;
-    fs::copy(GameFixture::fixtureRes(), out, opts);
+  struct Tree {
+    fs::path dir = fs::temp_directory_path() / ("kit-res-" + std::to_string(::getpid()));
+    Tree() {
+      fs::remove_all(dir);
+      fs::create_directories(dir);
+      const auto opts = fs::copy_options::recursive | fs::copy_options::overwrite_existing;
+      fs::copy(GameFixture::fixtureRes(), dir, opts);
 #ifdef TEST_FIXTURES
-    fs::copy(std::string(TEST_FIXTURES) + "/kit/res", out, opts);
+      fs::copy(std::string(TEST_FIXTURES) + "/kit/res", dir, opts);
 #endif
-    return out.string();
-  }();
-  return dir;
+    }
+    ~Tree() {
+      std::error_code ec;
+      fs::remove_all(dir, ec);
+    }
+  };
+  static const Tree tree;
+  return tree.dir.string();
 }
 
 class KitScene : public eng::Scene {};
