@@ -4,6 +4,7 @@
 #include "game/Ads.h"
 #include "game/Classes/Util/Director.h"
 #include "game/common/comp_backbutton.h"
+#include "game/common/comp_carousel.h"
 #include "game/common/comp_easingx.h"
 #include "game/common/comp_parental-gate.h"
 #include "game/common/comp_slideView_info.h"

@@ -36,6 +36,7 @@ struct FxState;
 struct UiSheet;
 struct CacheState;
 struct ParentalGateState;
+struct CarouselState;
 struct SlideViewState;
 
 // What the game talks to beyond the engine's core: real services on the desktop, doubles in tests.
@@ -110,8 +111,9 @@ class Game {
   std::shared_ptr<UiSheet> uisheet;
   // The photo downloads under way, one per address for every cache object (`comp_cache`).
   std::shared_ptr<CacheState> photoDownloads;
-  // The one parental gate shown at a time; a new one replaces the last.
+  // The one parental gate, slide view and carousel shown at a time; a new one replaces the last.
   std::unique_ptr<ParentalGateState> parentalGate;
+  std::unique_ptr<CarouselState> carousel;
   std::unique_ptr<SlideViewState> slideView;
 
   // Where the animal photos live: the text before "qmb-animals/AnimalsImages/..." in a photo URL. Empty
