@@ -346,11 +346,12 @@ void ScenePuzzle::sayNameThenSound() {
   }
   board_->isAudioPlaying = true;
   g_.sound_controls->prepare_effect({{"object_sound", cryFile()}, {"object_name", speechFile()}});
+  // The pair's own end clears the flag: the next "onSoundComplete" (the vehicle's sound ending) would come
+  // while the cry still plays, and a tap on the picture would start a second cry over it.
   std::weak_ptr<PuzzleBoard> board = board_;
-  listenForSoundEnd([board] {
+  g_.sound_controls->play_effectseq({"object_name", "object_sound"}, [board] {
     if (auto b = board.lock()) b->isAudioPlaying = false;
   });
-  g_.sound_controls->play_effectseq({"object_name", "object_sound"});
 }
 
 void ScenePuzzle::playAnimalSound() {

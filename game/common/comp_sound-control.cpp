@@ -130,27 +130,49 @@ void SoundControls::play_effect_single(const std::string& name) {
   if (++s.effectCounter > kLastSingleChannel) s.effectCounter = kFirstSingleChannel;
 }
 
-void SoundControls::play_effectseq(const std::vector<std::string>& names) {
+void SoundControls::play_effectseq(const std::vector<std::string>& names, std::function<void()> done) {
   State& s = *state_;
-  if (!s.effectsOn || names.empty()) return;
+  // Shared by both plays' completions, so that it runs once whichever way the sequence ends.
+  auto finish = std::make_shared<std::function<void()>>(std::move(done));
+  auto end = [finish] {
+    if (!*finish) return;
+    auto fn = std::move(*finish);
+    *finish = nullptr;
+    fn();
+  };
+  if (!s.effectsOn || names.empty()) {
+    end();
+    return;
+  }
   audio_.stop(kSequenceChannel);
   const eng::Sound* first = s.find(names[0]);
   const eng::Sound* second = names.size() > 1 ? s.find(names[1]) : nullptr;
   const eng::Sound next = second ? *second : eng::Sound();
+  auto playLast = [&audio = audio_, end](const eng::Sound& sound) {
+    eng::PlayOptions last;
+    last.onComplete = [end](int, bool) { end(); };
+    if (audio.play(sound, std::move(last)) == 0) end();
+  };
   if (!first) {
     // A silent first sound takes no time; the second still follows.
-    if (next) audio_.play(next);
+    if (next)
+      playLast(next);
+    else
+      end();
     return;
   }
   eng::PlayOptions options;
   options.channel = kSequenceChannel;
-  options.onComplete = [weak = std::weak_ptr<State>(state_), &audio = audio_, next](int, bool completed) {
+  options.onComplete = [weak = std::weak_ptr<State>(state_), next, playLast, end](int, bool completed) {
     auto st = weak.lock();
     // A first sound cut short (another sequence took its channel) ends its sequence there.
-    if (!st || !completed || !st->effectsOn || !next) return;
-    audio.play(next);
+    if (!st || !completed || !st->effectsOn || !next) {
+      end();
+      return;
+    }
+    playLast(next);
   };
-  audio_.play(*first, std::move(options));
+  if (audio_.play(*first, std::move(options)) == 0) end();
 }
 
 std::optional<int> SoundControls::play_loop(const std::string& name) {

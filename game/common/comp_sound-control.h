@@ -50,7 +50,9 @@ class SoundControls {
   void play_effect_low(const std::string& name);
   void play_effect_single(const std::string& name);
   // The first name on the sequence channel, the second on any free channel once the first has ended.
-  void play_effectseq(const std::vector<std::string>& names);
+  // No "onSoundComplete" comes of it; `done`, when given, runs once when the sequence has ended, been
+  // cut short or could not start (at once while effects are off).
+  void play_effectseq(const std::vector<std::string>& names, std::function<void()> done = nullptr);
   // The loop channel used, or nothing while effects are off.
   std::optional<int> play_loop(const std::string& name);
   void stop_loop(std::optional<int> channel);

@@ -560,3 +560,85 @@ TEST(PuzzleScene, LeavingAtAnyMomentOfTheChainLeavesNothingRunning) {
 
 }  // namespace
 }  // namespace game
+
+namespace game {
+namespace {
+
+using test::PuzzleRoad;
+
+// Taps on the finished picture and the vehicle once the vehicle has arrived.
+TEST(PuzzleSpeech, ATapOnThePictureNeverDoublesTheCryOfTheNameAndCry) {
+  NEED_RESOURCES();
+  PuzzleRoad r;
+  ASSERT_TRUE(r.runToArrival("Bear"));
+  auto* s = r.puzzle();
+  auto board = s->board();
+  ASSERT_TRUE(r.advanceUntil(4000, [&] { return !board->isShaking; }));
+  const auto names = r.playsOf("Speech/English/bear.mp3");
+  ASSERT_EQ(names.size(), 1u);
+  const double cryEnds =
+      names[0].timeMs + r.lengthOf(names[0].file) + r.lengthOf(r.playsOf("Sounds/bear.mp3")[0].file);
+  ASSERT_LT(r.now() + 100, cryEnds) << "the pair's cry still sounds";
+  // The vehicle's own sound has ended meanwhile and with it the service's "onSoundComplete".
+  r.tapOn(*board->shakePicture());
+  r.f.advance(100);
+  EXPECT_EQ(r.playsOf("Sounds/bear.mp3").size(), 1u) << "no second cry over the first";
+  EXPECT_TRUE(board->isShaking) << "the picture still answers with a shake";
+  // Once the pair has ended the picture's tap plays the cry again.
+  r.advanceUntil(6000, [&] { return r.now() > cryEnds + 50 && !board->isShaking; });
+  r.tapOn(*board->shakePicture());
+  r.f.advance(50);
+  EXPECT_EQ(r.playsOf("Sounds/bear.mp3").size(), 2u);
+  EXPECT_TRUE(board->isAudioPlaying);
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+using test::PuzzleRoad;
+
+// The end of a name-and-cry pair, which the puzzle's flag waits for.
+TEST(SoundSequenceEnd, RunsOnceWhenThePairHasEndedOrCannotPlay) {
+  NEED_RESOURCES();
+  PuzzleRoad r;
+  auto& sc = *r.g().sound_controls;
+  sc.prepare_effect({{"object_name", "Assets/Sound/Speech/English/bear.mp3"},
+                     {"object_sound", "Assets/Sound/Sounds/bear.mp3"}});
+  const double pairMs =
+      r.lengthOf(r.e().files().path("Assets/Sound/Speech/English/bear.mp3", eng::Dir::Resource)) +
+      r.lengthOf(r.e().files().path("Assets/Sound/Sounds/bear.mp3", eng::Dir::Resource));
+  int ends = 0;
+  int heard = 0;
+  sc.addEventListener("onSoundComplete", [&](const eng::Event&) { return ++heard, false; });
+  const auto done = [&] { ++ends; };
+
+  sc.play_effectseq({"object_name", "object_sound"}, done);
+  r.f.advance(pairMs - 100);
+  EXPECT_EQ(ends, 0);
+  r.f.advance(200);
+  EXPECT_EQ(ends, 1);
+  EXPECT_EQ(heard, 0) << "a sequence still sends no onSoundComplete";
+
+  sc.play_effectseq({"never-loaded", "also-silent"}, done);
+  EXPECT_EQ(ends, 2) << "nothing to play ends at once";
+
+  sc.play_effectseq({"object_name", "object_sound"}, done);
+  r.f.advance(100);
+  sc.play_effectseq({"object_name", "object_sound"}, done);  // takes the first one's channel
+  r.f.advance(50);
+  EXPECT_EQ(ends, 3);
+  r.f.advance(pairMs + 100);
+  EXPECT_EQ(ends, 4);
+
+  sc.disable_sounds();
+  sc.play_effectseq({"object_name", "object_sound"}, done);
+  EXPECT_EQ(ends, 5);
+  r.f.advance(pairMs + 100);
+  EXPECT_EQ(ends, 5);
+}
+
+}  // namespace
+}  // namespace game
