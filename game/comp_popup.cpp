@@ -193,8 +193,17 @@ void PopupBuilder::buildVideoBoard(Popup& p, const std::weak_ptr<Popup>& weak) {
 void PopupBuilder::buildVideoGate(Popup& p, const std::weak_ptr<Popup>& weak) {
   Game& g = p.game_;
   if (p.dimmer) p.dimmer->removeSelf();
-  // Twice through the gate in a run is enough.
-  if (g.parental_g_count > 1) return;
+  // Twice through the gate in a run is enough. Nothing is shown then, so the popup ends on the next frame
+  // rather than keep a back-key entry with nothing behind it; the owner listens by then.
+  if (g.parental_g_count > 1) {
+    g.engine.after(0, [weak](int) {
+      if (auto me = weak.lock(); me && !me->isRemoved() && !me->closing_) {
+        me->closing_ = true;
+        me->ended(true);
+      }
+    });
+    return;
+  }
   const auto self = std::static_pointer_cast<eng::Group>(p.shared_from_this());
   const bool shown = comp_popup::openParentalGate(g, self, [weak, &g](bool passed) {
     if (passed) ++g.parental_g_count;

@@ -360,8 +360,10 @@ TEST(FactsPopup, OnAndroidTheVideoKindIsTheParentalGateTwiceARunAndThenNothing) 
       if (auto g = std::dynamic_pointer_cast<ParentalGate>(c)) gate = g;
     if (visit == 3) {
       EXPECT_FALSE(gate) << "passed twice already";
-      p->removeSelf();
+      t.f.advance(20);
+      EXPECT_EQ(ended, 1) << "nothing to show: it ends at once";
       EXPECT_EQ(t.g().backbutton->size(), before);
+      p->removeSelf();
       continue;
     }
     ASSERT_TRUE(gate);
