@@ -2,6 +2,7 @@
 #include "engine/render/GlContext.h"
 
 #include <SDL2/SDL.h>
+#include <stdlib.h>
 
 #include <string>
 
@@ -32,6 +33,9 @@ bool GlContext::ensureOffscreen() {
     Console::print(std::string("WARNING: no video for offscreen rendering: ") + SDL_GetError());
     return false;
   }
+  // Mesa's GL thread takes the driver's own vertex work (software GL does it inside each draw call) off
+  // the engine's thread; the frames it makes are the same.
+  setenv("mesa_glthread", "true", 0);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);

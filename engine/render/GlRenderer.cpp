@@ -91,10 +91,36 @@ struct Vertex {
   uint32_t color;
 };
 
+// A growable array of plain values, written in blocks without a capacity check per element.
+template <class T>
+class PodBuffer {
+ public:
+  T* grow(size_t k) {
+    if (n_ + k > cap_) {
+      const size_t cap = std::max(n_ + k, cap_ * 2 + 1024);
+      auto p = std::make_unique<T[]>(cap);
+      if (n_) std::memcpy(p.get(), p_.get(), n_ * sizeof(T));
+      p_ = std::move(p);
+      cap_ = cap;
+    }
+    T* r = p_.get() + n_;
+    n_ += k;
+    return r;
+  }
+  void push_back(const T& v) { *grow(1) = v; }
+  size_t size() const { return n_; }
+  const T* data() const { return p_.get(); }
+  void clear() { n_ = 0; }
+
+ private:
+  std::unique_ptr<T[]> p_;
+  size_t n_ = 0, cap_ = 0;
+};
+
 enum Blend : uint8_t { kOpaque, kNormal, kAdd, kMultiply, kScreen, kSrcIn };
 
 uint32_t packColor(float r, float g, float b, float a) {
-  auto q = [](float v) { return static_cast<uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+  auto q = [](float v) { return static_cast<uint32_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
   return q(r) | (q(g) << 8) | (q(b) << 16) | (q(a) << 24);
 }
 
@@ -127,7 +153,9 @@ struct Cmd {
   int flags = 0;
   GLuint tex = 0;
   int extra = -1;
+  int list = -1;  // index list of the frame's pool
   uint32_t first = 0, count = 0;
+  Bounds box;  // where its objects land, in target pixels
   bool scissor = false;
   int sx = 0, sy = 0, sw = 0, sh = 0;
   int stencil = 0;
@@ -200,8 +228,11 @@ struct GlRenderer::Impl {
   std::vector<std::string> failed;
 
   // The frame being built.
-  std::vector<Vertex> verts;
-  std::vector<uint32_t> idx;
+  static constexpr size_t kLookBack = 32;
+  PodBuffer<Vertex> verts;
+  PodBuffer<uint32_t> idx;  // every draw's indices, in draw order, as sent
+  std::vector<PodBuffer<uint32_t>> lists;
+  size_t usedLists = 0;
   std::vector<Cmd> cmds;
   std::vector<Extra> extras;
   uint64_t frame = 0;
@@ -217,6 +248,9 @@ struct GlRenderer::Impl {
   bool inCanvas = false;
   const std::string* lastFile = nullptr;
   const Texture* lastTex = nullptr;
+  Color lastFill{-1, -1, -1, -1};
+  float lastAlpha = -1;
+  uint32_t lastPacked = 0;
   std::vector<float> scratch;
   std::vector<uint32_t> tri;
 
@@ -385,47 +419,74 @@ struct GlRenderer::Impl {
     }
   }
 
-  // Starts or extends a draw; returns the index of the first new vertex.
-  uint32_t draw(GLuint tex, uint8_t blend, int extra, uint32_t nidx) {
-    const int flags = extra >= 0 ? extras[static_cast<size_t>(extra)].flags : 0;
-    Cmd* last = cmds.empty() ? nullptr : &cmds.back();
-    if (!(last && last->op == Cmd::Draw && last->tex == tex && last->blend == blend && last->extra == extra &&
-          last->scissor == scissorOn && last->stencil == stencil &&
-          (!scissorOn ||
-           (last->sx == sc[0] && last->sy == sc[1] && last->sw == sc[2] && last->sh == sc[3])))) {
-      Cmd c;
-      c.op = Cmd::Draw;
-      c.tex = tex;
-      c.blend = blend;
-      c.extra = extra;
-      c.flags = flags;
-      c.first = static_cast<uint32_t>(idx.size());
-      c.scissor = scissorOn;
-      c.sx = sc[0], c.sy = sc[1], c.sw = sc[2], c.sh = sc[3];
-      c.stencil = stencil;
-      cmds.push_back(c);
-      last = &cmds.back();
-    }
-    last->count += nidx;
-    ++stats.objectsDrawn;
-    return static_cast<uint32_t>(verts.size());
+  bool sameState(const Cmd& c, GLuint tex, uint8_t blend, int extra) const {
+    return c.op == Cmd::Draw && c.tex == tex && c.blend == blend && c.extra == extra &&
+           c.scissor == scissorOn && c.stencil == stencil &&
+           (!scissorOn || (c.sx == sc[0] && c.sy == sc[1] && c.sw == sc[2] && c.sh == sc[3]));
   }
 
-  void quadIndices(uint32_t b) {
-    const uint32_t q[6] = {b, b + 1, b + 2, b + 2, b + 3, b};
-    idx.insert(idx.end(), q, q + 6);
+  static bool overlaps(const Bounds& a, const Bounds& b) {
+    return a.xMin < b.xMax && b.xMin < a.xMax && a.yMin < b.yMax && b.yMin < a.yMax;
+  }
+
+  PodBuffer<uint32_t>& listOf(Cmd& c) {
+    if (c.list < 0) {
+      c.list = static_cast<int>(usedLists++);
+      if (lists.size() < usedLists) lists.emplace_back();
+      lists[static_cast<size_t>(c.list)].clear();
+    }
+    return lists[static_cast<size_t>(c.list)];
+  }
+
+  // The index list an object's triangles go to. It joins the last draw of the same state, or an earlier
+  // one when nothing drawn since overlaps it (order only matters where pixels meet); otherwise a new draw
+  // starts. `box` is where the object lands, in target pixels.
+  PodBuffer<uint32_t>& draw(GLuint tex, uint8_t blend, int extra, const Bounds& box) {
+    ++stats.objectsDrawn;
+    const size_t n = cmds.size();
+    const size_t stop = n > kLookBack ? n - kLookBack : 0;
+    for (size_t i = n; i-- > stop;) {
+      Cmd& c = cmds[i];
+      if (c.op != Cmd::Draw) break;
+      if (sameState(c, tex, blend, extra)) {
+        c.box.add(box);
+        return listOf(c);
+      }
+      if (overlaps(c.box, box)) break;
+    }
+    Cmd c;
+    c.op = Cmd::Draw;
+    c.tex = tex;
+    c.blend = blend;
+    c.extra = extra;
+    c.flags = extra >= 0 ? extras[static_cast<size_t>(extra)].flags : 0;
+    c.scissor = scissorOn;
+    c.sx = sc[0], c.sy = sc[1], c.sw = sc[2], c.sh = sc[3];
+    c.stencil = stencil;
+    c.box = box;
+    cmds.push_back(c);
+    return listOf(cmds.back());
+  }
+
+  static void quadIndices(PodBuffer<uint32_t>& list, uint32_t b) {
+    uint32_t* q = list.grow(6);
+    q[0] = b, q[1] = b + 1, q[2] = b + 2, q[3] = b + 2, q[4] = b + 3, q[5] = b;
   }
 
   // A quad from four local corners (TL, BL, BR, TR) with their texture coordinates.
   void quad(const Affine& m, const float* xy, const float* uv, uint32_t color, GLuint tex, uint8_t blend,
             int extra) {
-    const uint32_t b = draw(tex, blend, extra, 6);
+    Vertex q[4];
+    Bounds box = Bounds::empty();
     for (int i = 0; i < 4; ++i) {
       const float lx = xy[i * 2], ly = xy[i * 2 + 1];
-      verts.push_back(
-          {m.a * lx + m.c * ly + m.tx, m.b * lx + m.d * ly + m.ty, uv[i * 2], uv[i * 2 + 1], color});
+      q[i] = {m.a * lx + m.c * ly + m.tx, m.b * lx + m.d * ly + m.ty, uv[i * 2], uv[i * 2 + 1], color};
+      box.add(q[i].x, q[i].y);
     }
-    quadIndices(b);
+    PodBuffer<uint32_t>& list = draw(tex, blend, extra, box);
+    const auto b = static_cast<uint32_t>(verts.size());
+    std::memcpy(verts.grow(4), q, sizeof q);
+    quadIndices(list, b);
   }
 
   void rectQuad(const Affine& m, const Bounds& r, uint32_t color, GLuint tex, uint8_t blend, int extra) {
@@ -438,12 +499,17 @@ struct GlRenderer::Impl {
   void triangles(const Affine& m, const std::vector<float>& pts, const std::vector<uint32_t>& tris,
                  uint32_t color, uint8_t blend, int extra) {
     if (tris.empty()) return;
-    const uint32_t b = draw(white, blend, extra, static_cast<uint32_t>(tris.size()));
+    const auto b = static_cast<uint32_t>(verts.size());
+    Bounds box = Bounds::empty();
     for (size_t i = 0; i + 1 < pts.size(); i += 2) {
       const float lx = pts[i], ly = pts[i + 1];
-      verts.push_back({m.a * lx + m.c * ly + m.tx, m.b * lx + m.d * ly + m.ty, 0.5f, 0.5f, color});
+      const Vertex v{m.a * lx + m.c * ly + m.tx, m.b * lx + m.d * ly + m.ty, 0.5f, 0.5f, color};
+      verts.push_back(v);
+      box.add(v.x, v.y);
     }
-    for (uint32_t t : tris) idx.push_back(b + t);
+    PodBuffer<uint32_t>& list = draw(white, blend, extra, box);
+    uint32_t* out = list.grow(tris.size());
+    for (size_t i = 0; i < tris.size(); ++i) out[i] = b + tris[i];
   }
 
   // gl_FragCoord (y up, pixels of the target) -> the target's pixels with y down.
@@ -541,7 +607,7 @@ struct GlRenderer::Impl {
     const bool saveOn = scissorOn;
     const int save[4] = {sc[0], sc[1], sc[2], sc[3]};
     const bool axisAligned = std::fabs(m.b) < 1e-6f && std::fabs(m.c) < 1e-6f;
-    uint32_t stencilFirst = 0;
+    uint32_t stencilBase = 0;
     if (axisAligned) {
       const Bounds px = m.map(clip);
       int x0 = static_cast<int>(std::lround(px.xMin)), x1 = static_cast<int>(std::lround(px.xMax));
@@ -556,7 +622,6 @@ struct GlRenderer::Impl {
       sc[0] = x0, sc[1] = y0, sc[2] = x1 - x0, sc[3] = y1 - y0;
     } else {
       // A turned clip: its shape goes into the stencil buffer, one level per nested clip.
-      stencilFirst = static_cast<uint32_t>(idx.size());
       const uint32_t b = static_cast<uint32_t>(verts.size());
       const float xy[8] = {clip.xMin, clip.yMin, clip.xMin, clip.yMax,
                            clip.xMax, clip.yMax, clip.xMax, clip.yMin};
@@ -565,15 +630,14 @@ struct GlRenderer::Impl {
         m.apply(xy[i * 2], xy[i * 2 + 1], x, y);
         verts.push_back({x, y, 0, 0, 0});
       }
-      quadIndices(b);
+      stencilBase = b;
       Cmd s;
       s.op = Cmd::StencilIn;
-      s.first = stencilFirst;
-      s.count = 6;
       s.scissor = scissorOn;
       s.sx = sc[0], s.sy = sc[1], s.sw = sc[2], s.sh = sc[3];
       s.stencil = ++stencil;
       cmds.push_back(s);
+      quadIndices(listOf(cmds.back()), stencilBase);
     }
     float ox, oy;
     c.childOrigin(ox, oy);
@@ -582,12 +646,11 @@ struct GlRenderer::Impl {
     if (!axisAligned) {
       Cmd s;
       s.op = Cmd::StencilOut;
-      s.first = stencilFirst;
-      s.count = 6;
       s.scissor = scissorOn;
       s.sx = sc[0], s.sy = sc[1], s.sw = sc[2], s.sh = sc[3];
       s.stencil = stencil--;
       cmds.push_back(s);
+      quadIndices(listOf(cmds.back()), stencilBase);
     }
     scissorOn = saveOn;
     std::copy(save, save + 4, sc);
@@ -614,7 +677,12 @@ struct GlRenderer::Impl {
     uint8_t blend = blendOf(img.blendMode, inCanvas);
     const float a = img.fill.a * alpha;
     if (blend == kNormal && img.opaque && a >= 1.0f && extra < 0) blend = kOpaque;
-    quad(m, xy, uv, premul(img.fill, alpha), t->id, blend, extra);
+    // Runs of sprites share a tint and alpha: pack the colour once.
+    if (img.fill.r != lastFill.r || img.fill.g != lastFill.g || img.fill.b != lastFill.b ||
+        img.fill.a != lastFill.a || alpha != lastAlpha) {
+      lastFill = img.fill, lastAlpha = alpha, lastPacked = premul(img.fill, alpha);
+    }
+    quad(m, xy, uv, lastPacked, t->id, blend, extra);
   }
 
   void drawText(const Text& txt, const Affine& m, float alpha, int extra) {
@@ -918,6 +986,13 @@ struct GlRenderer::Impl {
   }
 
   void upload() {
+    for (Cmd& c : cmds) {
+      if (c.list < 0) continue;
+      const PodBuffer<uint32_t>& l = lists[static_cast<size_t>(c.list)];
+      c.first = static_cast<uint32_t>(idx.size());
+      c.count = static_cast<uint32_t>(l.size());
+      if (l.size()) std::memcpy(idx.grow(l.size()), l.data(), l.size() * sizeof(uint32_t));
+    }
     const size_t vb = verts.size() * sizeof(Vertex), ib = idx.size() * sizeof(uint32_t);
     glBindBuffer(GL_ARRAY_BUFFER, vbo);
     // A fresh store each frame: the driver need not wait for the previous frame's draws.
@@ -1126,10 +1201,12 @@ struct GlRenderer::Impl {
     stats = {};
     verts.clear();
     idx.clear();
+    usedLists = 0;
     cmds.clear();
     extras.clear();
     lastFile = nullptr;
     lastTex = nullptr;
+    lastAlpha = -1;
     pxScale = screen.contentScale();
     targetH = H;
     scissorOn = false;
@@ -1141,6 +1218,7 @@ struct GlRenderer::Impl {
     visit(stage, root, 1.0f, -1);
     if ((frame & 63) == 0) collect();
     upload();
+
     const GLuint fbo = target == RenderTarget::Offscreen ? mainFbo : 0;
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     glViewport(0, 0, W, H);

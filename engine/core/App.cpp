@@ -1,0 +1,197 @@
+// The desktop loop over SDL2.
+#include "engine/core/App.h"
+
+#include <SDL2/SDL.h>
+
+#include "engine/core/Console.h"
+#include "engine/render/Fonts.h"
+#include "engine/render/GlRenderer.h"
+
+namespace eng {
+
+namespace {
+// The key names the engine's listeners know; other keys keep SDL's own name.
+std::string keyName(SDL_Keycode k) {
+  switch (k) {
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK:
+      return "back";
+    case SDLK_VOLUMEUP:
+    case SDLK_PLUS:
+    case SDLK_KP_PLUS:
+    case SDLK_EQUALS:
+      return "volumeUp";
+    case SDLK_VOLUMEDOWN:
+    case SDLK_MINUS:
+    case SDLK_KP_MINUS:
+      return "volumeDown";
+    default:
+      return SDL_GetKeyName(k);
+  }
+}
+}  // namespace
+
+App::App(AppOptions o) {
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    Console::print(std::string("ERROR: no video: ") + SDL_GetError());
+    return;
+  }
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);  // turned clips
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  window_ =
+      SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.windowWidth,
+                       o.windowHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!window_) {
+    Console::print(std::string("ERROR: no window: ") + SDL_GetError());
+    return;
+  }
+  context_ = SDL_GL_CreateContext(window_);
+  if (!context_) {
+    Console::print(std::string("ERROR: no GL ES 3 context: ") + SDL_GetError());
+    SDL_DestroyWindow(window_);
+    window_ = nullptr;
+    return;
+  }
+  SDL_GL_MakeCurrent(window_, context_);
+  SDL_GL_SetSwapInterval(1);
+  int pw = 0, ph = 0;
+  SDL_GL_GetDrawableSize(window_, &pw, &ph);
+  o.config.pixelWidth = pw;
+  o.config.pixelHeight = ph;
+  auto clock = std::make_unique<SystemClock>();
+  clock_ = clock.get();
+  fonts_ = std::make_shared<Fonts>(o.config.resourceDir);
+  engine_ = std::make_unique<Engine>(o.config, std::move(clock), fonts_);
+  engine_->setRenderer(std::make_unique<GlRenderer>(fonts_, RenderTarget::Window));
+}
+
+App::~App() {
+  engine_.reset();
+  if (context_) SDL_GL_DeleteContext(context_);
+  if (window_) SDL_DestroyWindow(window_);
+  SDL_Quit();
+}
+
+void App::syncPixelSize() {
+  int pw = 0, ph = 0;
+  SDL_GL_GetDrawableSize(window_, &pw, &ph);
+  if (pw > 0 && ph > 0 && (pw != engine_->screen().pixelWidth() || ph != engine_->screen().pixelHeight()))
+    engine_->setPixelSize(pw, ph);
+}
+
+void App::touchAt(TouchPhase phase, float wx, float wy) {
+  // Window points -> drawable pixels (they differ on high-density screens) -> content units.
+  int ww = 1, wh = 1, pw = 1, ph = 1;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  SDL_GL_GetDrawableSize(window_, &pw, &ph);
+  const float px = wx * static_cast<float>(pw) / static_cast<float>(std::max(1, ww));
+  const float py = wy * static_cast<float>(ph) / static_cast<float>(std::max(1, wh));
+  float cx = 0, cy = 0;
+  engine_->screen().toContent(px, py, cx, cy);
+  engine_->touch(phase, cx, cy);
+}
+
+void App::setSuspended(bool s) {
+  if (s == suspended_) return;
+  suspended_ = s;
+  engine_->systemEvent(s ? SystemEventType::Suspend : SystemEventType::Resume);
+}
+
+void App::handle(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_QUIT:
+      engine_->systemEvent(SystemEventType::Exit);
+      quit_ = true;
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+      mouseDown_ = true;
+      touchAt(TouchPhase::Began, static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+      break;
+    case SDL_MOUSEMOTION:
+      if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
+      touchAt(TouchPhase::Moved, static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown_) break;
+      mouseDown_ = false;
+      touchAt(TouchPhase::Ended, static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+      break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      // One touch is followed at a time: later fingers are ignored until the first lifts.
+      if (e.type == SDL_FINGERDOWN && finger_ < 0) finger_ = static_cast<long long>(e.tfinger.fingerId);
+      if (static_cast<long long>(e.tfinger.fingerId) != finger_) break;
+      int ww = 1, wh = 1;
+      SDL_GetWindowSize(window_, &ww, &wh);
+      const TouchPhase phase = e.type == SDL_FINGERDOWN ? TouchPhase::Began
+                               : e.type == SDL_FINGERUP ? TouchPhase::Ended
+                                                        : TouchPhase::Moved;
+      touchAt(phase, e.tfinger.x * static_cast<float>(ww), e.tfinger.y * static_cast<float>(wh));
+      if (e.type == SDL_FINGERUP) finger_ = -1;
+      break;
+    }
+    case SDL_KEYDOWN:
+      if (!e.key.repeat) engine_->key(keyName(e.key.keysym.sym), KeyPhase::Down);
+      break;
+    case SDL_KEYUP:
+      engine_->key(keyName(e.key.keysym.sym), KeyPhase::Up);
+      break;
+    case SDL_WINDOWEVENT:
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          setSuspended(true);
+          break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          setSuspended(false);
+          break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESIZED:
+          syncPixelSize();
+          break;
+        default:
+          break;
+      }
+      break;
+    case SDL_APP_WILLENTERBACKGROUND:
+      setSuspended(true);
+      break;
+    case SDL_APP_DIDENTERFOREGROUND:
+      setSuspended(false);
+      break;
+    default:
+      break;
+  }
+}
+
+bool App::step() {
+  if (!ok()) return false;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) handle(e);
+  if (quit_ || engine_->exitRequested()) return false;
+  clock_->setFrameTime(clock_->realMs());
+  engine_->runFrame();
+  SDL_GL_SwapWindow(window_);
+  // Pace to the frame rate when the swap does not wait for the display.
+  const double frame = engine_->frameMs();
+  nextFrameMs_ = std::max(nextFrameMs_ + frame, clock_->realMs() - frame);
+  const double wait = nextFrameMs_ - clock_->realMs();
+  if (wait > 1) SDL_Delay(static_cast<Uint32>(wait));
+  return true;
+}
+
+int App::run() {
+  if (!ok()) return 1;
+  nextFrameMs_ = clock_->realMs();
+  while (step()) {
+  }
+  return 0;
+}
+
+}  // namespace eng

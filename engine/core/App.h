@@ -1,0 +1,57 @@
+// The desktop program's loop: an SDL window with a GL ES 3 context, the engine on the real clock, mouse
+// and touch as the engine's touches, keys and window changes as its keys and system events, 60 frames a
+// second.
+#pragma once
+#include <memory>
+#include <string>
+
+#include "engine/core/Engine.h"
+
+struct SDL_Window;
+union SDL_Event;
+
+namespace eng {
+
+class Fonts;
+class GlRenderer;
+
+struct AppOptions {
+  std::string title = "Game";
+  int windowWidth = 960, windowHeight = 640;
+  EngineConfig config;  // pixel size is taken from the window
+};
+
+class App {
+ public:
+  explicit App(AppOptions options);
+  ~App();
+  App(const App&) = delete;
+  App& operator=(const App&) = delete;
+
+  // False when no window or GL context could be made (a line says why).
+  bool ok() const { return engine_ != nullptr && window_ != nullptr; }
+  Engine& engine() { return *engine_; }
+  // Runs frames until the window closes or the engine asks to exit; returns the exit status.
+  int run();
+  // One round of events and one frame; false once the loop should end.
+  bool step();
+
+ private:
+  void handle(const SDL_Event& e);
+  void touchAt(TouchPhase phase, float windowX, float windowY);
+  void syncPixelSize();
+  void setSuspended(bool s);
+
+  SDL_Window* window_ = nullptr;
+  void* context_ = nullptr;
+  SystemClock* clock_ = nullptr;
+  std::shared_ptr<Fonts> fonts_;
+  std::unique_ptr<Engine> engine_;
+  bool mouseDown_ = false;
+  long long finger_ = -1;
+  bool suspended_ = false;
+  bool quit_ = false;
+  double nextFrameMs_ = 0;
+};
+
+}  // namespace eng
