@@ -1274,6 +1274,20 @@ FrameStats GlRenderer::lastFrame() const {
   return impl_->stats;
 }
 
+uint64_t GlRenderer::textureBytes() const {
+  auto area = [](int w, int h) {
+    return static_cast<uint64_t>(std::max(w, 0)) * static_cast<uint64_t>(std::max(h, 0));
+  };
+  uint64_t bytes = 4;  // the white texel
+  for (const auto& [key, t] : impl_->textures)
+    if (t.ok) bytes += area(t.w, t.h) * 4;
+  for (const auto& [key, t] : impl_->texts)
+    if (t.id) bytes += area(t.w, t.h);  // coverage only, one byte a pixel
+  for (const auto& [key, s] : impl_->snaps)
+    if (s.tex) bytes += area(s.w, s.h) * 4;
+  return bytes;
+}
+
 std::vector<uint8_t> GlRenderer::readPixels(int& width, int& height) {
   return impl_->read(width, height);
 }

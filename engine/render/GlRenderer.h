@@ -28,6 +28,7 @@ class GlRenderer : public Renderer {
 
   void render(Stage& stage, const Screen& screen, const Color& clearColor) override;
   FrameStats lastFrame() const override;
+  uint64_t textureBytes() const override;
   std::vector<uint8_t> readPixels(int& width, int& height) override;
   bool capturePng(const std::string& path) override;
   // Waits until the rasteriser has finished everything sent so far.

@@ -22,6 +22,8 @@ class Renderer {
   // Draws the stage over the clear colour; the content area is scaled to fit and aligned top-left.
   virtual void render(Stage& stage, const Screen& screen, const Color& clearColor) = 0;
   virtual FrameStats lastFrame() const { return {}; }
+  // Bytes of texture memory the renderer holds now.
+  virtual uint64_t textureBytes() const { return 0; }
   // The last frame as RGBA rows, top row first; empty when the renderer keeps no pixels.
   virtual std::vector<uint8_t> readPixels(int& width, int& height) {
     width = height = 0;

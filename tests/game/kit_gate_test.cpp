@@ -293,6 +293,7 @@ TEST(ParentalGatePicture, DrawsTheBoardOverTheDimmedScene) {
   const std::string out = std::string(TEST_OUTPUT) + "/kit";
   std::filesystem::create_directories(out);
   EXPECT_TRUE(gl->capturePng(out + "/parental-gate.png"));
+  EXPECT_GT(gl->textureBytes(), 269u * 183 * 4) << "the lock picture's texels at least";
   int w = 0, h = 0;
   const auto px = gl->readPixels(w, h);
   ASSERT_FALSE(px.empty());
