@@ -642,3 +642,176 @@ TEST(SoundSequenceEnd, RunsOnceWhenThePairHasEndedOrCannotPlay) {
 
 }  // namespace
 }  // namespace game
+
+namespace game {
+namespace {
+
+using test::PuzzleRoad;
+
+// Once everything has settled after the flag menu: the picture and the vehicle answer taps.
+struct Settled {
+  PuzzleRoad r;
+  ScenePuzzle* s = nullptr;
+  std::shared_ptr<PuzzleBoard> board;
+  bool ready = false;
+  explicit Settled(const std::string& animal = "Bear") {
+    if (!r.runToFlagMenu(animal)) return;
+    r.f.advance(4000);
+    s = r.puzzle();
+    board = s->board();
+    ready = !board->isShaking && !board->isAudioPlaying && !board->isPronPlaying;
+  }
+  size_t cries() const { return r.playsOf("Sounds/" + eng::toLower(s->animal()) + ".mp3").size(); }
+  size_t names() const { return r.playsOf("Speech/English/" + eng::toLower(s->animal()) + ".mp3").size(); }
+};
+
+TEST(PuzzleSpeech, APictureTapPlaysTheCryAndShakesOnlyWhenNothingElseDoes) {
+  NEED_RESOURCES();
+  Settled t;
+  ASSERT_TRUE(t.ready);
+  const size_t cries = t.cries();
+  const size_t cryLoads = t.r.loadsOf("Sounds/bear.mp3");
+  const float parked = t.s->character()->y;
+
+  t.r.tapOn(*t.board->shakePicture());
+  t.r.f.advance(50);
+  EXPECT_EQ(t.cries(), cries + 1);
+  EXPECT_TRUE(t.board->isShaking);
+  EXPECT_TRUE(t.board->isAudioPlaying);
+  // While it shakes, a tap does nothing more.
+  t.r.tapOn(*t.board->shakePicture());
+  t.r.f.advance(50);
+  EXPECT_EQ(t.cries(), cries + 1);
+  // Later shakes bring no character.
+  ASSERT_TRUE(t.r.advanceUntil(6000, [&] { return !t.board->isShaking && !t.board->isAudioPlaying; }));
+  t.r.f.advance(1000);
+  EXPECT_FLOAT_EQ(t.s->character()->y, parked);
+  EXPECT_FALSE(t.s->character()->isAnimationActive());
+  // The cry is loaded once for the visit however often it is asked for.
+  t.r.tapOn(*t.board->shakePicture());
+  t.r.f.advance(50);
+  EXPECT_EQ(t.cries(), cries + 2);
+  EXPECT_EQ(t.r.loadsOf("Sounds/bear.mp3"), cryLoads + 1);
+}
+
+TEST(PuzzleSpeech, AVehicleTapSpeaksTheNameOnceAtATime) {
+  NEED_RESOURCES();
+  Settled t;
+  ASSERT_TRUE(t.ready);
+  const size_t names = t.names();
+  t.r.tapOn(*t.s->nameVehicle());
+  t.r.f.advance(50);
+  EXPECT_EQ(t.names(), names + 1);
+  EXPECT_TRUE(t.board->isPronPlaying);
+  t.r.tapOn(*t.s->nameVehicle());
+  t.r.f.advance(50);
+  EXPECT_EQ(t.names(), names + 1) << "the name being spoken is not started again";
+  t.r.f.advance(1000);
+  EXPECT_FALSE(t.board->isPronPlaying);
+  t.r.tapOn(*t.s->nameVehicle());
+  t.r.f.advance(50);
+  EXPECT_EQ(t.names(), names + 2);
+}
+
+TEST(PuzzleSpeech, WithSoundsOffThePictureShakesSilentlyAndNoFlagSticks) {
+  NEED_RESOURCES();
+  PuzzleRoad r;
+  r.g().sound_controls->disable_sounds();
+  ASSERT_TRUE(r.runToFlagMenu("Bear"));
+  auto board = r.puzzle()->board();
+  r.f.advance(4000);
+  EXPECT_FALSE(board->isAudioPlaying);
+  r.tapOn(*board->shakePicture());
+  r.f.advance(50);
+  EXPECT_TRUE(board->isShaking);
+  EXPECT_FALSE(board->isAudioPlaying);
+  r.tapOn(*r.puzzle()->nameVehicle());
+  EXPECT_FALSE(board->isPronPlaying) << "the service reports the silent name's end at once";
+  EXPECT_TRUE(r.playsOf("Sounds/bear.mp3").empty());
+  EXPECT_TRUE(r.playsOf("Speech/English/bear.mp3").empty());
+}
+
+TEST(PuzzleSpeech, ACryThatCannotStartLeavesThePictureFreeToTryAgain) {
+  NEED_RESOURCES();
+  Settled t;
+  ASSERT_TRUE(t.ready);
+  auto& audio = t.r.g().audio();
+  eng::Sound hum = audio.loadSound(t.r.e().files().path("Assets/Sound/Sounds/bear.mp3", eng::Dir::Resource));
+  for (int ch = 1; ch <= eng::Audio::kChannels; ++ch) {
+    eng::PlayOptions o;
+    o.channel = ch;
+    o.loops = -1;
+    audio.play(hum, o);
+  }
+  const size_t cries = t.cries();
+  t.r.tapOn(*t.board->shakePicture());
+  t.r.f.advance(50);
+  EXPECT_EQ(t.cries(), cries) << "no free channel";
+  EXPECT_FALSE(t.board->isAudioPlaying);
+  audio.stopAll();
+  audio.dispose(hum);
+  ASSERT_TRUE(t.r.advanceUntil(6000, [&] { return !t.board->isShaking; }));
+  t.r.tapOn(*t.board->shakePicture());
+  t.r.f.advance(50);
+  EXPECT_EQ(t.cries(), cries + 1);
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+using test::PuzzleRoad;
+
+// The red flag on the solved puzzle: the facts popup pages through the photos from the photo tree with
+// their captions, and closes by its button and by the back key, the key stack left as it was.
+TEST(PuzzleFlagMenu, TheRedFlagShowsThePhotosWithCaptionsAndClosesEitherWay) {
+  NEED_RESOURCES();
+  PuzzleRoad r;
+  ASSERT_TRUE(r.runToFlagMenu("Bear"));
+  auto menu = r.puzzle()->flagMenu();
+  ASSERT_TRUE(menu->redFlag && menu->facts);
+  const size_t stack = r.g().backbutton->size();
+  const size_t captions = menu->facts->text.size();
+  ASSERT_GE(captions, 2u);
+
+  for (const bool byKey : {false, true}) {
+    r.tapOn(*menu->redFlag);
+    auto popup = menu->facts->popup();
+    ASSERT_TRUE(popup) << byKey;
+    EXPECT_EQ(r.g().backbutton->size(), stack + 1);
+    r.f.advance(100);
+    r.servePhotos();
+    r.f.advance(Popup::kEntryMs);
+    ASSERT_TRUE(popup->photo) << "photo 1 shown";
+    EXPECT_EQ(popup->caption->text(), menu->facts->text[0]);
+    if (!byKey) r.capture("Bear-popup-photo1.png");
+    r.tapOn(*popup->nextButton);
+    r.f.advance(50);
+    r.servePhotos();
+    r.f.advance(100);
+    EXPECT_EQ(popup->index(), 2u);
+    ASSERT_TRUE(popup->photo) << "photo 2 shown";
+    EXPECT_EQ(popup->caption->text(), menu->facts->text[1]);
+    if (!byKey) r.capture("Bear-popup-photo2.png");
+
+    if (byKey)
+      r.f.back();
+    else
+      r.tapOn(*popup->closeButton);
+    r.f.advance(100);
+    r.tapOn(*popup->closeButton);  // a second close changes nothing
+    r.f.advance(Popup::kFallMs + 200);
+    EXPECT_TRUE(popup->isRemoved()) << byKey;
+    EXPECT_EQ(r.g().backbutton->size(), stack) << byKey;
+    EXPECT_EQ(r.current(), "Scenes.scene-puzzle");
+  }
+  // The back key reaches the puzzle's own entry again.
+  r.f.back();
+  r.f.advance(500);
+  EXPECT_EQ(r.current(), "Scenes.scene-menu");
+}
+
+}  // namespace
+}  // namespace game
