@@ -15,13 +15,14 @@ std::shared_ptr<eng::Image> piece(Game& g, eng::Group* parent, const std::string
   return g.engine.display().makeImage(parent, "Assets/Images/animated/Flag/" + name + ".png", w, h);
 }
 
-// Acts when a touch ends on a shown flag; every phase stops there.
-void onFlagEnded(const std::shared_ptr<eng::DisplayObject>& flag, std::function<void()> fn) {
+// Acts when a touch ends on a shown flag, unless the game is already on its way to another scene (a
+// popup opened then would stay above the next one); every phase stops there.
+void onFlagEnded(Game& g, const std::shared_ptr<eng::DisplayObject>& flag, std::function<void()> fn) {
   if (!flag) return;
   const eng::WeakObject weak = flag;
-  flag->addTouchListener([weak, fn = std::move(fn)](const eng::TouchEvent& e) {
+  flag->addTouchListener([&g, weak, fn = std::move(fn)](const eng::TouchEvent& e) {
     const auto f = weak.lock();
-    if (e.phase == eng::TouchPhase::Ended && f && f->isVisible) fn();
+    if (e.phase == eng::TouchPhase::Ended && f && f->isVisible && !g.engine.scenes().isChanging()) fn();
     return true;
   });
   flag->addTapListener([](const eng::TapEvent&) { return true; });
@@ -88,13 +89,13 @@ void InGameMenuBuilder::build(Game& g, const InGameMenuPtr& m) {
   if (m->base) m->base->toFront();
   m->setScale(0.9f);
 
-  onFlagEnded(m->redFlag, [weak] {
-    if (auto me = weak.lock(); me && me->facts) me->facts->showFacts("image");
+  onFlagEnded(g, m->redFlag, [weak] {
+    if (auto me = weak.lock(); me && me->facts && !me->leaving_) me->facts->showFacts("image");
   });
-  onFlagEnded(m->blueFlag, [weak] {
-    if (auto me = weak.lock(); me && me->facts) me->facts->showFacts("video");
+  onFlagEnded(g, m->blueFlag, [weak] {
+    if (auto me = weak.lock(); me && me->facts && !me->leaving_) me->facts->showFacts("video");
   });
-  onFlagEnded(m->whiteGroup, [weak] {
+  onFlagEnded(g, m->whiteGroup, [weak] {
     if (auto me = weak.lock()) me->whiteFlagTapped();
   });
 }

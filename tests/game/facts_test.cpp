@@ -270,6 +270,8 @@ TEST(FlagMenu, TheWhiteFlagGoesOnceToTheNextAnimalThroughTheAdvertOnlyWhenBothCh
     t.tapOn(flag);
     t.f.advance(100);
     t.tapOn(flag);  // during the change
+    t.tapOn(m->redFlag);
+    EXPECT_FALSE(m->facts->popup()) << "no popup over the next scene";
     t.f.advance(1000);
     const std::string target = c.has && c.can ? "scene-scene-loader" : "-";
     EXPECT_EQ(t.log, std::vector<std::string>{std::string(c.scene) + " Snake " + target});
