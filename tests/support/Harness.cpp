@@ -61,6 +61,16 @@ Harness::~Harness() {
   }
 }
 
+bool Harness::openScene(const std::string& name, Value params) {
+  SceneOptions o;
+  o.effect = SceneEffect::None;
+  o.timeMs = 0;
+  o.params = std::move(params);
+  const bool ok = engine_->scenes().gotoScene(name, std::move(o));
+  advanceFrames(1);
+  return ok;
+}
+
 void Harness::advanceFrames(int n) {
   for (int i = 0; i < n; ++i) engine_->advance(engine_->frameMs());
 }

@@ -37,6 +37,8 @@ class Harness {
   // Null unless made with gl = true and a GL context could be made.
   GlRenderer* gl() const { return gl_; }
 
+  // Changes to a scene at once, hands it the params and runs a frame so its create and enter have run.
+  bool openScene(const std::string& name, Value params = Value::object());
   void advanceMs(double ms) { engine_->advance(ms); }
   void advanceFrames(int n);
   // Began and ended at one point, which also makes a tap.
