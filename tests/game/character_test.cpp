@@ -192,6 +192,21 @@ TEST(CharacterClock, NothingPlaysWhileInactive) {
   }
 }
 
+// A character dropped while it performs leaves nothing behind that still runs: no sound, no crash.
+TEST(CharacterClock, DroppedWhilePlaying) {
+  Keeper s;
+  {
+    auto animal = Animal::construct(*s.g, "yes1");
+    s.view->insert(animal);
+    animal->prepareAnimation();
+    animal->playAnimation();
+    s.advance(s.frame());
+    animal->removeSelf();
+  }
+  s.advance(3000);
+  EXPECT_TRUE(s.characterPlays().empty());
+}
+
 // Stopping keeps the clock where it was; playing again goes on from there, sound and all.
 TEST(CharacterClock, PlayingAgainContinuesTheClock) {
   Keeper s;

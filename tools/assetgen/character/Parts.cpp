@@ -47,16 +47,29 @@ void capsule(cairo_t* cr, double x, double y, double w, double h) {
 // own darker hue, so parts read on any puzzle picture and joints between parts stay hidden.
 // With `openAbove` the edges above that line are left out: a limb's end that tucks under the part before
 // it then joins without a seam.
-void shade(cairo_t* cr, Rgb light, Rgb base, Rgb edge, double edgeWidth = 1.6, double openAbove = -1e9) {
+// Limbs are lit as cylinders, across their width only, so two limb parts overlapping at a joint match.
+enum class Light { Dome, Cylinder };
+
+void shade(cairo_t* cr, Rgb light, Rgb base, Rgb edge, double edgeWidth = 1.6, double openAbove = -1e9,
+           Light lit = Light::Dome) {
   double x0, y0, x1, y1;
   cairo_path_extents(cr, &x0, &y0, &x1, &y1);
   cairo_path_t* path = cairo_copy_path(cr);
   const double w = x1 - x0, h = y1 - y0;
-  cairo_pattern_t* g = cairo_pattern_create_radial(x0 + w * 0.35, y0 + h * 0.28, 0, x0 + w * 0.4,
-                                                   y0 + h * 0.35, std::max(w, h) * 0.85);
-  cairo_pattern_add_color_stop_rgb(g, 0, light.r, light.g, light.b);
-  cairo_pattern_add_color_stop_rgb(g, 0.55, base.r, base.g, base.b);
-  cairo_pattern_add_color_stop_rgb(g, 1, base.r * 0.93, base.g * 0.93, base.b * 0.93);
+  cairo_pattern_t* g = nullptr;
+  if (lit == Light::Dome) {
+    g = cairo_pattern_create_radial(x0 + w * 0.35, y0 + h * 0.28, 0, x0 + w * 0.4, y0 + h * 0.35,
+                                    std::max(w, h) * 0.85);
+    cairo_pattern_add_color_stop_rgb(g, 0, light.r, light.g, light.b);
+    cairo_pattern_add_color_stop_rgb(g, 0.55, base.r, base.g, base.b);
+    cairo_pattern_add_color_stop_rgb(g, 1, base.r * 0.93, base.g * 0.93, base.b * 0.93);
+  } else {
+    g = cairo_pattern_create_linear(x0, 0, x1, 0);
+    cairo_pattern_add_color_stop_rgb(g, 0, base.r * 0.96, base.g * 0.96, base.b * 0.96);
+    cairo_pattern_add_color_stop_rgb(g, 0.32, light.r, light.g, light.b);
+    cairo_pattern_add_color_stop_rgb(g, 0.75, base.r, base.g, base.b);
+    cairo_pattern_add_color_stop_rgb(g, 1, base.r * 0.93, base.g * 0.93, base.b * 0.93);
+  }
   cairo_set_source(cr, g);
   cairo_fill_preserve(cr);
   cairo_pattern_destroy(g);
@@ -347,9 +360,11 @@ void shorts(cairo_t* cr) {
   cairo_stroke(cr);
 }
 
+// Limb joints: the end of the upper part and the start of the lower part are circles of one size about
+// the joint's pivot, so the two stay joined at any bend.
 void upperArm(cairo_t* cr) {
-  capsule(cr, 5, 10, 20, 32);
-  shade(cr, kSkinLight, kSkin, kSkinEdge);
+  capsule(cr, 6, 10, 18, 38.5);
+  shade(cr, kSkinLight, kSkin, kSkinEdge, 1.6, 14, Light::Cylinder);
   cairo_move_to(cr, 2, 12);
   cairo_curve_to(cr, 2, 2, 8, 0, 15, 0);
   cairo_curve_to(cr, 22, 0, 28, 2, 28, 12);
@@ -360,8 +375,8 @@ void upperArm(cairo_t* cr) {
 }
 
 void lowerArm(cairo_t* cr) {
-  capsule(cr, 2, 1, 18, 38);
-  shade(cr, kSkinLight, kSkin, kSkinEdge, 1.6, 9);
+  capsule(cr, 2, 1, 18, 46);
+  shade(cr, kSkinLight, kSkin, kSkinEdge, 1.6, 9, Light::Cylinder);
 }
 
 // A mitten hand; the thumb points to the body's middle.
@@ -387,20 +402,20 @@ void hand(cairo_t* cr, bool left) {
 }
 
 void upperLeg(cairo_t* cr) {
-  capsule(cr, 2, 1, 20, 38);
-  shade(cr, kSkinLight, kSkin, kSkinEdge);
+  capsule(cr, 2.5, 1, 19, 50);
+  shade(cr, kSkinLight, kSkin, kSkinEdge, 1.6, 12, Light::Cylinder);
 }
 
 void lowerLeg(cairo_t* cr) {
-  capsule(cr, 2, 0, 18, 30);
-  shade(cr, kSkinLight, kSkin, kSkinEdge, 1.6, 9);
-  cairo_move_to(cr, 2, 22);
-  cairo_line_to(cr, 20, 22);
-  cairo_line_to(cr, 20, 46);
-  cairo_line_to(cr, 2, 46);
+  capsule(cr, 2, 1, 18, 44);
+  shade(cr, kSkinLight, kSkin, kSkinEdge, 1.6, 9, Light::Cylinder);
+  cairo_move_to(cr, 2, 29);
+  cairo_line_to(cr, 20, 29);
+  cairo_line_to(cr, 20, 56);
+  cairo_line_to(cr, 2, 56);
   cairo_close_path(cr);
-  shade(cr, kWhite, kSock, kSoleEdge, 1.2);
-  for (const double sy : {25.5, 31.5}) {
+  shade(cr, kWhite, kSock, kSoleEdge, 1.2, -1e9, Light::Cylinder);
+  for (const double sy : {32.5, 38.5}) {
     cairo_rectangle(cr, 2.8, sy, 16.4, 3);
     flat(cr, kShirt);
   }
@@ -459,12 +474,12 @@ std::vector<Part> parts() {
       {"hat", 150, 60, hat},
       {"body", 90, 92, body},
       {"shorts", 84, 40, shorts},
-      {"upper arm", 30, 42, upperArm},
-      {"lower arm", 22, 40, lowerArm},
+      {"upper arm", 30, 49, upperArm},
+      {"lower arm", 22, 48, lowerArm},
       {"hand left", 32, 34, [](cairo_t* cr) { hand(cr, true); }},
       {"hand right", 32, 34, [](cairo_t* cr) { hand(cr, false); }},
-      {"upper leg", 24, 40, upperLeg},
-      {"lower leg", 22, 46, lowerLeg},
+      {"upper leg", 24, 52, upperLeg},
+      {"lower leg", 22, 56, lowerLeg},
       {"foot left", 44, 28, [](cairo_t* cr) { foot(cr, true); }},
       {"foot right", 44, 28, [](cairo_t* cr) { foot(cr, false); }},
   };

@@ -57,11 +57,11 @@ struct SlotDef {
 // Back to front.
 const std::vector<SlotDef>& slotDefs() {
   static const std::vector<SlotDef> defs = {
-      {"upper leg left", "upper leg left", "upper leg", 0, -18},
-      {"lower leg left", "lower leg left", "lower leg", 0, -20},
+      {"upper leg left", "upper leg left", "upper leg", 0, -24},
+      {"lower leg left", "lower leg left", "lower leg", 0, -18},
       {"foot left", "foot left", "foot left", -6, 0},
-      {"upper leg right", "upper leg right", "upper leg", 0, -18},
-      {"lower leg right", "lower leg right", "lower leg", 0, -20},
+      {"upper leg right", "upper leg right", "upper leg", 0, -24},
+      {"lower leg right", "lower leg right", "lower leg", 0, -18},
       {"foot right", "foot right", "foot right", 6, 0},
       {"shorts", "hip", "shorts", 0, -8},
       {"body", "torso", "body", 0, 44},
@@ -70,11 +70,11 @@ const std::vector<SlotDef>& slotDefs() {
       {"mouth", "head", "mouth smile", 0, 26, {"mouth o", "mouth sing"}},
       {"hair", "head", "hair", 0, 84},
       {"hat", "head", "hat", 0, 118},
-      {"upper arm left", "upper arm left", "upper arm", 0, -16},
-      {"lower arm left", "lower arm left", "lower arm", 0, -16},
+      {"upper arm left", "upper arm left", "upper arm", 0, -19.5},
+      {"lower arm left", "lower arm left", "lower arm", 0, -14},
       {"hand left", "hand left", "hand left", 0, -12},
-      {"upper arm right", "upper arm right", "upper arm", 0, -16},
-      {"lower arm right", "lower arm right", "lower arm", 0, -16},
+      {"upper arm right", "upper arm right", "upper arm", 0, -19.5},
+      {"lower arm right", "lower arm right", "lower arm", 0, -14},
       {"hand right", "hand right", "hand right", 0, -12},
   };
   return defs;
