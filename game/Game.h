@@ -83,6 +83,9 @@ class Game {
   std::optional<std::string> language_name;
   std::unique_ptr<Localization> localization;
   std::string apkID = "com.studio.animalpuzzle";
+  // The app's page in the store, followed by `apkID`. A phone's store app opens "market://details?id=";
+  // the desktop opens only web links, so the game goes to the store's web page.
+  std::string storePageBase = "https://play.google.com/store/apps/details?id=";
   std::string appID = "562048317";
   int gcomp = 2;
   double globalScale = 1;

@@ -2,6 +2,8 @@
 #include "game/SceneList.h"
 
 #include "game/Game.h"
+#include "game/Scenes/scene-landing.h"
+#include "game/Scenes/scene-menu.h"
 #include "game/transition-helper.h"
 
 namespace game {
@@ -10,6 +12,8 @@ void registerScenes(Game& g) {
   auto& sm = g.engine.scenes();
   sm.registerScene("transition-helper", [&g] { return std::make_unique<TransitionHelper>(g); });
   sm.registerScene("transition-helper-ADS", [&g] { return std::make_unique<TransitionHelperAds>(g); });
+  registerLandingScenes(g);
+  registerMenuScenes(g);
 }
 
 }  // namespace game

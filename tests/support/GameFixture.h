@@ -26,6 +26,7 @@ struct GameOptions {
   std::string model = "Desktop";
   std::string environment = "device";
   eng::Value::Object stored;  // settings present before start-up
+  std::shared_ptr<eng::TextMeasurer> measurer;  // the fonts, for tests that draw texts; fixed metrics if none
 };
 
 class GameFixture {
@@ -40,7 +41,7 @@ class GameFixture {
     c.pixelHeight = o.pixelHeight;
     c.resourceDir = o.resourceDir.empty() ? defaultRes() : o.resourceDir;
     c.tempDir = tempDir;
-    engine = std::make_unique<eng::Engine>(c);
+    engine = std::make_unique<eng::Engine>(c, nullptr, o.measurer);
     Platform p;
     auto backend = std::make_unique<eng::RecordingAudioBackend>();
     audioLog = backend.get();
