@@ -109,44 +109,44 @@ PuzzleLayout readPuzzleLayout(Game& g, const std::string& file, const std::strin
     if (*name == "Background") continue;
     const std::string what = where + " '" + *name + "' ";
 
-    PuzzleLayerSpec spec;
-    spec.name = *name;
+    LayoutLayer entry;
+    entry.name = *name;
     const auto solution = el.attribute("solution");
     const auto shadow = el.attribute("shadow");
     if (!solution && !shadow)
-      spec.kind = PuzzleLayerSpec::Kind::Piece;
+      entry.kind = LayoutLayer::Kind::Piece;
     else if (solution && *solution == "1")
-      spec.kind = PuzzleLayerSpec::Kind::Solution;
+      entry.kind = LayoutLayer::Kind::Solution;
     else if (shadow && *shadow == "1")
-      spec.kind = PuzzleLayerSpec::Kind::Silhouette;
+      entry.kind = LayoutLayer::Kind::Silhouette;
     else
-      spec.kind = PuzzleLayerSpec::Kind::Decoration;
+      entry.kind = LayoutLayer::Kind::Decoration;
 
     std::string fault;
     const auto x = numberAttribute(el, "x", fault);
     if (!x) return refuse(what + fault);
     const auto y = numberAttribute(el, "y", fault);
     if (!y) return refuse(what + fault);
-    spec.x = static_cast<float>(*x / 2);
-    spec.y = static_cast<float>(*y / 2);
-    spec.xText = *el.attribute("x");
-    spec.yText = *el.attribute("y");
-    if (spec.kind == PuzzleLayerSpec::Kind::Piece && use == LayoutUse::Board) {
+    entry.x = static_cast<float>(*x / 2);
+    entry.y = static_cast<float>(*y / 2);
+    entry.xText = *el.attribute("x");
+    entry.yText = *el.attribute("y");
+    if (entry.kind == LayoutLayer::Kind::Piece && use == LayoutUse::Board) {
       const auto tx = numberAttribute(el, "tx", fault);
       if (!tx) return refuse(what + fault);
       const auto ty = numberAttribute(el, "ty", fault);
       if (!ty) return refuse(what + fault);
-      spec.tx = static_cast<float>(*tx / 2);
-      spec.ty = static_cast<float>(*ty / 2);
+      entry.tx = static_cast<float>(*tx / 2);
+      entry.ty = static_cast<float>(*ty / 2);
     }
-    const std::string picture = pictureFolder + spec.name + ".png";
+    const std::string picture = pictureFolder + entry.name + ".png";
     if (!eng::Files::isSafeName(picture) || !g.engine.display().resolve(picture, eng::Dir::Resource))
       return refuse(what + "has no picture " + picture);
 
-    pieces += spec.kind == PuzzleLayerSpec::Kind::Piece;
-    solutions += spec.kind == PuzzleLayerSpec::Kind::Solution;
-    silhouettes += spec.kind == PuzzleLayerSpec::Kind::Silhouette;
-    out.layers.push_back(std::move(spec));
+    pieces += entry.kind == LayoutLayer::Kind::Piece;
+    solutions += entry.kind == LayoutLayer::Kind::Solution;
+    silhouettes += entry.kind == LayoutLayer::Kind::Silhouette;
+    out.layers.push_back(std::move(entry));
   }
   if (pieces == 0) return refuse("the layout has no piece");
   if (use == LayoutUse::Board) {
@@ -156,13 +156,13 @@ PuzzleLayout readPuzzleLayout(Game& g, const std::string& file, const std::strin
   return out;
 }
 
-std::shared_ptr<PuzzleLayer> makePuzzleLayer(Game& g, const PuzzleLayerSpec& spec,
+std::shared_ptr<PuzzleLayer> makePuzzleLayer(Game& g, const LayoutLayer& entry,
                                              const std::string& picturePath) {
   auto& d = g.engine.display();
   auto layer = std::make_shared<PuzzleLayer>();
-  layer->name = spec.name;
-  layer->x = spec.x;
-  layer->y = spec.y;
+  layer->name = entry.name;
+  layer->x = entry.x;
+  layer->y = entry.y;
   auto picture = [&](float x, float y) {
     auto img = d.makeImage(layer.get(), picturePath);
     if (img) {
@@ -172,8 +172,8 @@ std::shared_ptr<PuzzleLayer> makePuzzleLayer(Game& g, const PuzzleLayerSpec& spe
     }
     return img;
   };
-  using Kind = PuzzleLayerSpec::Kind;
-  if (spec.kind == Kind::Piece) {
+  using Kind = LayoutLayer::Kind;
+  if (entry.kind == Kind::Piece) {
     // Shown only from the scatter on; the tint keeps its own opacity so showing it is alpha 1.
     auto shadow = picture(PuzzleBoard::kShadowRest, PuzzleBoard::kShadowRest);
     if (!shadow) return nullptr;
@@ -181,7 +181,7 @@ std::shared_ptr<PuzzleLayer> makePuzzleLayer(Game& g, const PuzzleLayerSpec& spe
     shadow->blendMode = eng::BlendMode::Multiply;
     shadow->alpha = 0;
     layer->shadow.image = shadow;
-  } else if (spec.kind == Kind::Silhouette) {
+  } else if (entry.kind == Kind::Silhouette) {
     auto base = picture(0, 0);
     auto glow = picture(2, 2);
     if (!base || !glow) return nullptr;
@@ -191,11 +191,11 @@ std::shared_ptr<PuzzleLayer> makePuzzleLayer(Game& g, const PuzzleLayerSpec& spe
   }
   layer->img = picture(0, 0);
   if (!layer->img) return nullptr;
-  if (spec.kind == Kind::Silhouette) {
+  if (entry.kind == Kind::Silhouette) {
     layer->img->setFillColor(0, 0, 0, 0.5f);
     layer->img->blendMode = eng::BlendMode::Multiply;
   }
-  if (spec.kind == Kind::Solution) layer->alpha = 0;
+  if (entry.kind == Kind::Solution) layer->alpha = 0;
   layer->pictureWidth = layer->img->width();
   layer->pictureHeight = layer->img->height();
   return layer;
@@ -216,35 +216,35 @@ bool PuzzleBoard::build(const std::string& theme, const std::string& animal) {
     fail(file, layout.error);
     return false;
   }
-  for (const auto& spec : layout.layers) {
-    const std::string picture = folder + spec.name + ".png";
-    auto layer = makePuzzleLayer(game_, spec, picture);
+  for (const auto& entry : layout.layers) {
+    const std::string picture = folder + entry.name + ".png";
+    auto layer = makePuzzleLayer(game_, entry, picture);
     if (!layer) {
       fail(file, "the picture " + picture + " cannot be shown");
       return false;
     }
     insert(layer);
-    switch (spec.kind) {
-      case PuzzleLayerSpec::Kind::Piece:
-        layer->start_x = spec.x;
-        layer->start_y = spec.y;
-        layer->end_x = spec.tx;
-        layer->end_y = spec.ty;
-        layer->x = spec.tx;
-        layer->y = spec.ty;
+    switch (entry.kind) {
+      case LayoutLayer::Kind::Piece:
+        layer->start_x = entry.x;
+        layer->start_y = entry.y;
+        layer->end_x = entry.tx;
+        layer->end_y = entry.ty;
+        layer->x = entry.tx;
+        layer->y = entry.ty;
         pieces_.push_back(layer);
         break;
-      case PuzzleLayerSpec::Kind::Solution:
+      case LayoutLayer::Kind::Solution:
         solution_ = layer;
         solutionPath_ = picture;
-        solutionX_ = spec.x;
+        solutionX_ = entry.x;
         fixed_.push_back(layer);
         break;
-      case PuzzleLayerSpec::Kind::Silhouette:
+      case LayoutLayer::Kind::Silhouette:
         silhouette_ = layer;
         fixed_.push_back(layer);
         break;
-      case PuzzleLayerSpec::Kind::Decoration:
+      case LayoutLayer::Kind::Decoration:
         fixed_.push_back(layer);
         break;
     }

@@ -41,7 +41,7 @@ class PuzzleLayer : public eng::Group {
 };
 
 // One layer as a layout file gives it; numbers already divided into board units.
-struct PuzzleLayerSpec {
+struct LayoutLayer {
   enum class Kind { Piece, Solution, Silhouette, Decoration };
   std::string name;
   Kind kind = Kind::Piece;
@@ -52,7 +52,7 @@ struct PuzzleLayerSpec {
 
 // A layout file read and checked: every layer that is drawn, in file order, or the fault that stops it.
 struct PuzzleLayout {
-  std::vector<PuzzleLayerSpec> layers;
+  std::vector<LayoutLayer> layers;
   std::string error;  // empty when the layout can be built
 };
 
@@ -66,7 +66,7 @@ PuzzleLayout readPuzzleLayout(Game& g, const std::string& file, const std::strin
                               LayoutUse use);
 // Layer groups drawn as the board and the editor both draw them: the picture at its natural size with a
 // hidden drop shadow; the silhouette dark; the solution transparent. Null when a picture cannot be made.
-std::shared_ptr<PuzzleLayer> makePuzzleLayer(Game& g, const PuzzleLayerSpec& spec,
+std::shared_ptr<PuzzleLayer> makePuzzleLayer(Game& g, const LayoutLayer& entry,
                                              const std::string& picturePath);
 
 class PuzzleBoard;

@@ -87,10 +87,10 @@ bool PuzzleEditor::build() {
     eng::Console::print("comp_puzzle_edit: " + file + ": " + layout.error);
     return false;
   }
-  for (const auto& spec : layout.layers) {
-    auto layer = makePuzzleLayer(game_, spec, comp_puzzle_edit::folder() + spec.name + ".png");
+  for (const auto& entry : layout.layers) {
+    auto layer = makePuzzleLayer(game_, entry, comp_puzzle_edit::folder() + entry.name + ".png");
     if (!layer) {
-      eng::Console::print("comp_puzzle_edit: " + file + ": the picture of '" + spec.name +
+      eng::Console::print("comp_puzzle_edit: " + file + ": the picture of '" + entry.name +
                           "' cannot be shown");
       while (childCount() > 0) childAt(childCount() - 1)->removeSelf();
       pieces_.clear();
@@ -99,10 +99,10 @@ bool PuzzleEditor::build() {
       return false;
     }
     insert(layer);
-    if (spec.kind == PuzzleLayerSpec::Kind::Piece) {
-      pieces_.push_back({layer, spec.xText, spec.yText});
+    if (entry.kind == LayoutLayer::Kind::Piece) {
+      pieces_.push_back({layer, entry.xText, entry.yText});
     } else {
-      if (spec.kind == PuzzleLayerSpec::Kind::Solution) solution_ = layer;
+      if (entry.kind == LayoutLayer::Kind::Solution) solution_ = layer;
       fixed_.push_back(layer);
     }
   }
