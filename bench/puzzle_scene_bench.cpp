@@ -1,0 +1,132 @@
+// The puzzle scene's frames during the celebration of a solved puzzle: the scene, its board, the smiley
+// with rays and the 40 balloons, with the null renderer. Reports the worst frame's CPU time (goal: under
+// 2 ms on top of rendering).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <memory>
+
+#include "engine/audio/RecordingBackend.h"
+#include "engine/core/Console.h"
+#include "engine/core/Engine.h"
+#include "engine/io/KeyValueStore.h"
+#include "engine/native/RecordingNative.h"
+#include "engine/net/FakeNetwork.h"
+#include "game/Game.h"
+#include "game/SceneList.h"
+#include "game/Scenes/scene-puzzle.h"
+#include "game/config.h"
+#include "game/main.h"
+#include "game/plugin/library.h"
+
+namespace {
+
+std::string resources() {
+  if (const char* env = std::getenv("GAME_RES")) return env;
+  std::error_code ec;
+  const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ec ? std::string("res") : (exe.parent_path().parent_path() / "res").string();
+}
+
+// CPU time of this thread: other work on the machine does not count against a frame.
+double threadCpuMs() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
+}
+
+struct SolvedPuzzle {
+  std::unique_ptr<eng::Engine> engine;
+  std::unique_ptr<game::Game> g;
+
+  SolvedPuzzle() {
+    eng::Console::setQuiet(true);
+    eng::EngineConfig c;
+    c.resourceDir = resources();
+    engine = std::make_unique<eng::Engine>(c);
+    game::Platform p;
+    auto backend = std::make_unique<eng::RecordingAudioBackend>();
+    backend->setKeepLog(false);
+    p.audio = std::make_unique<eng::Audio>(std::move(backend));
+    p.store = std::make_unique<eng::MemoryKeyValueStore>();
+    p.native = std::make_unique<eng::RecordingNative>();
+    p.network = std::make_unique<eng::FakeNetwork>(engine->files());
+    g = std::make_unique<game::Game>(*engine, std::move(p));
+    game::config(*g);
+    game::main(*g);
+    game::registerScenes(*g);
+    game::registerPuzzleScenes(*g);
+  }
+  ~SolvedPuzzle() {
+    g.reset();
+    engine.reset();
+  }
+
+  // Opens the bear's puzzle and drags every piece home; false when the resources lack it.
+  bool openAndSolve() {
+    eng::SceneOptions o;
+    o.effect = eng::SceneEffect::None;
+    o.timeMs = 0;
+    o.params = eng::Value::object({{"selected_object", "Bear"}});
+    engine->scenes().gotoScene("Scenes.scene-puzzle", o);
+    auto* s = dynamic_cast<game::ScenePuzzle*>(engine->scenes().scene("Scenes.scene-puzzle"));
+    if (!s || s->board()->pieces().empty()) return false;
+    engine->advance(1800);
+    auto board = s->board();
+    for (int guard = 0; board->piecesLeft() > 0 && guard < 200; ++guard) {
+      std::shared_ptr<game::PuzzleLayer> piece;
+      float cx = 0, cy = 0;
+      for (const auto& p : board->pieces()) {
+        if (!p->touchListener) continue;
+        p->localToContent(p->pictureWidth / 2, p->pictureHeight / 2, cx, cy);
+        for (const auto& hit : engine->stage().hitTest(cx, cy))
+          if (hit->hasTouchListeners()) {
+            piece = std::dynamic_pointer_cast<game::PuzzleLayer>(hit);
+            break;
+          }
+        if (piece) break;
+      }
+      if (!piece) return false;
+      const float dx = (piece->end_x - piece->x) * board->xScale,
+                  dy = (piece->end_y - piece->y) * board->yScale;
+      engine->touch(eng::TouchPhase::Began, cx, cy);
+      engine->advance(engine->frameMs());
+      engine->touch(eng::TouchPhase::Moved, cx + dx, cy + dy);
+      engine->touch(eng::TouchPhase::Ended, cx + dx, cy + dy);
+    }
+    return board->piecesLeft() == 0;
+  }
+};
+
+// Each iteration: a fresh solved puzzle, then every frame from the solution's fade to the end of the
+// balloons timed on its own in CPU time; the counter is the slowest of them all.
+void BM_PuzzleSceneWorstCelebrationFrame(benchmark::State& state) {
+  double worstMs = 0, totalMs = 0;
+  long frames = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    SolvedPuzzle p;
+    if (!p.openAndSolve()) {
+      state.SkipWithError("the bear's puzzle cannot be solved with these resources");
+      return;
+    }
+    state.ResumeTiming();
+    const int n = static_cast<int>(8800 / p.engine->frameMs());
+    for (int i = 0; i < n; ++i) {
+      const double t0 = threadCpuMs();
+      p.engine->advance(p.engine->frameMs());
+      const double ms = threadCpuMs() - t0;
+      worstMs = std::max(worstMs, ms);
+      totalMs += ms;
+      ++frames;
+    }
+  }
+  state.counters["worst_frame_ms"] = worstMs;
+  state.counters["mean_frame_ms"] = frames ? totalMs / static_cast<double>(frames) : 0;
+}
+BENCHMARK(BM_PuzzleSceneWorstCelebrationFrame)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
