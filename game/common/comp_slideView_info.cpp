@@ -146,6 +146,8 @@ void SlideView::jumpToImage(int n) {
 }
 
 bool SlideView::quickJumpTo(int n) {
+  // A glide stopped from outside (a scene's exit stops every transition) ends the quick jump too.
+  if (quickJumpRunning_ && runningMoves() == 0) quickJumpRunning_ = false;
   if (quickJumpRunning_ || n < 1 || n > static_cast<int>(slides_.size())) return false;
   placeForJump(n, -kGap);
   quickJumpRunning_ = true;

@@ -213,8 +213,10 @@ TEST(SlideView, JumpsPlaceEverySlideAndTheQuickOneGlidesTheLast20Units) {
   k.e().touch(eng::TouchPhase::Moved, 205, 100);
   k.e().touch(eng::TouchPhase::Ended, 205, 100);
   EXPECT_TRUE(k.view->quickJumpTo(2));
+  k.e().transitions().cancelAll();  // as a scene's exit does
+  EXPECT_TRUE(k.view->quickJumpTo(3));
   k.view->jumpToImage(9);
-  EXPECT_EQ(k.view->current(), 2);
+  EXPECT_EQ(k.view->current(), 3);
 }
 
 TEST(SlideView, CleanUpAndASecondViewLeaveTheFirstDeaf) {
