@@ -71,6 +71,7 @@ struct Tally {
 TEST(CharacterFiles, TwelveAnimationsWithSoundEventsAndSoundsThatFit) {
   Keeper s;
   const auto& files = s.engine->files();
+  eng::Console::clear();
   const auto atlas = eng::Atlas::load(files.path("Assets/Character/PIMKOL.atlas", eng::Dir::Resource));
   ASSERT_TRUE(atlas);
   ASSERT_EQ(atlas->pages().size(), 1u);
@@ -79,6 +80,8 @@ TEST(CharacterFiles, TwelveAnimationsWithSoundEventsAndSoundsThatFit) {
   const auto data =
       eng::SkeletonData::load(files.path("Assets/Character/PIMKOL.json", eng::Dir::Resource), *atlas);
   ASSERT_TRUE(data);
+  // Every part, slot, timeline and key of the files is one the runtime reads.
+  EXPECT_TRUE(eng::Console::lines().empty()) << eng::Console::lines().front();
   EXPECT_EQ(data->animations().size(), kAnimations.size());
   for (const auto& name : kAnimations) {
     SCOPED_TRACE(name);
