@@ -164,6 +164,11 @@ void ParentalGate::answer(size_t index) {
   // One wrong answer ends this opening: random tapping passes one opening in four, never by persistence.
   locked_ = true;
   b.error->isVisible = true;
+  if (!game_.tweens) {
+    b.error->alpha = 1;
+    dispatchEvent("onCancel");
+    return;
+  }
   TweenParams p;
   p.alpha = 1;
   p.time = 200;
@@ -177,6 +182,10 @@ void ParentalGate::answer(size_t index) {
 
 void ParentalGate::cancelAfter(double ms) {
   if (cleared_ || cancelPending_ || !closeButton) return;
+  if (!game_.tweens) {
+    dispatchEvent("onCancel");
+    return;
+  }
   cancelPending_ = true;
   TweenParams p;
   p.time = ms;
