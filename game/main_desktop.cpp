@@ -13,6 +13,7 @@
 #include "engine/net/Network.h"
 #include "game/Game.h"
 #include "game/SceneList.h"
+#include "game/Scenes/scene-puzzle.h"
 #include "game/config.h"
 #include "game/main.h"
 #include "game/plugin/library.h"
@@ -24,6 +25,7 @@ struct Options {
   int width = 960, height = 640;
   std::string photoHost;
   std::string environment = "device";
+  std::string puzzle;  // development: open this animal's puzzle instead of the landing screen
 };
 
 std::string defaultResourceDir(const char* argv0) {
@@ -53,6 +55,7 @@ Options parse(int argc, char** argv) {
       }
     } else if (a == "--photo-host") o.photoHost = next();
     else if (a == "--simulator") o.environment = "simulator";
+    else if (a == "--puzzle") o.puzzle = next();
     else eng::Console::print("unknown option " + a);
   }
   return o;
@@ -103,6 +106,14 @@ int main(int argc, char** argv) {
   game::registerScenes(g);
   game::config(g);
   game::main(g);
+  if (!o.puzzle.empty()) {
+    if (!engine.scenes().isRegistered("Scenes.scene-puzzle")) game::registerPuzzleScenes(g);
+    eng::SceneOptions first;
+    first.effect = eng::SceneEffect::None;
+    first.timeMs = 0;
+    first.params = eng::Value::object({{"selected_object", o.puzzle}});
+    engine.scenes().gotoScene("Scenes.scene-puzzle", first);
+  }
   const int status = app.run();
   engine.removeHook(pump);
   return status;
