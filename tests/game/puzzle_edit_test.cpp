@@ -260,6 +260,19 @@ TEST_F(Editor, TheBackButtonLeadsToTheMenuOnAShortRelease) {
   EXPECT_EQ(k.e().scenes().currentName(), game::comp_puzzle_edit::kBackScene);
 }
 
+TEST(EditorWithoutItsFolder, SaysSoAndShowsNothingToDrag) {
+  KitFixture k(game::test::kitResourceTree());
+  eng::Console::clear();
+  auto editor = game::comp_puzzle_edit::construct(k.g(), "Farm", "Parrot", k.view().get());
+  EXPECT_TRUE(eng::Console::contains("comp_puzzle_edit: " + game::comp_puzzle_edit::layoutFile() +
+                                     ": the layout file is missing"));
+  EXPECT_EQ(editor->childCount(), 0u);
+  k.f.advance(2000);
+  EXPECT_FALSE(editor->isDraggable());
+  k.f.tap(5, 5);  // printing an empty editor prints an empty block
+  EXPECT_EQ(eng::Console::lines().back(), "");
+}
+
 TEST(EditorNumbers, AreWrittenWithoutTrailingZeros) {
   EXPECT_EQ(game::comp_puzzle_edit::formatNumber(40), "40");
   EXPECT_EQ(game::comp_puzzle_edit::formatNumber(40.5), "40.5");
