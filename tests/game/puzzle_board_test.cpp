@@ -773,6 +773,10 @@ TEST_P(PlayRealPuzzle, SolvedByDraggingEveryPieceAndCaptured) {
     for (int step = 1; step <= 12; ++step) {
       f.advance(17);
       f.engine->touch(TouchPhase::Moved, cx + (tx - cx) * step / 12, cy + (ty - cy) * step / 12);
+      if (i == 0 && step == 6) {
+        f.advance(400);
+        capture("lifted");  // the held piece's shadow has dropped away from it
+      }
     }
     f.engine->touch(TouchPhase::Ended, tx, ty);
     EXPECT_EQ(p->x, p->end_x) << p->name;
