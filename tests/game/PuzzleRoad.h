@@ -22,14 +22,17 @@
 
 namespace game::test {
 
-inline GameOptions roadOptions(const std::string& language) {
+inline GameOptions roadOptions(const std::string& language, int pixelWidth = 960, int pixelHeight = 640) {
   GameOptions o;
+  o.pixelWidth = pixelWidth;
+  o.pixelHeight = pixelHeight;
   if (language != "English") o.stored = {{"language", language}, {"language_name", language}};
   return o;
 }
 
 struct PuzzleRoad {
-  explicit PuzzleRoad(const std::string& language = "English") : f(roadOptions(language)) {
+  explicit PuzzleRoad(const std::string& language = "English", int pixelWidth = 960, int pixelHeight = 640)
+      : f(roadOptions(language, pixelWidth, pixelHeight)) {
     f.start();
     registerScenes(*f.g);
     registerPuzzleScenes(*f.g);

@@ -305,9 +305,12 @@ TEST(PuzzleScene, PlaysTheBearForAMissingOrUnknownAnimal) {
   }
 }
 
-TEST(PuzzleScene, LaysTheBoardOnTheScreenBelowTheBackButton) {
+class PuzzleScreens : public ::testing::TestWithParam<std::pair<int, int>> {};
+
+TEST_P(PuzzleScreens, LaysTheBoardOnTheScreenBelowTheBackButton) {
   NEED_RESOURCES();
-  PuzzleRoad r;
+  const auto [pw, ph] = GetParam();
+  PuzzleRoad r("English", pw, ph);
   r.open("Bear");
   auto* s = r.puzzle();
   auto board = s->board();
@@ -325,7 +328,15 @@ TEST(PuzzleScene, LaysTheBoardOnTheScreenBelowTheBackButton) {
     EXPECT_GE(b.yMin, -16) << p->name;
     EXPECT_LE(b.yMax, r.H() + 1) << p->name;
   }
+  r.capture("Bear-" + r.g().aspect + "-" + std::to_string(pw) + "x" + std::to_string(ph) + "-scattered.png");
 }
+
+// A phone (wide), a tablet (square) and a long phone.
+INSTANTIATE_TEST_SUITE_P(Screens, PuzzleScreens,
+                         ::testing::Values(std::pair{960, 640}, std::pair{1024, 768}, std::pair{2340, 1080}),
+                         [](const auto& info) {
+                           return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
+                         });
 
 // The back button: a touch that ends less than 15 sideways from where it began goes to the menu.
 TEST(PuzzleBackButton, ActsOnlyForATouchThatEndsNearWhereItBegan) {
