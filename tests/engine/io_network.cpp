@@ -1,11 +1,6 @@
 // Downloads and requests against a small HTTP server on 127.0.0.1 that the test runs itself: only a
 // complete 2xx answer leaves a file, and every callback runs exactly once on the caller's thread.
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -19,93 +14,43 @@
 #include "engine/net/FakeNetwork.h"
 #include "engine/net/Network.h"
 #include "io_TempDir.h"
+#include "support/TestHttpServer.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 
+using testing_http::TestHttpServer;
+using Reply = TestHttpServer::Reply;
+
 // Answers by path: /ok, /missing (404), /cut (body shorter than announced), /stall (part of the body, then
 // silence), /big and /big-unannounced (more than the test's size cap), /slow-ok (a complete answer late).
-class TestServer {
+class TestServer : public TestHttpServer {
  public:
-  TestServer() {
-    listener_ = socket(AF_INET, SOCK_STREAM, 0);
-    const int yes = 1;
-    setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(listener_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    listen(listener_, 64);
-    socklen_t len = sizeof addr;
-    getsockname(listener_, reinterpret_cast<sockaddr*>(&addr), &len);
-    port_ = ntohs(addr.sin_port);
-    acceptor_ = std::thread([this] { acceptLoop(); });
-  }
-  ~TestServer() {
-    stop_ = true;
-    acceptor_.join();
-    const std::lock_guard lock(mutex_);
-    for (auto& t : handlers_) t.join();
-    close(listener_);
-  }
-  std::string url(const std::string& path) const {
-    return "http://127.0.0.1:" + std::to_string(port_) + path;
-  }
-
- private:
-  int listener_ = -1;
-  int port_ = 0;
-  std::atomic<bool> stop_{false};
-  std::thread acceptor_;
-  std::mutex mutex_;
-  std::vector<std::thread> handlers_;
-
-  void acceptLoop() {
-    while (!stop_) {
-      pollfd p{listener_, POLLIN, 0};
-      if (poll(&p, 1, 50) <= 0) continue;
-      const int fd = accept(listener_, nullptr, nullptr);
-      if (fd < 0) continue;
-      const std::lock_guard lock(mutex_);
-      handlers_.emplace_back([this, fd] { serve(fd); });
-    }
-  }
-  static void send(int fd, const std::string& s) { (void)::send(fd, s.data(), s.size(), MSG_NOSIGNAL); }
-  static std::string head(int status, size_t length) {
-    return "HTTP/1.1 " + std::to_string(status) + (status == 200 ? " OK" : " Not Found") +
-           "\r\nContent-Length: " + std::to_string(length) + "\r\nConnection: close\r\n\r\n";
-  }
-  void serve(int fd) {
-    std::string request;
-    char buf[1024];
-    while (request.find("\r\n\r\n") == std::string::npos) {
-      const ssize_t n = recv(fd, buf, sizeof buf, 0);
-      if (n <= 0) break;
-      request.append(buf, static_cast<size_t>(n));
-    }
-    const auto start = request.find(' ') + 1;
-    const std::string path = request.substr(start, request.find(' ', start) - start);
-    if (path == "/ok") {
-      send(fd, head(200, 11) + "hello world");
-    } else if (path == "/slow-ok") {
-      std::this_thread::sleep_for(200ms);
-      send(fd, head(200, 4) + "late");
-    } else if (path == "/missing") {
-      send(fd, head(404, 9) + "not found");
-    } else if (path == "/cut") {
-      send(fd, head(200, 1000) + std::string(100, 'c'));
-    } else if (path == "/stall") {
-      send(fd, head(200, 1000) + std::string(10, 's'));
-      for (int i = 0; i < 300 && !stop_; ++i) std::this_thread::sleep_for(10ms);
-    } else if (path == "/big") {
-      send(fd, head(200, 5000) + std::string(5000, 'b'));
-    } else if (path == "/big-unannounced") {
-      send(fd, "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + std::string(5000, 'b'));
-    }
-    shutdown(fd, SHUT_RDWR);
-    close(fd);
-  }
+  TestServer()
+      : TestHttpServer({
+            {"/ok", [](const Reply& r) { r.answer(200, "hello world"); }},
+            {"/slow-ok",
+             [](const Reply& r) {
+               std::this_thread::sleep_for(200ms);
+               r.answer(200, "late");
+             }},
+            {"/missing", [](const Reply& r) { r.answer(404, "not found"); }},
+            {"/cut",
+             [](const Reply& r) {
+               r.head(200, 1000);
+               r.send(std::string(100, 'c'));
+             }},
+            {"/stall",
+             [](const Reply& r) {
+               r.head(200, 1000);
+               r.send(std::string(10, 's'));
+               r.idle(3000);
+             }},
+            {"/big", [](const Reply& r) { r.answer(200, std::string(5000, 'b')); }},
+            {"/big-unannounced",
+             [](const Reply& r) { r.send("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + std::string(5000, 'b')); }},
+        }) {}
 };
 
 struct Outcome {

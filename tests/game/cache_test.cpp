@@ -1,11 +1,6 @@
 // The photo cache against a small HTTP server on 127.0.0.1 run by the test: only a whole picture becomes a
 // cache file, every asker hears exactly one outcome, and one address is fetched once at a time.
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -24,6 +19,7 @@
 #include "game/comp_facts.h"
 #include "support/GameFixture.h"
 #include "support/Harness.h"
+#include "support/TestHttpServer.h"
 
 namespace game::test {
 namespace {
@@ -35,97 +31,35 @@ std::string readFile(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+using testing_http::TestHttpServer;
+using Reply = TestHttpServer::Reply;
+
 // Answers by path: /photo.jpg and /slow.jpg (a real photo, the second after 300 ms), /missing (404),
 // /cut (half the announced body), /page (a 200 web page), /stall (part of the body, then silence).
-class PhotoServer {
+class PhotoServer : public TestHttpServer {
  public:
-  explicit PhotoServer(std::string photo) : photo_(std::move(photo)) {
-    listener_ = socket(AF_INET, SOCK_STREAM, 0);
-    const int yes = 1;
-    setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(listener_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    listen(listener_, 64);
-    socklen_t len = sizeof addr;
-    getsockname(listener_, reinterpret_cast<sockaddr*>(&addr), &len);
-    port_ = ntohs(addr.sin_port);
-    acceptor_ = std::thread([this] { acceptLoop(); });
-  }
-  ~PhotoServer() {
-    stop_ = true;
-    acceptor_.join();
-    const std::lock_guard lock(mutex_);
-    for (auto& t : handlers_) t.join();
-    close(listener_);
-  }
-  std::string url(const std::string& path) const {
-    return "http://127.0.0.1:" + std::to_string(port_) + path;
-  }
-  int hits(const std::string& path) {
-    const std::lock_guard lock(mutex_);
-    return hits_[path];
-  }
-
- private:
-  std::string photo_;
-  int listener_ = -1;
-  int port_ = 0;
-  std::atomic<bool> stop_{false};
-  std::thread acceptor_;
-  std::mutex mutex_;
-  std::vector<std::thread> handlers_;
-  std::map<std::string, int> hits_;
-
-  void acceptLoop() {
-    while (!stop_) {
-      pollfd p{listener_, POLLIN, 0};
-      if (poll(&p, 1, 50) <= 0) continue;
-      const int fd = accept(listener_, nullptr, nullptr);
-      if (fd < 0) continue;
-      const std::lock_guard lock(mutex_);
-      handlers_.emplace_back([this, fd] { serve(fd); });
-    }
-  }
-  static void send(int fd, const std::string& s) { (void)::send(fd, s.data(), s.size(), MSG_NOSIGNAL); }
-  static std::string head(int status, size_t length) {
-    return "HTTP/1.1 " + std::to_string(status) + (status == 200 ? " OK" : " Not Found") +
-           "\r\nContent-Length: " + std::to_string(length) + "\r\nConnection: close\r\n\r\n";
-  }
-  void serve(int fd) {
-    std::string request;
-    char buf[1024];
-    while (request.find("\r\n\r\n") == std::string::npos) {
-      const ssize_t n = recv(fd, buf, sizeof buf, 0);
-      if (n <= 0) break;
-      request.append(buf, static_cast<size_t>(n));
-    }
-    const auto start = request.find(' ') + 1;
-    const std::string path = request.substr(start, request.find(' ', start) - start);
-    {
-      const std::lock_guard lock(mutex_);
-      hits_[path]++;
-    }
-    if (path == "/photo.jpg") {
-      send(fd, head(200, photo_.size()) + photo_);
-    } else if (path == "/slow.jpg") {
-      std::this_thread::sleep_for(300ms);
-      send(fd, head(200, photo_.size()) + photo_);
-    } else if (path == "/missing") {
-      send(fd, head(404, 9) + "not found");
-    } else if (path == "/cut") {
-      send(fd, head(200, photo_.size()) + photo_.substr(0, photo_.size() / 2));
-    } else if (path == "/page") {
-      const std::string page = "<html><body>Sign in to the hotel network</body></html>";
-      send(fd, head(200, page.size()) + page);
-    } else if (path == "/stall") {
-      send(fd, head(200, photo_.size()) + photo_.substr(0, 100));
-      for (int i = 0; i < 500 && !stop_; ++i) std::this_thread::sleep_for(10ms);
-    }
-    shutdown(fd, SHUT_RDWR);
-    close(fd);
-  }
+  explicit PhotoServer(const std::string& photo)
+      : TestHttpServer({
+            {"/photo.jpg", [photo](const Reply& r) { r.answer(200, photo); }},
+            {"/slow.jpg",
+             [photo](const Reply& r) {
+               std::this_thread::sleep_for(300ms);
+               r.answer(200, photo);
+             }},
+            {"/missing", [](const Reply& r) { r.answer(404, "not found"); }},
+            {"/cut",
+             [photo](const Reply& r) {
+               r.head(200, photo.size());
+               r.send(photo.substr(0, photo.size() / 2));
+             }},
+            {"/page", [](const Reply& r) { r.answer(200, "<html><body>Sign in to the hotel network</body></html>"); }},
+            {"/stall",
+             [photo](const Reply& r) {
+               r.head(200, photo.size());
+               r.send(photo.substr(0, 100));
+               r.idle(5000);
+             }},
+        }) {}
 };
 
 // Each event a cache object dispatched, as "onLoaded <filename>".
