@@ -46,6 +46,23 @@ void Engine::dropHook(std::vector<Hook<Fn>>& v, ListenerId id) {
   v.erase(std::remove_if(v.begin(), v.end(), [id](const Hook<Fn>& h) { return h.id == id; }), v.end());
 }
 
+TimerHandle Engine::afterWhile(const ObjectPtr& owner, double ms, std::function<void(int)> fn, int iterations) {
+  std::weak_ptr<DisplayObject> weak = owner;
+  auto handle = std::make_shared<TimerHandle>(0);
+  Timers* timers = &timers_;
+  *handle = timers_.after(
+      ms,
+      [weak, handle, timers, fn = std::move(fn)](int n) {
+        if (!isAlive(weak)) {
+          timers->cancel(*handle);
+          return;
+        }
+        fn(n);
+      },
+      iterations, nowMs());
+  return *handle;
+}
+
 ListenerId Engine::addFrameListener(FrameFn fn) {
   const ListenerId id = nextListenerId();
   frameListeners_.push_back({id, std::make_shared<FrameFn>(std::move(fn))});

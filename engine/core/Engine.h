@@ -66,6 +66,8 @@ class Engine {
   TimerHandle after(double ms, std::function<void(int)> fn, int iterations = 1) {
     return timers_.after(ms, std::move(fn), iterations, nowMs());
   }
+  // A timer bound to an object: once the object has been removed it stops instead of firing.
+  TimerHandle afterWhile(const ObjectPtr& owner, double ms, std::function<void(int)> fn, int iterations = 1);
 
   using FrameFn = std::function<void(const FrameEvent&)>;
   using KeyFn = std::function<bool(const KeyEvent&)>;

@@ -75,20 +75,12 @@ eng::TimerHandle ParticleEmitter::emitRepeated(const std::shared_ptr<eng::Group>
                                                double intervalMs, int times) {
   auto self = shared_from_this();  // a burst runs to its end even when its caller drops the emitter
   std::weak_ptr<eng::Group> weakGroup = group;
-  auto handle = std::make_shared<eng::TimerHandle>(0);
-  eng::Timers* timers = &game_.engine.timers();
-  *handle = game_.engine.after(
-      intervalMs,
-      [self, weakGroup, handle, timers, x, y](int) {
-        auto grp = weakGroup.lock();
-        if (!grp || grp->isRemoved()) {
-          timers->cancel(*handle);
-          return;
-        }
-        self->emit(grp, x, y);
+  return game_.engine.afterWhile(
+      group, intervalMs,
+      [self, weakGroup, x, y](int) {
+        if (auto grp = weakGroup.lock()) self->emit(grp, x, y);
       },
       times);
-  return *handle;
 }
 
 namespace emitterLib {

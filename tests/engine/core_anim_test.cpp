@@ -221,3 +221,22 @@ TEST(Keys, NewestListenerFirstUntilOneHandles) {
 
 }  // namespace
 }  // namespace eng
+
+namespace eng {
+namespace {
+
+TEST(Timers, ABoundTimerStopsOnceItsObjectHasBeenRemoved) {
+  Engine e{EngineConfig{}};
+  auto g = e.display().makeGroup();
+  int fired = 0;
+  e.afterWhile(g, 10, [&](int) { ++fired; }, 40);
+  e.advance(100);
+  const int before = fired;
+  g->removeSelf();
+  e.advance(1000);
+  EXPECT_EQ(fired, before);
+  EXPECT_EQ(e.timers().activeCount(), 0u);
+}
+
+}  // namespace
+}  // namespace eng
