@@ -24,34 +24,48 @@ ContentArea contentAreaFor(double r) {
   return {ceilish(340 * r), 340, "wi"};
 }
 
-namespace {
-
-const std::vector<std::string> kPuzzleAnimals = {
+const std::vector<std::string>& puzzleAnimalNames() {
+  static const std::vector<std::string> names = {
     "Bat",     "Bear",     "Snake",       "Monkey",  "Skunk",  "Frog",         "Deer",      "Nightingale", "Iguana",
     "Tiger",   "Chimpanzee", "Caterpillar", "Crocodile", "Leopard", "Squirrel", "Ant",      "Owl",         "Quail",
     "Scorpion", "Beetle",  "Spider",      "Panda",   "Koala",  "Crow",         "Woodpecker", "Gorilla",    "Hippopotamus",
     "Stork",   "Cheetah",  "Grasshopper", "Vulture", "Giraffe", "Elephant",    "Kangaroo",  "Rhinoceros",  "Zebra",
     "Raccoon", "Bee",      "Wolf",        "Peacock", "Hedgehog", "Fox",        "Butterfly", "Buffalo",     "Yak"};
+  return names;
+}
 
-const std::vector<std::string> kOtherAnimals = {
+const std::vector<std::string>& otherAnimalNames() {
+  static const std::vector<std::string> names = {
     "Camel",  "Cat",      "Chicken", "Cow",     "Dog",     "Donkey",   "Duck",     "Goat",    "Horse",  "Mouse",
     "Ostrich", "Parrot",  "Pig",     "Rabbit",  "Reindeer", "Sheep",   "Turkey",   "Crab",    "Dolphin", "Goldfish",
     "Jellyfish", "Lion",  "Lobster", "Octopus", "Oyster",  "Penguin",  "Prawn",    "Seahorse", "Seal",  "Shark",
     "Snail",  "Squid",    "Starfish", "Stingray", "Turtle", "Urchin",  "Whale"};
+  return names;
+}
+
+int photoCountOf(const std::string& a) {
+  static const std::vector<std::string> three = {"Turkey",  "Goldfish", "Lobster", "Nightingale", "Octopus", "Oyster", "Prawn",
+                                                 "Scorpion", "Seahorse", "Skunk",  "Squid",       "Woodpecker", "Yak"};
+  static const std::vector<std::string> five = {"Cat", "Dog", "Horse", "Sheep", "Bear", "Frog",
+                                                "Koala", "Monkey", "Panda", "Penguin", "Zebra"};
+  return in_table(a, three) ? 3 : in_table(a, five) ? 5 : 4;
+}
+
+bool hasCry(const std::string& a) {
+  static const std::vector<std::string> mute = {"Crab",     "Iguana",   "Jellyfish", "Octopus", "Oyster",   "Prawn", "Scorpion",
+                                                "Seahorse", "Shark",    "Squid",     "Starfish", "Stingray", "Urchin"};
+  return !in_table(a, mute);
+}
+
+namespace {
 
 void fillTables(Game& g) {
-  g.ganimals = kPuzzleAnimals;
-  const std::vector<std::string> three = {"Turkey",  "Goldfish", "Lobster", "Nightingale", "Octopus", "Oyster", "Prawn",
-                                          "Scorpion", "Seahorse", "Skunk",  "Squid",       "Woodpecker", "Yak"};
-  const std::vector<std::string> five = {"Cat", "Dog", "Horse", "Sheep", "Bear", "Frog",
-                                         "Koala", "Monkey", "Panda", "Penguin", "Zebra"};
-  const std::vector<std::string> mute = {"Crab",     "Iguana",   "Jellyfish", "Octopus", "Oyster",   "Prawn", "Scorpion",
-                                         "Seahorse", "Shark",    "Squid",     "Starfish", "Stingray", "Urchin"};
-  auto all = kPuzzleAnimals;
-  all.insert(all.end(), kOtherAnimals.begin(), kOtherAnimals.end());
+  g.ganimals = puzzleAnimalNames();
+  auto all = puzzleAnimalNames();
+  all.insert(all.end(), otherAnimalNames().begin(), otherAnimalNames().end());
   for (const auto& a : all) {
-    g.gimages[a] = in_table(a, three) ? 3 : in_table(a, five) ? 5 : 4;
-    if (!in_table(a, mute)) g.sounds[a] = 1;
+    g.gimages[a] = photoCountOf(a);
+    if (hasCry(a)) g.sounds[a] = 1;
   }
   g.lang_names = {{"en", {"English", "English"}},
                   {"ar", {"Arabic", "العربية"}},

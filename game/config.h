@@ -2,6 +2,7 @@
 // record, the stored language and its texts, and the global tables.
 #pragma once
 #include <string>
+#include <vector>
 
 namespace game {
 
@@ -16,5 +17,11 @@ ContentArea contentAreaFor(double aspectRatio);
 double aspectRatioOf(int pixelWidth, int pixelHeight);
 
 void config(Game& g);
+
+// The animal tables behind `ganimals`, `gimages` and `sounds`.
+const std::vector<std::string>& puzzleAnimalNames();  // the 45, in next-animal order
+const std::vector<std::string>& otherAnimalNames();   // the 37 more of `gimages`
+int photoCountOf(const std::string& animal);
+bool hasCry(const std::string& animal);
 
 }  // namespace game

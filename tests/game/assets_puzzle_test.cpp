@@ -16,21 +16,17 @@
 #include <string>
 #include <vector>
 
+#include "support/AssetChecks.h"
+
 namespace {
+
+using namespace assets_test;
 
 namespace fs = std::filesystem;
 
 const std::string kRes = TEST_RES;
 const std::string kPuzzles = kRes + "/Assets/Images/Puzzles/Puzzles/";
 
-const std::vector<std::string> kPuzzleAnimals = {
-    "Bat",         "Bear",        "Snake",   "Monkey",     "Skunk",       "Frog",         "Deer",
-    "Nightingale", "Iguana",      "Tiger",   "Chimpanzee", "Caterpillar", "Crocodile",    "Leopard",
-    "Squirrel",    "Ant",         "Owl",     "Quail",      "Scorpion",    "Beetle",       "Spider",
-    "Panda",       "Koala",       "Crow",    "Woodpecker", "Gorilla",     "Hippopotamus", "Stork",
-    "Cheetah",     "Grasshopper", "Vulture", "Giraffe",    "Elephant",    "Kangaroo",     "Rhinoceros",
-    "Zebra",       "Raccoon",     "Bee",     "Wolf",       "Peacock",     "Hedgehog",     "Fox",
-    "Butterfly",   "Buffalo",     "Yak"};
 
 const std::vector<std::string> kSortingAnimals = {
     "Pig",     "Cow",      "Parrot",    "Donkey",   "Sheep",    "Horse",    "Mouse",   "Cat",     "Goat",
@@ -38,35 +34,7 @@ const std::vector<std::string> kSortingAnimals = {
     "Dolphin", "Goldfish", "Jellyfish", "Seahorse", "Lobster",  "Octopus",  "Snail",   "Turtle",  "Oyster",
     "Prawn",   "Seal",     "Squid",     "Starfish", "Stingray", "Whale",    "Penguin", "Shark",   "Urchin"};
 
-struct Size {
-  int w = 0, h = 0;
-  bool operator==(const Size&) const = default;
-};
 
-// The size from a PNG's header, without decoding it; {0, 0} when the file is missing or not a PNG.
-Size pngSize(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  unsigned char b[24] = {};
-  if (!in.read(reinterpret_cast<char*>(b), 24) || b[1] != 'P' || b[2] != 'N' || b[3] != 'G') return {};
-  auto be = [&](int o) { return int(b[o]) << 24 | int(b[o + 1]) << 16 | int(b[o + 2]) << 8 | int(b[o + 3]); };
-  return {be(16), be(20)};
-}
-
-// The size from a JPEG's frame header; {0, 0} when there is none.
-Size jpegSize(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::vector<unsigned char> d((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (d.size() < 4 || d[0] != 0xFF || d[1] != 0xD8) return {};
-  for (size_t i = 2; i + 9 < d.size();) {
-    if (d[i] != 0xFF) return {};
-    const int marker = d[i + 1];
-    const size_t len = size_t(d[i + 2]) << 8 | d[i + 3];
-    if (marker >= 0xC0 && marker <= 0xC3)
-      return {int(d[i + 7]) << 8 | d[i + 8], int(d[i + 5]) << 8 | d[i + 6]};
-    i += 2 + len;
-  }
-  return {};
-}
 
 std::string withSuffix(const std::string& path, const std::string& suffix) {
   return path.substr(0, path.size() - 4) + suffix + path.substr(path.size() - 4);
@@ -184,7 +152,7 @@ class PuzzleLayouts : public ::testing::Test {
 };
 
 TEST_F(PuzzleLayouts, EveryLayoutHasPiecesOneSolutionAndOneSilhouetteWithTheirPictures) {
-  for (const std::string& a : kPuzzleAnimals) {
+  for (const std::string& a : puzzleAnimals()) {
     SCOPED_TRACE(a);
     const std::string dir = kPuzzles + a + "/";
     const Layout l = readLayout(dir, a + ".xml");
@@ -213,7 +181,7 @@ TEST_F(PuzzleLayouts, EveryLayoutHasPiecesOneSolutionAndOneSilhouetteWithTheirPi
 }
 
 TEST_F(PuzzleLayouts, PiecesTileTheSolutionExactly) {
-  for (const std::string& a : kPuzzleAnimals) {
+  for (const std::string& a : puzzleAnimals()) {
     SCOPED_TRACE(a);
     const std::string dir = kPuzzles + a + "/";
     const Layout l = readLayout(dir, a + ".xml");
@@ -252,7 +220,7 @@ TEST_F(PuzzleLayouts, HomesAreAwayFromTargetsAndOnScreenAtEveryScreenSize) {
     int w, h;
   };
   const Screen screens[] = {{480, 320}, {512, 384}, {605, 340}, {680, 340}};
-  for (const std::string& a : kPuzzleAnimals) {
+  for (const std::string& a : puzzleAnimals()) {
     SCOPED_TRACE(a);
     const std::string dir = kPuzzles + a + "/";
     const Layout l = readLayout(dir, a + ".xml");
@@ -309,7 +277,7 @@ TEST(AnimalPictures, EveryAnimalHasItsPhotosAndFixtures) {
                                           "Squid",  "Woodpecker", "Yak"};
   const std::vector<std::string> five = {"Cat",   "Dog",    "Horse", "Sheep",   "Bear", "Frog",
                                          "Koala", "Monkey", "Panda", "Penguin", "Zebra"};
-  std::vector<std::string> all = kPuzzleAnimals;
+  std::vector<std::string> all = puzzleAnimals();
   all.insert(all.end(), kSortingAnimals.begin(), kSortingAnimals.end());
   all.push_back("Lion");
   ASSERT_EQ(all.size(), 82u);
@@ -319,7 +287,7 @@ TEST(AnimalPictures, EveryAnimalHasItsPhotosAndFixtures) {
     const bool isThree = std::find(three.begin(), three.end(), a) != three.end();
     const bool isFive = std::find(five.begin(), five.end(), a) != five.end();
     const int count = isThree ? 3 : isFive ? 5 : 4;
-    const bool puzzle = std::find(kPuzzleAnimals.begin(), kPuzzleAnimals.end(), a) != kPuzzleAnimals.end();
+    const bool puzzle = std::find(puzzleAnimals().begin(), puzzleAnimals().end(), a) != puzzleAnimals().end();
     for (int n = 1; n <= count + 1; ++n) {
       const std::string rel = "qmb-animals/AnimalsImages/" + a + "/" + std::to_string(n) + ".jpg";
       if (n > count) {

@@ -18,26 +18,16 @@
 #include <string>
 #include <vector>
 
+#include "support/AssetChecks.h"
+
 namespace {
+
+using namespace assets_test;
 
 namespace fs = std::filesystem;
 
 const std::string kRes = TEST_RES;
 
-const std::vector<std::string> kPuzzleAnimals = {
-    "Bat",         "Bear",        "Snake",   "Monkey",     "Skunk",       "Frog",         "Deer",
-    "Nightingale", "Iguana",      "Tiger",   "Chimpanzee", "Caterpillar", "Crocodile",    "Leopard",
-    "Squirrel",    "Ant",         "Owl",     "Quail",      "Scorpion",    "Beetle",       "Spider",
-    "Panda",       "Koala",       "Crow",    "Woodpecker", "Gorilla",     "Hippopotamus", "Stork",
-    "Cheetah",     "Grasshopper", "Vulture", "Giraffe",    "Elephant",    "Kangaroo",     "Rhinoceros",
-    "Zebra",       "Raccoon",     "Bee",     "Wolf",       "Peacock",     "Hedgehog",     "Fox",
-    "Butterfly",   "Buffalo",     "Yak"};
-const std::vector<std::string> kOtherAnimals = {
-    "Camel",    "Cat",      "Chicken", "Cow",      "Dog",       "Donkey", "Duck",     "Goat",
-    "Horse",    "Mouse",    "Ostrich", "Parrot",   "Pig",       "Rabbit", "Reindeer", "Sheep",
-    "Turkey",   "Crab",     "Dolphin", "Goldfish", "Jellyfish", "Lion",   "Lobster",  "Octopus",
-    "Oyster",   "Penguin",  "Prawn",   "Seahorse", "Seal",      "Shark",  "Snail",    "Squid",
-    "Starfish", "Stingray", "Turtle",  "Urchin",   "Whale"};
 const std::vector<std::string> kLanguages = {"English", "Arabic",   "Chinese",    "French",  "German",
                                              "Italian", "Korean",   "Portuguese", "Russian", "Spanish",
                                              "Turkish", "Japanese", "Ukrainian",  "Polish",  "Dutch"};
@@ -47,46 +37,9 @@ std::string lower(std::string s) {
   return s;
 }
 
-int photoCount(const std::string& a) {
-  static const std::set<std::string> three = {"Turkey", "Goldfish",   "Lobster",  "Nightingale", "Octopus",
-                                              "Oyster", "Prawn",      "Scorpion", "Seahorse",    "Skunk",
-                                              "Squid",  "Woodpecker", "Yak"};
-  static const std::set<std::string> five = {"Cat",   "Dog",    "Horse", "Sheep",   "Bear", "Frog",
-                                             "Koala", "Monkey", "Panda", "Penguin", "Zebra"};
-  return three.count(a) ? 3 : five.count(a) ? 5 : 4;
-}
 
-struct Size {
-  int w = 0, h = 0;
-  bool operator==(const Size&) const = default;
-};
 
-Size pngSize(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  unsigned char b[24] = {};
-  if (!in.read(reinterpret_cast<char*>(b), 24) || b[1] != 'P' || b[2] != 'N' || b[3] != 'G') return {};
-  auto be = [&](int o) { return int(b[o]) << 24 | int(b[o + 1]) << 16 | int(b[o + 2]) << 8 | int(b[o + 3]); };
-  return {be(16), be(20)};
-}
 
-Size jpegSize(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::vector<unsigned char> d((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (d.size() < 4 || d[0] != 0xFF || d[1] != 0xD8) return {};
-  for (size_t i = 2; i + 9 < d.size();) {
-    if (d[i] != 0xFF) return {};
-    const int marker = d[i + 1];
-    const size_t len = size_t(d[i + 2]) << 8 | d[i + 3];
-    if (marker >= 0xC0 && marker <= 0xC3)
-      return {int(d[i + 7]) << 8 | d[i + 8], int(d[i + 5]) << 8 | d[i + 6]};
-    i += 2 + len;
-  }
-  return {};
-}
-
-Size pictureSize(const std::string& path) {
-  return path.size() > 4 && path.substr(path.size() - 4) == ".jpg" ? jpegSize(path) : pngSize(path);
-}
 
 std::string withSuffix(const std::string& path, const std::string& suffix) {
   return path.substr(0, path.size() - 4) + suffix + path.substr(path.size() - 4);
@@ -191,7 +144,7 @@ std::vector<Named> namedPictures() {
   add("Assets/Images/animated/cars/tail.png", {13, 35});
   for (int n = 1; n <= 9; ++n)
     add("Assets/Images/Puzzles/Menu/Slide" + std::to_string(n) + ".png", {662, 384});
-  for (const auto& a : kPuzzleAnimals) add("Assets/Images/Puzzles/Menu/" + a + ".png");
+  for (const auto& a : puzzleAnimals()) add("Assets/Images/Puzzles/Menu/" + a + ".png");
   const std::string p = "common/Images/parents/";
   for (const char* f :
        {"logo.png", "slidebg.png", "kids.png", "review.png", "store.png", "connect.png", "btnback.png"})
@@ -265,8 +218,8 @@ TEST(AssetsUi, EveryLanguageNamesEveryAnimal) {
     EXPECT_FALSE(langs[i].second.empty());
   }
   std::vector<std::string> keys;
-  for (const auto& a : kPuzzleAnimals) keys.push_back(lower(a));
-  for (const auto& a : kOtherAnimals) keys.push_back(lower(a));
+  for (const auto& a : puzzleAnimals()) keys.push_back(lower(a));
+  for (const auto& a : otherAnimals()) keys.push_back(lower(a));
   for (const auto& [lang, native] : langs) {
     const auto entries = readPlist(kRes + "/Assets/Sound/Speech/" + lang + "/data.plist");
     std::map<std::string, std::string> names(entries.begin(), entries.end());
@@ -303,7 +256,7 @@ TEST(AssetsUi, ThemeListsHoldOnlyPuzzleAnimalsThatTheQuizAndMemoryCanUse) {
     for (pugi::xml_node n : doc.document_element().children()) {
       if (n.type() != pugi::node_element) continue;
       const std::string a = n.attribute("name").as_string();
-      EXPECT_NE(std::find(kPuzzleAnimals.begin(), kPuzzleAnimals.end(), a), kPuzzleAnimals.end()) << a;
+      EXPECT_NE(std::find(puzzleAnimals().begin(), puzzleAnimals().end(), a), puzzleAnimals().end()) << a;
       EXPECT_TRUE(seen.insert(a).second) << a << " is listed twice";
       ++entries;
       if (fs::exists(kRes + "/Assets/Sound/Sounds/" + lower(a) + ".mp3")) ++withCry;
@@ -316,9 +269,9 @@ TEST(AssetsUi, ThemeListsHoldOnlyPuzzleAnimalsThatTheQuizAndMemoryCanUse) {
 TEST(AssetsUi, FactsGiveOneShortCaptionPerPhoto) {
   const auto j = nlohmann::json::parse(readAll(kRes + "/Assets/Data/facts.json"), nullptr, false);
   ASSERT_TRUE(j.is_object());
-  for (const auto& a : kPuzzleAnimals) {
+  for (const auto& a : puzzleAnimals()) {
     ASSERT_TRUE(j.contains(a)) << a;
-    ASSERT_EQ(int(j[a].size()), photoCount(a)) << a;
+    ASSERT_EQ(int(j[a].size()), game::photoCountOf(a)) << a;
     for (const auto& f : j[a]) {
       EXPECT_EQ(f["type"], "text") << a;
       const std::string text = f["content"];
@@ -377,8 +330,8 @@ TEST(AssetsUi, MenuTableMatchesItsPicturesAndKeepsEveryAnimalOnScreen) {
   for (int s = 0; s < 9; ++s) {
     ASSERT_EQ(int(t["slides"][s].size()), perSlide[s]) << "slide " << s + 1;
     // The slides hold the puzzle animals in next-animal order.
-    std::set<std::string> expected(kPuzzleAnimals.begin() + long(next),
-                                   kPuzzleAnimals.begin() + long(next) + perSlide[s]);
+    std::set<std::string> expected(puzzleAnimals().begin() + long(next),
+                                   puzzleAnimals().begin() + long(next) + perSlide[s]);
     next += size_t(perSlide[s]);
     for (const auto& e : t["slides"][s]) {
       const std::string a = e["name"];
