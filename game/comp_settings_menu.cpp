@@ -55,9 +55,12 @@ void layRowText(eng::Display& d, LanguageRow& row, const LanguageEntry& entry, b
     total += row.texts.back()->width();
   }
   float x = rightAligned ? std::max(0.f, kRowTextWidth - total) : 0;
+  // Fonts of different scripts stand at different heights: the pieces share the first one's middle.
+  const float middle = row.texts.front()->y + row.texts.front()->height() / 2;
   for (const auto& t : row.texts) {
     t->x = x;
     x += t->width();
+    t->y = middle - t->height() / 2;
   }
 }
 
@@ -184,7 +187,11 @@ std::shared_ptr<eng::Group> SettingsMenu::generateLangMenu() {
     auto tap = std::make_shared<TapRecognizer>(TapRule{std::nextafter(kRowSlop, 2 * kRowSlop), true, true});
     std::weak_ptr<LanguageRow> weakRow = row;
     std::weak_ptr<eng::ScrollView> weakList = langList;
-    row->addTouchListener([tap, weakRow, weakList, weakMenu](const eng::TouchEvent& ev) {
+    eng::Input* input = &e.input();
+    row->addTouchListener([tap, weakRow, weakList, weakMenu, input](const eng::TouchEvent& ev) {
+      // Held, so its moves reach the row wherever the finger goes, until the list takes them over.
+      if (ev.phase == eng::TouchPhase::Began)
+        if (auto r = weakRow.lock()) input->setFocus(r);
       if (ev.phase == eng::TouchPhase::Moved && tap->isTracking(ev.id) &&
           (std::fabs(ev.x - ev.xStart) > kRowSlop || std::fabs(ev.y - ev.yStart) > kRowSlop)) {
         if (auto l = weakList.lock()) {
@@ -195,7 +202,8 @@ std::shared_ptr<eng::Group> SettingsMenu::generateLangMenu() {
       if (tap->onTouch(ev)) {
         auto m = weakMenu.lock();
         auto r = weakRow.lock();
-        if (m && r) m->select(r);
+        // The end must lie on this row: one that ends on a neighbour began elsewhere for that one.
+        if (m && r && r->contentBounds().contains(ev.x, ev.y)) m->select(r);
       }
       return true;
     });
@@ -408,9 +416,12 @@ struct SettingsMenuMaker {
     });
 
     menu->closeButton = d.makeImage(menu.get(), "Assets/Images/interface/btn-Close.png", 36.5f, 36.5f);
-    if (!menu->closeButton)
-      menu->closeButton = std::make_shared<eng::Image>(eng::TextureSource{}, 36.5f, 36.5f);
-    if (!menu->closeButton->parent()) menu->insert(menu->closeButton);
+    // Without its picture the panel must still close: a plain square in the label colour stands in.
+    if (!menu->closeButton) {
+      auto square = d.makeRect(menu.get(), 0, 0, 36.5f, 36.5f);
+      paint(*square, kLabelColour);
+      menu->closeButton = square;
+    }
     menu->closeButton->anchorX = menu->closeButton->anchorY = 0;
     menu->closeButton->x = 140;
     menu->closeButton->y = -10;

@@ -80,7 +80,7 @@ class SettingsMenu : public eng::Group {
   std::shared_ptr<eng::Group> content, panel;
   std::shared_ptr<eng::Rect> panelBackground;
   std::shared_ptr<eng::Group> settingsButton;
-  std::shared_ptr<eng::Image> closeButton;
+  eng::ObjectPtr closeButton;
   std::shared_ptr<Radio> soundToggle, musicToggle;
   std::shared_ptr<eng::Group> languages;  // the languages block
   std::shared_ptr<eng::ScrollView> langList;

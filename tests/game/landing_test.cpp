@@ -141,7 +141,7 @@ TEST_P(LandingLayout, EverythingOnScreenAndCaptured) {
   }
   t.e().touch(eng::TouchPhase::Ended, x, y - 60);
   t.f.advance(1500);
-  t.tapOn(*l.settings()->rows.at(1));
+  t.tapOn(*l.settings()->rows.at(l.settings()->rows.size() - 3));
   t.f.advance(50);
   capture("settings-scrolled");
 }
@@ -339,6 +339,32 @@ TEST(Landing, ExitStopsThePulseAndTheScrollBar) {
   const float s = icon->xScale;
   t.f.advance(300);
   EXPECT_EQ(icon->xScale, s);
+}
+
+}  // namespace
+}  // namespace game::test
+
+namespace game::test {
+namespace {
+
+TEST(Landing, WithoutItsPicturesItStillOpensClosesItsPanelAndLeaves) {
+  GameOptions o;
+  o.resourceDir = GameFixture::fixtureRes();
+  LandingFixture t(o);
+  ASSERT_EQ(t.current(), "Scenes.scene-landing");
+  EXPECT_FALSE(t.landing()->playPicture());
+  // The settings button's wide strip still answers, and the stand-in close square closes.
+  auto& m = t.menu();
+  t.tapOn(*m.settingsButton);
+  ASSERT_TRUE(m.isOpen());
+  t.f.advance(300);
+  t.tapOn(*m.closeButton);
+  EXPECT_FALSE(m.isOpen());
+  for (int i = 0; i < 16; ++i)
+    t.f.tap(24.f * static_cast<float>(i), 300);  // the bottom row, short of the settings button
+  t.f.advance(600);
+  EXPECT_TRUE(t.f.back());
+  EXPECT_TRUE(t.e().exitRequested());
 }
 
 }  // namespace
