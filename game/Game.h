@@ -122,6 +122,11 @@ class Game {
   // Where the animal photos live: the text before "qmb-animals/AnimalsImages/..." in a photo URL. Empty
   // means the photos of the resource tree itself, as a file URL.
   std::string photoHost;
+  // The maker's web service (scheme and host) for the house advert and the apps list. Empty: the game
+  // asks it nothing.
+  std::string makerServiceHost;
+  // The house advert's start-of-run step has run.
+  bool house_init = false;
   // How many times the facts popup's parental gate has been passed in this run.
   int parental_g_count = 0;
 

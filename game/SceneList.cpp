@@ -4,6 +4,7 @@
 #include "game/Game.h"
 #include "game/Scenes/scene-landing.h"
 #include "game/Scenes/scene-menu.h"
+#include "game/common/scene-info.h"
 #include "game/transition-helper.h"
 
 namespace game {
@@ -14,6 +15,7 @@ void registerScenes(Game& g) {
   sm.registerScene("transition-helper-ADS", [&g] { return std::make_unique<TransitionHelperAds>(g); });
   registerLandingScenes(g);
   registerMenuScenes(g);
+  registerKitScenes(g);
 }
 
 }  // namespace game
