@@ -44,18 +44,18 @@ std::shared_ptr<eng::Text> rowText(eng::Display& d, eng::Group& row, const std::
 }
 
 void layRowText(eng::Display& d, LanguageRow& row, const LanguageEntry& entry, bool rightAligned) {
-  std::vector<std::string> pieces;
+  std::vector<std::string> runs;
   if (entry.name != entry.value && hasRightToLeft(entry.value))
-    pieces = {entry.name + " (", entry.value, ")"};
+    runs = {entry.name + " (", entry.value, ")"};
   else
-    pieces = {row.label};
+    runs = {row.label};
   float total = 0;
-  for (const auto& p : pieces) {
+  for (const auto& p : runs) {
     row.texts.push_back(rowText(d, row, p));
     total += row.texts.back()->width();
   }
   float x = rightAligned ? std::max(0.f, kRowTextWidth - total) : 0;
-  // Fonts of different scripts stand at different heights: the pieces share the first one's middle.
+  // Fonts of different scripts stand at different heights: the runs share the first one's middle.
   const float middle = row.texts.front()->y + row.texts.front()->height() / 2;
   for (const auto& t : row.texts) {
     t->x = x;

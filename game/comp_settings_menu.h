@@ -52,7 +52,7 @@ class LanguageRow : public eng::Group {
   std::shared_ptr<eng::Rect> band;
   // What the row says: the English name, and the native one in parentheses when it differs.
   std::string label;
-  // The pieces it is drawn in: one text, or three when the native name is in a right-to-left script
+  // The runs of text it is drawn in: one text, or three when the native name is in a right-to-left script
   // (a text takes one font and one direction, and no single one draws both names).
   std::vector<std::shared_ptr<eng::Text>> texts;
   std::string value;      // English name
