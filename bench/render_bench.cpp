@@ -145,6 +145,20 @@ void runFrame(benchmark::State& state, Scene& s) {
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
+// Frames back to back as a loop would run them: the rasteriser works on one frame while the next is built.
+void runThroughput(benchmark::State& state, Scene& s) {
+  if (!s.gl) {
+    state.SkipWithError("no GL context");
+    return;
+  }
+  for (auto _ : state) {
+    s.move();
+    s.engine->advance(s.engine->frameMs());
+  }
+  s.gl->finish();
+  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
 void BM_SpritesCpu(benchmark::State& state) {
   auto s = spriteScene(static_cast<int>(state.range(0)));
   runCpu(state, *s);
@@ -162,6 +176,12 @@ BENCHMARK(BM_SpritesFrame)
     ->Arg(50000)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
+
+void BM_SpritesLoop(benchmark::State& state) {
+  auto s = spriteScene(static_cast<int>(state.range(0)));
+  runThroughput(state, *s);
+}
+BENCHMARK(BM_SpritesLoop)->Arg(7500)->Arg(10000)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void BM_MixedSceneCpu(benchmark::State& state) {
   auto s = mixedScene();

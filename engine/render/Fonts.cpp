@@ -46,6 +46,8 @@ const SystemFallback kSystemFallbacks[] = {
     {Script::Arabic, true, "truetype/noto/NotoSansArabic-Bold.ttf", 0},
     {Script::Cjk, false, "opentype/noto/NotoSansCJK-Regular.ttc", 2},  // SC face
     {Script::Cjk, true, "opentype/noto/NotoSansCJK-Bold.ttc", 2},
+    {Script::Japanese, false, "opentype/noto/NotoSansCJK-Regular.ttc", 0},  // JP face
+    {Script::Japanese, true, "opentype/noto/NotoSansCJK-Bold.ttc", 0},
     {Script::Korean, false, "opentype/noto/NotoSansCJK-Regular.ttc", 1},  // KR face
     {Script::Korean, true, "opentype/noto/NotoSansCJK-Bold.ttc", 1},
     {Script::Latin, false, "truetype/dejavu/DejaVuSans.ttf", 0},
@@ -167,14 +169,16 @@ void breakParagraph(TTF_Font* f, const std::string& p, int maxW, std::vector<std
 }  // namespace
 
 Script detectScript(const std::string& s) {
+  bool han = false;
   size_t i = 0;
   while (i < s.size()) {
     const uint32_t c = decode(s, i);
     if (isArabic(c)) return Script::Arabic;
     if (isHangul(c)) return Script::Korean;
-    if (isHanOrKana(c) && c != 0x3000) return Script::Cjk;
+    if (c >= 0x3040 && c <= 0x30FF) return Script::Japanese;
+    if (isHanOrKana(c) && c != 0x3000) han = true;
   }
-  return Script::Latin;
+  return han ? Script::Cjk : Script::Latin;
 }
 
 Fonts::Fonts(std::string resourceDir) : resDir_(std::move(resourceDir)) {
@@ -225,9 +229,18 @@ Fonts::FaceRef Fonts::named(const std::string& name) {
 }
 
 Fonts::FaceRef Fonts::fallback(Script script, bool bold) {
-  const char* key = script == Script::Arabic ? "arabic" : script == Script::Cjk ? "cjk" : "korean";
-  if (script != Script::Latin) {
+  const char* key = script == Script::Arabic     ? "arabic"
+                    : script == Script::Japanese ? "japanese"
+                    : script == Script::Korean   ? "korean"
+                                                 : "cjk";
+  if (script == Script::Latin) {
+    auto sys = names_.find("system");
+    if (sys != names_.end() && exists(sys->second)) return {sys->second, 0};
+  } else {
     auto it = fallbacks_.find(key);
+    // Japanese without a font of its own is drawn with the Chinese one, which has kana too.
+    if ((it == fallbacks_.end() || !exists(it->second)) && script == Script::Japanese)
+      it = fallbacks_.find("cjk");
     if (it != fallbacks_.end() && exists(it->second)) return {it->second, 0};
   }
   for (int pass = 0; pass < 2; ++pass)
@@ -256,8 +269,13 @@ bool Fonts::covers(const FaceRef& face, const std::string& text) {
 Fonts::FaceRef Fonts::faceFor(const std::string& name, const std::string& text) {
   const FaceRef base = named(name);
   const Script script = detectScript(text);
-  if (script == Script::Latin) return base;
   const bool bold = lower(name).find("bold") != std::string::npos;
+  if (script == Script::Latin) {
+    // Cyrillic or accented letters the named font lacks come from the system font.
+    if (covers(base, text)) return base;
+    const FaceRef sys = fallback(Script::Latin, bold);
+    return !sys.file.empty() && covers(sys, text) ? sys : base;
+  }
   FaceRef fb = fallback(script, bold);
   // A cut-down fallback may lack a character: the system's full font then serves, when installed.
   if (!fb.file.empty() && !covers(fb, text)) {

@@ -15,9 +15,10 @@ typedef struct _TTF_Font TTF_Font;
 
 namespace eng {
 
-enum class Script { Latin, Arabic, Cjk, Korean };
+enum class Script { Latin, Arabic, Cjk, Japanese, Korean };
 
-// The script a text needs a font for: the first Arabic, Hangul or Han/Kana character decides.
+// The script a text needs a font for: the first Arabic, Hangul or Han character decides; kana anywhere
+// makes Han text Japanese.
 Script detectScript(const std::string& utf8);
 
 // Glyph coverage of a laid-out text, one byte per pixel, top row first.
@@ -62,7 +63,7 @@ class Fonts : public TextMeasurer {
 
   std::string resDir_;
   std::map<std::string, std::string> names_;      // lower-cased name -> file
-  std::map<std::string, std::string> fallbacks_;  // "arabic", "cjk", "korean" -> file
+  std::map<std::string, std::string> fallbacks_;  // "arabic", "cjk", "japanese", "korean" -> file
   struct Key {
     FaceRef face;
     int size;

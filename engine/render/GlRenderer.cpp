@@ -1228,6 +1228,8 @@ struct GlRenderer::Impl {
     glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     glActiveTexture(GL_TEXTURE0);
     replay(fbo, W, H);
+    // Hand the frame to the rasteriser now; a window's swap does the same.
+    if (target == RenderTarget::Offscreen) glFlush();
     lastW = W, lastH = H;
   }
 

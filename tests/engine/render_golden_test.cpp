@@ -2,6 +2,7 @@
 // script choice and line breaking.
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
+#include <SDL2/SDL_ttf.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -301,13 +302,29 @@ TEST(Fonts, ScriptDecidesTheFace) {
     const char* text;
     Script script;
   } cases[] = {
-      {"Hello", Script::Latin}, {"Привет", Script::Latin}, {"مرحبا", Script::Arabic}, {"小狐狸", Script::Cjk},
-      {"きつね", Script::Cjk},  {"여우", Script::Korean},  {"Fox 狐狸", Script::Cjk}, {"", Script::Latin},
+      {"Hello", Script::Latin}, {"Привет", Script::Latin},    {"مرحبا", Script::Arabic},
+      {"小狐狸", Script::Cjk},  {"きつね", Script::Japanese}, {"狐とりんご", Script::Japanese},
+      {"여우", Script::Korean}, {"Fox 狐狸", Script::Cjk},    {"", Script::Latin},
   };
   for (const auto& c : cases) EXPECT_EQ(detectScript(c.text), c.script) << c.text;
   Fonts f(TEST_FIXTURES);
   EXPECT_NE(f.faceFor("Roboto-Bold.ttf", "Hi").file, f.faceFor("Roboto-Bold.ttf", "مرحبا").file);
   EXPECT_NE(f.faceFor("arial", "여우").file, f.faceFor("arial", "Hi").file);
+  // A named font without Cyrillic gives way to one that has it; every script's face has its letters.
+  struct Need {
+    const char* font;
+    const char* text;
+    uint32_t letter;
+  } needs[] = {{"DoctorSoosBold.ttf", "Привет", 0x041F}, {"Roboto-Bold.ttf", "Привет", 0x041F},
+               {"Courier New Bold", "Привет", 0x041F},   {"Helvetica", "여우", 0xC5EC},
+               {"arial", "狐とりんご", 0x308A},          {"RobotoCondensed-Regular", "مرحبا", 0x0645}};
+  for (const auto& n : needs) {
+    const auto face = f.faceFor(n.font, n.text);
+    TTF_Font* font = TTF_OpenFontIndex(face.file.c_str(), 20, face.index);
+    ASSERT_NE(font, nullptr) << face.file;
+    EXPECT_TRUE(TTF_GlyphIsProvided32(font, n.letter)) << n.font << " " << n.text << " " << face.file;
+    TTF_CloseFont(font);
+  }
 }
 
 TEST(Fonts, MeasuresHeadlessAndWrapsInTheBox) {
