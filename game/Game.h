@@ -86,6 +86,13 @@ class Game {
   // The app's page in the store, followed by `apkID`. A phone's store app opens "market://details?id=";
   // the desktop opens only web links, so the game goes to the store's web page.
   std::string storePageBase = "https://play.google.com/store/apps/details?id=";
+  // The publisher's apps in the store as a web page (a phone's store app opens "market://search?q=pub:").
+  std::string publisherPage = "https://play.google.com/store/search?q=pub:Tolvaro";
+  // The maker's support address, and its social page: the network's app link first, the web page when
+  // that link does not open.
+  std::string supportMail = "hello@tolvaro.example";
+  std::string socialAppLink = "fb://page/104729361";
+  std::string socialWebPage = "https://www.facebook.com/tolvaro.games";
   std::string appID = "562048317";
   int gcomp = 2;
   double globalScale = 1;
@@ -129,6 +136,8 @@ class Game {
   bool house_init = false;
   // How many times the facts popup's parental gate has been passed in this run.
   int parental_g_count = 0;
+  // The more-apps list has been shown shuffled once in this run.
+  bool has_shuffled = false;
 
   // Helpers every subsystem uses.
   template <class T>

@@ -5,6 +5,7 @@
 #include "game/Scenes/scene-landing.h"
 #include "game/Scenes/scene-menu.h"
 #include "game/common/scene-info.h"
+#include "game/Scenes/scene-parents.h"
 #include "game/transition-helper.h"
 
 namespace game {
@@ -16,6 +17,7 @@ void registerScenes(Game& g) {
   registerLandingScenes(g);
   registerMenuScenes(g);
   registerKitScenes(g);
+  registerParentsScenes(g);
 }
 
 }  // namespace game
