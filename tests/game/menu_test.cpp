@@ -8,6 +8,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -343,7 +344,9 @@ TEST(Menu, SwipesAndDotsTurnEverySlide) {
   EXPECT_TRUE(popped(*m.slides()[4]));
   EXPECT_FALSE(m.slides()[1]->hasShown);
   m.pager()->jumpToSlide(1, 0);
-  t.f.advance(600);
+  t.f.advance(200);
+  EXPECT_TRUE(popped(*m.slides()[0]));  // shown already: no second pop-in
+  t.f.advance(400);
   for (int k = 2; k <= 9; ++k) {
     t.swipe(-100);
     t.f.advance(1800);
@@ -364,6 +367,43 @@ TEST(Menu, SwipesAndDotsTurnEverySlide) {
   }
   EXPECT_TRUE(t.visits.empty());
   EXPECT_EQ(t.globals()._G_SLIDE_INDEX, 5);  // turning pages alone leaves it
+}
+
+// The animals of a slide start growing one by one, at distinct multiples of 100 ms up to 900 ms.
+TEST(Menu, PopInStartsEachAnimalAtItsOwnTurn) {
+  MenuFixture t;
+  t.globals()._G_SLIDE_INDEX = 1;
+  eng::SceneOptions o;
+  o.effect = eng::SceneEffect::None;
+  t.e().scenes().gotoScene("Scenes.scene-menu", o);
+  const auto& slide = *t.menu()->slides()[0];
+  const double start = t.e().nowMs();
+  size_t shown = 0;
+  for (int k = 1; k <= 9; ++k) {
+    t.f.advance(start + 100.0 * k + 50 - t.e().nowMs());
+    const size_t now = static_cast<size_t>(std::count_if(
+        slide.images.begin(), slide.images.end(), [](const MenuAnimal& a) { return a.picture->isVisible; }));
+    EXPECT_LE(now, shown + 1) << k * 100 << " ms";
+    shown = now;
+  }
+  EXPECT_EQ(shown, slide.images.size());
+  t.f.advance(900);
+  EXPECT_TRUE(popped(slide));
+}
+
+// Each visit draws the shower's animal anew from its ten.
+TEST(Menu, ShowerMovesBetweenVisits) {
+  MenuFixture t;
+  std::set<std::string> carriers;
+  for (int i = 0; i < 12; ++i) {
+    SceneMenu& m = t.open(1);
+    ASSERT_TRUE(m.showerIcon());
+    const auto& rows = washing_icon_anchors();
+    EXPECT_TRUE(std::any_of(rows.begin(), rows.end(),
+                            [&](const WashingAnchor& r) { return r.name == m.showerAnimal(); }));
+    carriers.insert(m.showerAnimal());
+  }
+  EXPECT_GT(carriers.size(), 3u);
 }
 
 // What a touch does by how far sideways it ends from where it began: animals 20 units, icons 10, home 15,
