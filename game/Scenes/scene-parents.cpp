@@ -176,14 +176,18 @@ void SceneParents::create(const eng::Value&) {
   privacy_->anchorX = 1;
   privacy_->x = W - 20;
   privacy_->y = 20 + 51.0f / 2;
-  Game& g = g_;
+  const std::weak_ptr<bool> alive = alive_;
   onTap(
       *privacy_,
-      [&g] {
-        if (g.engine.scenes().isChanging()) return;
-        eng::SceneOptions o;
-        o.modal = true;
-        g.engine.scenes().showOverlay(kPrivacy, std::move(o));
+      [this, alive] {
+        // Opened on the next frame: the tap that ends this touch would otherwise land on the new page.
+        g_.engine.after(0, [this, alive](int) {
+          if (alive.expired() || g_.engine.scenes().isChanging() || !g_.engine.scenes().overlayName().empty())
+            return;
+          eng::SceneOptions o;
+          o.modal = true;
+          g_.engine.scenes().showOverlay(kPrivacy, std::move(o));
+        });
       },
       TapRule{TapRule::kAnyDistance, false, false});
 }

@@ -1,0 +1,222 @@
+// The privacy overlay: the copy of the privacy text in the temporary directory (made, kept, made again
+// when stale or cut short, never half written), the web view it shows, closing by its button at the end
+// of the touch and by the back key, over the parents' area, and the page scrolled and drawn.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <fstream>
+
+#include "GrownUpsFixture.h"
+
+namespace game::test {
+namespace {
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+void writeFile(const std::string& path, const std::string& data) {
+  std::ofstream(path, std::ios::binary) << data;
+}
+ino_t inodeOf(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+void openOverParents(GrownUpsFixture& t) {
+  t.tapOn(*t.landing()->parentsButton());
+  t.settle();
+  ASSERT_EQ(t.current(), "Scenes.scene-parents");
+  t.tapOn(*t.parents()->privacyText());
+  t.f.advance(50);
+  ASSERT_EQ(t.overlay(), "common.scene-privacy");
+}
+
+TEST(PrivacyCopy, MadeOnceKeptWhileCurrentAndMadeAgainWhenStaleOrCut) {
+  GrownUpsFixture t;
+  const std::string source = readFile(t.e().files().path("Privacy.txt", eng::Dir::Resource));
+  ASSERT_GT(source.size(), 100u);
+  const std::string copy = t.e().files().path("Privacy.htm", eng::Dir::Temporary);
+  ASSERT_FALSE(std::filesystem::exists(copy));
+
+  ASSERT_TRUE(ScenePrivacy::refreshCopy(t.g()));
+  EXPECT_EQ(readFile(copy), source);
+  // Current: left alone, not even rewritten.
+  const ino_t first = inodeOf(copy);
+  ASSERT_TRUE(ScenePrivacy::refreshCopy(t.g()));
+  EXPECT_EQ(inodeOf(copy), first);
+
+  // An older text (an update shipped a new one) and a copy cut short are both made again.
+  for (const std::string& stale :
+       {std::string("<p>The old policy.</p>"), source.substr(0, source.size() / 2)}) {
+    writeFile(copy, stale);
+    ASSERT_TRUE(ScenePrivacy::refreshCopy(t.g()));
+    EXPECT_EQ(readFile(copy), source);
+  }
+  // Nothing but the copy was left in the temporary directory (the write goes through a name beside it).
+  size_t files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(t.f.tempDir)) {
+    (void)entry;
+    ++files;
+  }
+  EXPECT_EQ(files, 1u);
+}
+
+TEST(PrivacyCopy, CopyFileSaysWhyItFails) {
+  GrownUpsFixture t;
+  const auto& files = t.e().files();
+  writeFile(files.path("empty.txt", eng::Dir::Temporary), "");
+  writeFile(files.path("some.txt", eng::Dir::Temporary), "some text");
+  struct Case {
+    std::string from;
+    eng::Dir fromDir;
+    std::string to;
+    eng::Dir toDir;
+    bool ok;
+    std::string line;
+  };
+  const Case cases[] = {
+      {"some.txt", eng::Dir::Temporary, "copy.txt", eng::Dir::Temporary, true, ""},
+      {"missing.txt", eng::Dir::Temporary, "copy2.txt", eng::Dir::Temporary, false, "cannot be opened"},
+      {"some.txt", eng::Dir::Temporary, "../outside.txt", eng::Dir::Temporary, false,
+       "writeFileName open error!"},
+      {"some.txt", eng::Dir::Temporary, "Privacy.txt", eng::Dir::Resource, false,
+       "writeFileName open error!"},
+      {"empty.txt", eng::Dir::Temporary, "copy3.txt", eng::Dir::Temporary, false, "read error!"},
+      {"some.txt", eng::Dir::Temporary, "no-such-folder/copy.txt", eng::Dir::Temporary, false,
+       "write error!"},
+  };
+  for (const auto& c : cases) {
+    eng::Console::clear();
+    EXPECT_EQ(copyFile(files, c.from, c.fromDir, c.to, c.toDir), c.ok) << c.to;
+    if (!c.line.empty()) {
+      EXPECT_TRUE(eng::Console::contains(c.line)) << c.to;
+    }
+    if (!c.ok && c.toDir == eng::Dir::Temporary && eng::Files::isSafeName(c.to)) {
+      EXPECT_FALSE(std::filesystem::exists(files.path(c.to, c.toDir))) << c.to;
+    }
+  }
+  EXPECT_EQ(readFile(files.path("copy.txt", eng::Dir::Temporary)), "some text");
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(t.f.tempDir).parent_path() / "outside.txt"));
+}
+
+// Over the parents' area: the page of the copy at its place, no link followed; the close button acts
+// when its touch ends, not when it begins; then the area's own back-key entry is on top again.
+TEST(PrivacyOverlay, ClosesWithItsButtonAtTheEndOfTheTouch) {
+  GrownUpsFixture t;
+  openOverParents(t);
+  const float W = t.e().screen().actualWidth(), H = t.e().screen().actualHeight();
+  const auto made = t.f.nativePtr->callsNamed("makeWebView");
+  ASSERT_EQ(made.size(), 1u);
+  auto number = [](float v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v));
+    return std::string(buf);
+  };
+  EXPECT_EQ(made[0].args, (std::vector<std::string>{"10", "20", number(W - 50), number(H - 40)}));
+  EXPECT_EQ(t.f.nativePtr->callsNamed("webView.loadFile")[0].args,
+            (std::vector<std::string>{"Privacy.htm", "temporary"}));
+  EXPECT_EQ(t.f.nativePtr->callsNamed("webView.setRequestHandler").size(), 1u);
+  EXPECT_EQ(t.f.nativePtr->openWebViews(), 1u);
+  EXPECT_EQ(t.g().backbutton->size(), 2u);
+
+  ScenePrivacy& p = *t.privacy();
+  const auto close = p.closeButton()->contentBounds();
+  EXPECT_NEAR((close.xMin + close.xMax) / 2, W - 20, 0.01f);
+  EXPECT_NEAR((close.yMin + close.yMax) / 2, 40, 0.01f);
+  EXPECT_NEAR(close.width(), 30, 0.01f);
+  EXPECT_FLOAT_EQ(p.backdrop()->alpha, 0.85f);
+
+  float x, y;
+  GrownUpsFixture::centreOf(*p.closeButton(), x, y);
+  t.e().touch(eng::TouchPhase::Began, x, y);
+  t.f.advance(100);
+  EXPECT_EQ(t.overlay(), "common.scene-privacy");
+  t.e().touch(eng::TouchPhase::Ended, x + 2, y);
+  EXPECT_EQ(t.overlay(), "");
+  EXPECT_EQ(t.f.nativePtr->openWebViews(), 0u);
+  EXPECT_EQ(t.g().backbutton->size(), 1u);
+  EXPECT_TRUE(t.opened().empty());
+  t.settle();
+  // Opened again, built anew; and the area's handler is the one the back key now runs.
+  t.tapOn(*t.parents()->privacyText());
+  t.f.advance(50);
+  EXPECT_EQ(t.overlay(), "common.scene-privacy");
+  EXPECT_EQ(t.f.nativePtr->callsNamed("makeWebView").size(), 2u);
+  t.tapOn(*t.privacy()->closeButton());
+  t.settle();
+  t.f.back();
+  t.settle();
+  EXPECT_EQ(t.current(), "Scenes.scene-landing");
+}
+
+TEST(PrivacyOverlay, BackKeyClosesItFirstThenTheArea) {
+  GrownUpsFixture t;
+  openOverParents(t);
+  t.f.back();
+  EXPECT_EQ(t.overlay(), "");
+  EXPECT_EQ(t.f.nativePtr->openWebViews(), 0u);
+  EXPECT_EQ(t.g().backbutton->size(), 1u);
+  t.settle();
+  EXPECT_EQ(t.current(), "Scenes.scene-parents");
+  t.f.back();
+  t.settle();
+  EXPECT_EQ(t.current(), "Scenes.scene-landing");
+}
+
+// With no privacy text shipped the copy fails, and the page opens all the same on whatever the temporary
+// directory holds (nothing, the first time); the overlay still closes.
+TEST(PrivacyOverlay, OpensWhenTheCopyFails) {
+  GrownUpsOptions o;
+  o.game.resourceDir = GameFixture::fixtureRes();
+  GrownUpsFixture t(o);
+  eng::Console::clear();
+  t.e().scenes().showOverlay("common.scene-privacy", {.modal = true});
+  t.f.advance(50);
+  ASSERT_EQ(t.overlay(), "common.scene-privacy");
+  EXPECT_TRUE(eng::Console::contains("copyFile"));
+  EXPECT_EQ(t.f.nativePtr->callsNamed("webView.loadFile").size(), 1u);
+  EXPECT_FALSE(std::filesystem::exists(t.e().files().path("Privacy.htm", eng::Dir::Temporary)));
+  t.f.back();
+  EXPECT_EQ(t.overlay(), "");
+  EXPECT_EQ(t.f.nativePtr->openWebViews(), 0u);
+}
+
+// The desktop's page: the text of the copy, scrolled by a drag, drawn before and after; closing the page
+// by its own button takes the overlay with it.
+TEST(PrivacyOverlay, PageScrollsAndIsDrawn) {
+  GrownUpsOptions o;
+  o.fonts = true;
+  o.pages = true;
+  GrownUpsFixture t(o);
+  openOverParents(t);
+  ASSERT_EQ(t.pageNative->pages.size(), 1u);
+  eng::WebPage& page = *t.pageNative->pages[0];
+  ASSERT_FALSE(page.paragraphs().empty());
+  EXPECT_EQ(page.paragraphs()[0].text, "Privacy policy");
+  ASSERT_GT(page.contentHeight(), t.e().screen().actualHeight() - 40);
+  t.capture("privacy-top");
+
+  const float x = 200, y0 = 250;
+  t.e().touch(eng::TouchPhase::Began, x, y0);
+  for (int i = 1; i <= 10; ++i) {
+    t.e().touch(eng::TouchPhase::Moved, x, y0 - 20.f * i);
+    t.f.advance(16);
+  }
+  t.e().touch(eng::TouchPhase::Ended, x, y0 - 200);
+  EXPECT_LT(page.scrollOffset(), -150);
+  EXPECT_EQ(t.overlay(), "common.scene-privacy");
+  t.capture("privacy-scrolled");
+
+  float cx, cy;
+  page.closeButtonCentre(cx, cy);
+  t.f.tap(cx, cy);
+  t.f.advance(50);
+  EXPECT_TRUE(page.isRemoved());
+  EXPECT_EQ(t.overlay(), "");
+  EXPECT_EQ(t.g().backbutton->size(), 1u);
+  t.capture("privacy-closed");
+}
+
+}  // namespace
+}  // namespace game::test
