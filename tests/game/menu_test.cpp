@@ -18,7 +18,10 @@
 #include "engine/render/GlRenderer.h"
 #include "game/Classes/AnimalAnimation.h"
 #include "game/Classes/Slider.h"
+#include "game/SceneList.h"
+#include "game/Scenes/scene-landing.h"
 #include "game/Scenes/scene-menu.h"
+#include "game/Scenes/scene-puzzle.h"
 #include "game/common/comp_backbutton.h"
 #include "support/GameFixture.h"
 
@@ -692,5 +695,47 @@ INSTANTIATE_TEST_SUITE_P(Screens, MenuLayout,
                          [](const auto& info) {
                            return std::to_string(info.param.w) + "x" + std::to_string(info.param.h);
                          });
+
+// The real screens around the menu: the landing's play button leads here, an animal to its puzzle, and
+// the back key walks back to the menu, to the landing screen and out of the game.
+TEST(MenuRoad, LandingToPuzzleAndBackByTheBackKey) {
+  GameFixture f;
+  eng::Console::setQuiet(true);
+  registerScenes(*f.g);
+  registerPuzzleScenes(*f.g);
+  f.start();
+  f.engine->random().seed(20270101);
+  f.advance(100);
+  auto& sm = f.engine->scenes();
+  ASSERT_EQ(sm.currentName(), "Scenes.scene-landing");
+  auto* landing = dynamic_cast<SceneLanding*>(sm.scene("Scenes.scene-landing"));
+  ASSERT_TRUE(landing && landing->playPicture());
+  const auto play = landing->playPicture()->contentBounds();
+  f.tap((play.xMin + play.xMax) / 2, (play.yMin + play.yMax) / 2);
+  f.advance(2500);
+  ASSERT_EQ(sm.currentName(), "Scenes.scene-menu");
+  auto* menu = dynamic_cast<SceneMenu*>(sm.scene("Scenes.scene-menu"));
+  ASSERT_TRUE(menu);
+  const int slide = menu->pager()->currentIndex();
+  const MenuAnimal& a = menu->slides()[static_cast<size_t>(slide - 1)]->images.back();
+  const std::string name = a.scene;
+  const auto b = a.picture->contentBounds();
+  f.tap((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
+  f.advance(1000);
+  ASSERT_EQ(sm.currentName(), "Scenes.scene-puzzle");
+  EXPECT_EQ(dynamic_cast<ScenePuzzle*>(sm.scene("Scenes.scene-puzzle"))->animal(), name);
+  EXPECT_TRUE(f.back());
+  f.advance(3000);
+  ASSERT_EQ(sm.currentName(), "Scenes.scene-menu");
+  EXPECT_EQ(dynamic_cast<SceneMenu*>(sm.scene("Scenes.scene-menu"))->pager()->currentIndex(), slide);
+  EXPECT_EQ(f.g->backbutton->size(), 1u);
+  EXPECT_TRUE(f.back());
+  f.advance(1000);
+  ASSERT_EQ(sm.currentName(), "Scenes.scene-landing");
+  EXPECT_FALSE(f.engine->exitRequested());
+  f.back();
+  EXPECT_TRUE(f.engine->exitRequested());
+  eng::Console::setQuiet(false);
+}
 
 }  // namespace game::test
