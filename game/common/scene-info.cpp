@@ -175,23 +175,36 @@ void SceneInfo::buildOtherApps(const std::shared_ptr<eng::Group>& panel) {
     auto card = pictureOr(d, page.get(), std::string(kDir) + "appdata/" + app.image, 384, 187.5f);
     card->x = W / 2;
     card->y = H / 2;
-    const std::string apk = app.apk;
-    // The card hears a tap and lets the touch on to the pager, so a swipe on it still turns the page.
-    onTap(
-        *card,
-        [this, apk] {
-          Game& g = g_;
-          leaveThroughGate([&g, apk] {
-            if (!g.native().showAppStore({"", apk, {"google"}}))
-              eng::Console::print("scene-info: the store page of " + apk + " did not open");
-          });
-        },
-        TapRule{kHotSpotSlop, false, false});
     cards_.push_back(card);
     pages.push_back(page);
   }
   pager_ = comp_slideView_info::create(g_, pages, {true, true}, std::nullopt, 0, 70);
   panel->insert(pager_);
+
+  // The pager follows every touch of a card too: the card keeps the touch, so that it hears the end the
+  // pager would otherwise take from it, and hands each phase on to the pager.
+  std::weak_ptr<int> life = life_;
+  for (size_t i = 0; i < cards_.size(); ++i) {
+    const std::weak_ptr<eng::DisplayObject> weakCard = cards_[i];
+    auto tap = std::make_shared<TapRecognizer>(TapRule{kHotSpotSlop, false, false});
+    const std::string apk = other_apps()[i].apk;
+    cards_[i]->addTouchListener([this, life, weakCard, tap, apk](const eng::TouchEvent& e) {
+      if (life.expired()) return false;
+      const bool press = tap->onTouch(e);
+      if (const auto& surface = pager_->surface()) {
+        surface->deliverTouch(e);
+        if (e.phase == eng::TouchPhase::Began)
+          if (auto card = weakCard.lock()) g_.engine.input().setFocus(card);
+      }
+      if (!press) return true;
+      Game& g = g_;
+      leaveThroughGate([&g, apk] {
+        if (!g.native().showAppStore({"", apk, {"google"}}))
+          eng::Console::print("scene-info: the store page of " + apk + " did not open");
+      });
+      return true;
+    });
+  }
 }
 
 void SceneInfo::buildRate(const std::shared_ptr<eng::Group>& panel) {

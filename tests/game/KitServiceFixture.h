@@ -1,0 +1,279 @@
+// A started game whose network is the real one, and a small web server on 127.0.0.1 that stands for the
+// maker's web service: each path answers what the test sets, and every request it heard is logged.
+#pragma once
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/audio/RecordingBackend.h"
+#include "engine/core/Console.h"
+#include "engine/core/Engine.h"
+#include "engine/io/KeyValueStore.h"
+#include "engine/native/RecordingNative.h"
+#include "engine/net/Network.h"
+#include "game/Game.h"
+#include "game/common/comp_parental-gate.h"
+#include "game/config.h"
+#include "game/main.h"
+#include "game/plugin/library.h"
+#include "support/GameFixture.h"
+
+namespace game::test {
+
+struct Reply {
+  int status = 200;
+  std::string body;
+  bool stall = false;  // headers and part of the body, then silence until the server stops
+};
+
+class ServiceServer {
+ public:
+  ServiceServer() {
+    listener_ = socket(AF_INET, SOCK_STREAM, 0);
+    const int yes = 1;
+    setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(listener_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    listen(listener_, 64);
+    socklen_t len = sizeof addr;
+    getsockname(listener_, reinterpret_cast<sockaddr*>(&addr), &len);
+    port_ = ntohs(addr.sin_port);
+    acceptor_ = std::thread([this] { acceptLoop(); });
+  }
+  ~ServiceServer() {
+    stop_ = true;
+    acceptor_.join();
+    const std::lock_guard lock(mutex_);
+    for (auto& t : handlers_) t.join();
+    close(listener_);
+  }
+  std::string host() const { return "http://127.0.0.1:" + std::to_string(port_); }
+  std::string url(const std::string& path) const { return host() + path; }
+  // The answer to a request target (path and query, exactly as asked); unknown targets get a 404.
+  void set(const std::string& target, Reply r) {
+    const std::lock_guard lock(mutex_);
+    replies_[target] = std::move(r);
+  }
+  std::vector<std::string> heard() {
+    const std::lock_guard lock(mutex_);
+    return heard_;
+  }
+  size_t count(const std::string& prefix) {
+    size_t n = 0;
+    for (const auto& h : heard()) n += h.rfind(prefix, 0) == 0;
+    return n;
+  }
+
+ private:
+  int listener_ = -1;
+  int port_ = 0;
+  std::atomic<bool> stop_{false};
+  std::thread acceptor_;
+  std::mutex mutex_;
+  std::vector<std::thread> handlers_;
+  std::map<std::string, Reply> replies_;
+  std::vector<std::string> heard_;
+
+  void acceptLoop() {
+    while (!stop_) {
+      pollfd p{listener_, POLLIN, 0};
+      if (poll(&p, 1, 50) <= 0) continue;
+      const int fd = accept(listener_, nullptr, nullptr);
+      if (fd < 0) continue;
+      const std::lock_guard lock(mutex_);
+      handlers_.emplace_back([this, fd] { serve(fd); });
+    }
+  }
+  static void send(int fd, const std::string& s) { (void)::send(fd, s.data(), s.size(), MSG_NOSIGNAL); }
+  void serve(int fd) {
+    using namespace std::chrono_literals;
+    std::string request;
+    char buf[1024];
+    while (request.find("\r\n\r\n") == std::string::npos) {
+      const ssize_t n = recv(fd, buf, sizeof buf, 0);
+      if (n <= 0) break;
+      request.append(buf, static_cast<size_t>(n));
+    }
+    const auto start = request.find(' ') + 1;
+    const std::string target = request.substr(start, request.find(' ', start) - start);
+    Reply r{404, "not found"};
+    {
+      const std::lock_guard lock(mutex_);
+      heard_.push_back(target);
+      if (auto it = replies_.find(target); it != replies_.end()) r = it->second;
+    }
+    const std::string head = "HTTP/1.1 " + std::to_string(r.status) + (r.status == 200 ? " OK" : " Other") +
+                             "\r\nContent-Length: " + std::to_string(r.body.size()) +
+                             "\r\nConnection: close\r\n\r\n";
+    if (r.stall) {
+      send(fd, head + r.body.substr(0, r.body.size() / 2));
+      while (!stop_) std::this_thread::sleep_for(10ms);
+    } else {
+      send(fd, head + r.body);
+    }
+    shutdown(fd, SHUT_RDWR);
+    close(fd);
+  }
+};
+
+inline std::string readWhole(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+struct NetGameOptions {
+  std::string model = "Desktop";
+  eng::Value::Object stored;
+  int pixelWidth = 960, pixelHeight = 640;
+  bool host = true;  // the web service host set to the test's server
+  std::shared_ptr<eng::TextMeasurer> measurer;
+};
+
+// The game started on a stand-in landing screen, with the real network under a short time-out.
+struct NetGame {
+  static constexpr long kTimeoutMs = 700;
+
+  explicit NetGame(NetGameOptions o = {}) {
+    namespace fs = std::filesystem;
+    static int counter = 0;
+    eng::Console::setQuiet(true);
+    root = (fs::temp_directory_path() /
+            ("kit-net-" + std::to_string(::getpid()) + "-" + std::to_string(counter++)))
+               .string();
+    tempDir = root + "/tmp";
+    fs::create_directories(tempDir);
+    eng::EngineConfig c;
+    c.pixelWidth = o.pixelWidth;
+    c.pixelHeight = o.pixelHeight;
+    c.resourceDir = GameFixture::defaultRes();
+    c.tempDir = tempDir;
+    engine = std::make_unique<eng::Engine>(c, nullptr, o.measurer);
+    Platform p;
+    auto backend = std::make_unique<eng::RecordingAudioBackend>();
+    audioLog = backend.get();
+    p.audio = std::make_unique<eng::Audio>(std::move(backend));
+    auto kv = std::make_unique<MemoryCountingStore>();
+    for (const auto& [k, v] : o.stored) kv->save(k, v);
+    kv->saves = 0;
+    store = kv.get();
+    p.store = std::move(kv);
+    auto native = std::make_unique<eng::RecordingNative>();
+    eng::DeviceInfo info;
+    info.model = o.model;
+    info.pixelWidth = o.pixelWidth;
+    info.pixelHeight = o.pixelHeight;
+    native->setDeviceInfo(info);
+    this->native = native.get();
+    p.native = std::move(native);
+    eng::NetSettings net;
+    net.timeoutMs = kTimeoutMs;
+    net.connectTimeoutMs = kTimeoutMs;
+    p.network = std::make_unique<eng::CurlNetwork>(engine->files(), net);
+    p.plugin = std::make_unique<FakeAdsPlugin>(engine.get());
+    g = std::make_unique<Game>(*engine, std::move(p));
+    engine->scenes().registerScene("Scenes.scene-landing",
+                                   [this] { return std::make_unique<ProbeScene>(log, "landing"); });
+    config(*g);
+    main(*g);
+    if (o.host) g->makerServiceHost = server.host();
+    engine->advance(50);
+  }
+  ~NetGame() {
+    g.reset();
+    engine.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(root, ec);
+    eng::Console::setQuiet(false);
+  }
+  // Frames of the virtual clock, with real time between them for the server, until `done` holds.
+  bool pump(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(8)) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!done() && std::chrono::steady_clock::now() < deadline) {
+      engine->advance(engine->frameMs());
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return done();
+  }
+  // Frames until the network has nothing under way.
+  bool settle() {
+    return pump([this] { return g->network().activeCount() == 0; });
+  }
+  // Every file under the test's root, outside the temporary directory too.
+  std::vector<std::string> filesUnderRoot() const {
+    std::vector<std::string> out;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(root))
+      if (e.is_regular_file()) out.push_back(std::filesystem::relative(e.path(), root).string());
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+  std::optional<eng::Value> stored(const std::string& key) const { return store->get(key); }
+  void tapOn(const eng::DisplayObject& o) {
+    const auto b = o.contentBounds();
+    const float x = (b.xMin + b.xMax) / 2, y = (b.yMin + b.yMax) / 2;
+    engine->touch(eng::TouchPhase::Began, x, y);
+    engine->touch(eng::TouchPhase::Ended, x, y);
+  }
+  std::shared_ptr<ParentalGate> gate() const {
+    return g->parentalGate ? g->parentalGate->current.lock() : nullptr;
+  }
+  // Taps the right or a wrong answer of the open gate; false when no gate is open.
+  bool answerGate(bool right) {
+    auto gt = gate();
+    if (!gt || gt->isCleared()) return false;
+    for (size_t i = 0; i < 4; ++i)
+      if ((gt->answers()[i] == gt->factorA() * gt->factorB()) == right) {
+        tapOn(*gt->buttons[i].picture);
+        engine->advance(1000);
+        return true;
+      }
+    return false;
+  }
+  // What the native services were asked to open, as "showAppStore(...)" texts.
+  std::vector<std::string> opened() const {
+    std::vector<std::string> out;
+    for (const auto& c : native->calls())
+      if (c.name == "openURL" || c.name == "showMail" || c.name == "showAppStore" || c.name == "showRateApp")
+        out.push_back(c.text());
+    return out;
+  }
+  static std::string picture() { return readWhole(GameFixture::defaultRes() + "/common/Images/check.png"); }
+
+  // Counts every save, so a test can tell one save of two keys from two saves.
+  struct MemoryCountingStore : eng::MemoryKeyValueStore {
+    bool saveMany(const Entries& entries) override {
+      ++saves;
+      saveLog.push_back(entries);
+      return MemoryKeyValueStore::saveMany(entries);
+    }
+    int saves = 0;
+    std::vector<Entries> saveLog;
+  };
+
+  ServiceServer server;
+  std::string root, tempDir;
+  std::vector<std::string> log;
+  std::unique_ptr<eng::Engine> engine;
+  std::unique_ptr<Game> g;
+  eng::RecordingAudioBackend* audioLog = nullptr;
+  MemoryCountingStore* store = nullptr;
+  eng::RecordingNative* native = nullptr;
+};
+
+}  // namespace game::test
