@@ -117,6 +117,15 @@ TEST(InfoScene, EveryLinkGoesThroughTheParentalGate) {
   }
 }
 
+TEST(InfoScene, ASocialAppLinkThatOpensNeedsNoWebFallback) {
+  Info k;
+  k.t.native->setOpenURLResult(true);
+  k.showTabByTap(4);
+  k.t.tapOn(*k.scene().socialSpot());
+  ASSERT_TRUE(k.t.answerGate(true));
+  EXPECT_EQ(k.t.opened(), std::vector<std::string>{"openURL(" + std::string(SceneInfo::kSocialApp) + ")"});
+}
+
 TEST(InfoScene, ASwipeOnACardTurnsThePageAndOpensNoGate) {
   Info k;
   const auto b = k.scene().cards()[0]->contentBounds();
