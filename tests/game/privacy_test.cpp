@@ -117,6 +117,9 @@ TEST(PrivacyOverlay, ClosesWithItsButtonAtTheEndOfTheTouch) {
   EXPECT_EQ(t.f.nativePtr->callsNamed("webView.loadFile")[0].args,
             (std::vector<std::string>{"Privacy.htm", "temporary"}));
   EXPECT_EQ(t.f.nativePtr->callsNamed("webView.setRequestHandler").size(), 1u);
+  // The first opening made the copy the page shows.
+  EXPECT_EQ(readFile(t.e().files().path("Privacy.htm", eng::Dir::Temporary)),
+            readFile(t.e().files().path("Privacy.txt", eng::Dir::Resource)));
   EXPECT_EQ(t.f.nativePtr->openWebViews(), 1u);
   EXPECT_EQ(t.g().backbutton->size(), 2u);
 
