@@ -27,11 +27,11 @@ constexpr const char* kDir = "common/Images/scene-info/";
 constexpr const char* kLanding = "Scenes.scene-landing";
 constexpr double kSlideMs = 400;
 
-struct TabSpec {
+struct TabIcon {
   const char* icon;
   float w, h;
 };
-constexpr std::array<TabSpec, 4> kTabs = {{{"btn-moreapps.png", 20, 18},
+constexpr std::array<TabIcon, 4> kTabs = {{{"btn-moreapps.png", 20, 18},
                                            {"btn-rate.png", 21, 20},
                                            {"btn-info.png", 5, 18},
                                            {"btn-connect.png", 22, 20}}};
