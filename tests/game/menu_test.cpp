@@ -676,11 +676,8 @@ TEST_P(MenuLayout, EverySlideOnScreenAndCaptured) {
       for (size_t j = i + 1; j < paint.size(); ++j) {
         const float share = paintedOverlap(*paint[i], *paint[j]);
         const std::string pair = slide.images[i].scene + " and " + slide.images[j].scene;
-        // Neighbours may touch at an ear or a tail; none hides a visible part of another. The table puts
-        // the elephant's head over the kangaroo's tail and hind foot on wide screens (about 7% of the
-        // kangaroo); until the table moves them apart that pair is held only to not getting worse.
-        const float allowed = pair == "Kangaroo and Elephant" ? 0.07f : 0.02f;
-        EXPECT_LT(share, allowed) << pair << " on slide " << s;
+        // Neighbours may touch at an ear or a tail; none hides a visible part of another.
+        EXPECT_LT(share, 0.02f) << pair << " on slide " << s;
       }
     if (gl) {
       gl->render(t.e().stage(), t.e().screen(), t.e().config().backgroundColor);
