@@ -226,6 +226,24 @@ TEST(HouseAd, AnUnchangedUpdateIdOffersTheAdvertAgainOnlyWhileItsBudgetLasts) {
   }
 }
 
+TEST(HouseAd, AnAdvertWhosePictureTheTemporaryDirectoryLostIsFetchedAgainWithItsCountsKept) {
+  eng::Value rec = eng::Value::object(
+      {{"updateID", "7"}, {"thead", "housead.png"}, {"target_clicks", 5}, {"current_clicks", 4}});
+  NetGame t(secondRun({{"housead", rec}}));
+  t.server.set(kCheck, {200, "7"});
+  t.server.set(kAdvert, {200, advertJson(t.server)});
+  t.server.set("/ad.png", {200, NetGame::picture()});
+  auto ad = house_ad::construct(*t.g);
+  Ready ready;
+  ready.listen(ad);
+  ASSERT_TRUE(t.pump([&] { return ready.count > 0; }));
+  const auto now = t.stored("housead");
+  ASSERT_TRUE(now);
+  EXPECT_EQ((*now)["updateID"], eng::Value("7"));
+  EXPECT_EQ((*now)["current_clicks"], eng::Value(4));
+  EXPECT_TRUE(std::filesystem::exists(t.tempDir + "/housead.png"));
+}
+
 TEST(HouseAd, ANewUpdateIdFetchesAFreshAdvertWhateverTheCounts) {
   eng::Value rec = eng::Value::object({{"updateID", "6"}, {"target_clicks", 5}, {"current_clicks", 5}});
   NetGame t(secondRun({{"housead", rec}}));
