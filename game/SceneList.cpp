@@ -6,6 +6,7 @@
 #include "game/Scenes/scene-menu.h"
 #include "game/common/scene-info.h"
 #include "game/Scenes/scene-parents.h"
+#include "game/Scenes/scene-puzzle.h"
 #include "game/transition-helper.h"
 
 namespace game {
@@ -18,6 +19,7 @@ void registerScenes(Game& g) {
   registerMenuScenes(g);
   registerKitScenes(g);
   registerParentsScenes(g);
+  registerPuzzleScenes(g);
 }
 
 }  // namespace game
