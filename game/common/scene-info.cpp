@@ -247,7 +247,7 @@ void SceneInfo::buildAbout(const std::shared_ptr<eng::Group>& panel) {
   }
   const auto b = about_->contentBounds();
   // The address is a setting, so it is written here rather than drawn into the picture.
-  auto address = d.makeText(panel.get(), kSupportMail, b.xMin + 235 * k, b.yMin + 234 * k, "arial", 11 * k);
+  auto address = d.makeText(panel.get(), g_.supportMail, b.xMin + 235 * k, b.yMin + 234 * k, "arial", 11 * k);
   address->anchorX = 0;
   if (address->width() > 90 * k) address->setScale(90 * k / address->width());
   address->setTextColor(0.12f, 0.53f, 0.9f);
@@ -275,7 +275,7 @@ void SceneInfo::buildConnect(const std::shared_ptr<eng::Group>& panel) {
 void SceneInfo::mail() {
   Game& g = g_;
   leaveThroughGate([&g] {
-    if (!g.native().showMail(kSupportMail, "Hi!", ""))
+    if (!g.native().showMail(g.supportMail, "Hi!", ""))
       eng::Console::print("scene-info: the e-mail form did not open");
   });
 }
@@ -283,8 +283,8 @@ void SceneInfo::mail() {
 void SceneInfo::openSocial() {
   Game& g = g_;
   leaveThroughGate([&g] {
-    if (g.native().openURL(kSocialApp)) return;
-    if (!g.native().openURL(kSocialWeb)) eng::Console::print("scene-info: the social page did not open");
+    if (g.native().openURL(g.socialAppLink)) return;
+    if (!g.native().openURL(g.socialWebPage)) eng::Console::print("scene-info: the social page did not open");
   });
 }
 

@@ -26,9 +26,6 @@ class SceneInfo : public eng::Scene {
   static constexpr const char* kName = "common.scene-info";
   // Where home and back lead: the scene the kit names is not one of this game's.
   static constexpr const char* kHome = "scene-theme-select";
-  static constexpr const char* kSupportMail = "hi@tolvaro.example";
-  static constexpr const char* kSocialApp = "fb://page/tolvaro.kids";
-  static constexpr const char* kSocialWeb = "https://www.facebook.com/tolvaro.kids";
   static constexpr float kHotSpotSlop = 10;
   static constexpr float kRowWidth = 420, kRowHeight = 75;
 

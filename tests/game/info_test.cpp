@@ -67,7 +67,6 @@ TEST(InfoScene, ATabTapShowsItsPanelAndExactlyOneTabIsTinted) {
 
 // Each link leaves the game only after the right answer; a wrong answer or the back key leaves it closed.
 TEST(InfoScene, EveryLinkGoesThroughTheParentalGate) {
-  const std::string web = SceneInfo::kSocialWeb, app = SceneInfo::kSocialApp;
   const struct {
     const char* what;
     size_t tab;
@@ -82,18 +81,9 @@ TEST(InfoScene, EveryLinkGoesThroughTheParentalGate) {
        2,
        [](SceneInfo& s) { return s.rateSpot(); },
        {"showRateApp(562048317, com.studio.animalpuzzle, google,samsung,amazon)"}},
-      {"about mail",
-       3,
-       [](SceneInfo& s) { return s.aboutMailSpot(); },
-       {"showMail(hi@tolvaro.example, Hi!, )"}},
-      {"connect mail",
-       4,
-       [](SceneInfo& s) { return s.connectMailSpot(); },
-       {"showMail(hi@tolvaro.example, Hi!, )"}},
-      {"social",
-       4,
-       [](SceneInfo& s) { return s.socialSpot(); },
-       {"openURL(" + app + ")", "openURL(" + web + ")"}},
+      {"about mail", 3, [](SceneInfo& s) { return s.aboutMailSpot(); }, {"showMail(MAIL, Hi!, )"}},
+      {"connect mail", 4, [](SceneInfo& s) { return s.connectMailSpot(); }, {"showMail(MAIL, Hi!, )"}},
+      {"social", 4, [](SceneInfo& s) { return s.socialSpot(); }, {"openURL(APP)", "openURL(WEB)"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -113,7 +103,15 @@ TEST(InfoScene, EveryLinkGoesThroughTheParentalGate) {
     EXPECT_EQ(k.t.engine->scenes().currentName(), SceneInfo::kName) << "the back key only closed the gate";
     k.t.tapOn(*spot);
     ASSERT_TRUE(k.t.answerGate(true));
-    EXPECT_EQ(k.t.opened(), c.opened);
+    std::vector<std::string> expected;
+    for (std::string e : c.opened) {
+      for (const auto& [token, value] :
+           {std::pair{"MAIL", k.t.g->supportMail}, std::pair{"APP", k.t.g->socialAppLink},
+            std::pair{"WEB", k.t.g->socialWebPage}})
+        if (auto at = e.find(token); at != std::string::npos) e.replace(at, std::string(token).size(), value);
+      expected.push_back(e);
+    }
+    EXPECT_EQ(k.t.opened(), expected);
   }
 }
 
@@ -123,7 +121,7 @@ TEST(InfoScene, ASocialAppLinkThatOpensNeedsNoWebFallback) {
   k.showTabByTap(4);
   k.t.tapOn(*k.scene().socialSpot());
   ASSERT_TRUE(k.t.answerGate(true));
-  EXPECT_EQ(k.t.opened(), std::vector<std::string>{"openURL(" + std::string(SceneInfo::kSocialApp) + ")"});
+  EXPECT_EQ(k.t.opened(), std::vector<std::string>{"openURL(" + k.t.g->socialAppLink + ")"});
 }
 
 TEST(InfoScene, ASwipeOnACardTurnsThePageAndOpensNoGate) {
