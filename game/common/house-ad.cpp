@@ -200,7 +200,7 @@ bool HouseAd::saveRecord() {
 
 void HouseAd::finish() {
   busy_ = false;
-  std::erase_if(transfers_, [](const eng::NetHandle& h) { return h.isCancelled(); });
+  transfers_.clear();  // every transfer of this fetch has ended
 }
 
 void HouseAd::checkForUpdate() {

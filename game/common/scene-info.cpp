@@ -463,7 +463,7 @@ void SceneInfo::downloadNext(std::shared_ptr<std::vector<std::pair<std::string, 
 
 void SceneInfo::listDone(std::optional<std::string> updateId) {
   fetching_ = false;
-  std::erase_if(transfers_, [](const eng::NetHandle& h) { return h.isCancelled(); });
+  transfers_.clear();  // every transfer of this fetch has ended
   bool whole = true;
   eng::Value stored = eng::Value::array();
   for (const auto& a : apps_.asArray()) {
