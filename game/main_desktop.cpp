@@ -1,9 +1,16 @@
 // The desktop program: a window, the real services, and the game's start-up.
 #include <SDL.h>
+#include <time.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/audio/SdlBackend.h"
 #include "engine/core/App.h"
@@ -11,9 +18,11 @@
 #include "engine/io/KeyValueStore.h"
 #include "engine/native/DesktopNative.h"
 #include "engine/net/Network.h"
+#include "engine/render/GlRenderer.h"
 #include "game/Game.h"
 #include "game/SceneList.h"
 #include "game/Scenes/scene-puzzle.h"
+#include "game/common/comp_sound-control.h"
 #include "game/config.h"
 #include "game/main.h"
 #include "game/plugin/library.h"
@@ -25,15 +34,55 @@ struct Options {
   int width = 960, height = 640;
   std::string photoHost;
   std::string environment = "device";
-  std::string puzzle;  // development: open this animal's puzzle instead of the landing screen
+  std::string puzzle;   // development: open this animal's puzzle instead of the landing screen
+  bool timing = false;  // development: print the start-up times to the landing screen, then exit
 };
+
+double monotonicMs() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
+}
+
+// When the process began, on the monotonic clock. A wrapper's stamp taken just before its exec
+// (GAME_EXEC_MONOTONIC_NS) is exact; otherwise the kernel's start time of the process, which counts in
+// clock ticks (10 ms) since boot, is set against the boot-time clock.
+struct ProcessStart {
+  double ms = 0;
+  std::string source;
+};
+ProcessStart processStart() {
+  const double now = monotonicMs();
+  if (const char* stamp = std::getenv("GAME_EXEC_MONOTONIC_NS")) {
+    const double ns = std::strtod(stamp, nullptr);
+    if (ns > 0 && ns / 1e6 <= now) return {ns / 1e6, "the wrapper's monotonic stamp at exec"};
+  }
+  std::ifstream in("/proc/self/stat");
+  std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const auto close = stat.rfind(')');
+  if (close != std::string::npos) {
+    // Fields after the command name start with field 3; the start time is field 22.
+    std::istringstream rest(stat.substr(close + 1));
+    std::string field;
+    for (int i = 3; i <= 22 && rest >> field; ++i) {
+      if (i != 22) continue;
+      timespec boot{};
+      clock_gettime(CLOCK_BOOTTIME, &boot);
+      const double bootMs = static_cast<double>(boot.tv_sec) * 1e3 + static_cast<double>(boot.tv_nsec) / 1e6;
+      const double startMs =
+          std::strtod(field.c_str(), nullptr) * 1e3 / static_cast<double>(sysconf(_SC_CLK_TCK));
+      return {now - (bootMs - startMs), "the process start time of /proc (10 ms steps)"};
+    }
+  }
+  return {now, "the start of main (no process start time found)"};
+}
 
 std::string defaultResourceDir(const char* argv0) {
   namespace fs = std::filesystem;
   std::error_code ec;
   const fs::path exe = fs::canonical(fs::path(argv0), ec);
-  for (const fs::path& candidate : {exe.parent_path() / "res", exe.parent_path().parent_path() / "res",
-                                    fs::current_path() / "res"})
+  for (const fs::path& candidate :
+       {exe.parent_path() / "res", exe.parent_path().parent_path() / "res", fs::current_path() / "res"})
     if (fs::exists(candidate / "Assets", ec)) return candidate.string();
   return (exe.parent_path().parent_path() / "res").string();
 }
@@ -45,7 +94,8 @@ Options parse(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     auto next = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
-    if (a == "--res") o.res = next();
+    if (a == "--res")
+      o.res = next();
     else if (a == "--size") {
       const std::string s = next();
       const auto x = s.find('x');
@@ -53,17 +103,78 @@ Options parse(int argc, char** argv) {
         o.width = std::max(320, std::atoi(s.substr(0, x).c_str()));
         o.height = std::max(200, std::atoi(s.substr(x + 1).c_str()));
       }
-    } else if (a == "--photo-host") o.photoHost = next();
-    else if (a == "--simulator") o.environment = "simulator";
-    else if (a == "--puzzle") o.puzzle = next();
-    else eng::Console::print("unknown option " + a);
+    } else if (a == "--photo-host")
+      o.photoHost = next();
+    else if (a == "--simulator")
+      o.environment = "simulator";
+    else if (a == "--puzzle")
+      o.puzzle = next();
+    else if (a == "--timing")
+      o.timing = true;
+    else
+      eng::Console::print("unknown option " + a);
   }
   return o;
+}
+
+// Runs frames until the landing screen has settled and prints how long each step of start-up took. The
+// first frame counts once the rasteriser has finished it. Settled: the first frame after the one on which
+// the landing is complete (current with no change under way, its music playing unless music is off),
+// when a touch given during that frame has its answer; the landing has no entry animation of its own, and
+// its play icon pulses for as long as it shows.
+int timeStartUp(eng::App& app, game::Game& g, const ProcessStart& start,
+                const std::vector<std::pair<std::string, double>>& marks) {
+  eng::Engine& engine = app.engine();
+  auto* gl = dynamic_cast<eng::GlRenderer*>(engine.renderer());
+  std::optional<double> first, settled;
+  int frames = 0, firstFrame = 0, settledFrame = 0;
+  bool complete = false;
+  constexpr int kMaxFrames = 600;
+  while (!settled && frames < kMaxFrames && app.step()) {
+    if (gl) gl->finish();
+    ++frames;
+    const double t = monotonicMs() - start.ms;
+    const auto& sm = engine.scenes();
+    if (sm.currentName() != "Scenes.scene-landing") continue;
+    if (!first) {
+      first = t;
+      firstFrame = frames;
+    }
+    if (complete) {
+      settled = t;
+      settledFrame = frames;
+      break;
+    }
+    complete = !sm.isChanging() && (!g.sound_controls->has_music_enabled() ||
+                                    g.audio().isActive(game::SoundControls::kMusicChannel));
+  }
+  std::string line = "start-up, ms from exec (" + start.source + "):";
+  char buf[96];
+  for (const auto& [what, ms] : marks) {
+    std::snprintf(buf, sizeof buf, " %s %.1f,", what.c_str(), ms - start.ms);
+    line += buf;
+  }
+  if (first) {
+    std::snprintf(buf, sizeof buf, " first frame %.1f (frame %d)", *first, firstFrame);
+    line += buf;
+  } else {
+    line += " no landing frame";
+  }
+  if (settled) {
+    std::snprintf(buf, sizeof buf, ", settled %.1f (frame %d)", *settled, settledFrame);
+    line += buf;
+  } else {
+    line += ", not settled";
+  }
+  eng::Console::print(line);
+  return first && settled ? 0 : 1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  const ProcessStart start = processStart();
+  std::vector<std::pair<std::string, double>> marks;
   const Options o = parse(argc, argv);
   const std::string dataDir = [] {
     char* p = SDL_GetPrefPath("Studio", "AnimalPuzzle");
@@ -83,6 +194,7 @@ int main(int argc, char** argv) {
   ao.config.tempDir = tempDir;
   eng::App app(ao);
   if (!app.ok()) return 1;
+  marks.emplace_back("window", monotonicMs());
   eng::Engine& engine = app.engine();
 
   game::Platform p;
@@ -98,14 +210,18 @@ int main(int argc, char** argv) {
   eng::DesktopNative* desktop = native.get();
   p.native = std::move(native);
   p.network = std::make_unique<eng::CurlNetwork>(engine.files());
-  p.plugin = std::make_unique<game::DesktopAdsPlugin>(engine, dataDir.empty() ? "" : dataDir + "analytics.log");
+  p.plugin =
+      std::make_unique<game::DesktopAdsPlugin>(engine, dataDir.empty() ? "" : dataDir + "analytics.log");
 
   game::Game g(engine, std::move(p));
+  marks.emplace_back("services", monotonicMs());
   if (!o.photoHost.empty()) g.photoHost = o.photoHost;
   const auto pump = engine.addCompletionPump([desktop](double now) { desktop->update(now); });
   game::registerScenes(g);
   game::config(g);
+  marks.emplace_back("config", monotonicMs());
   game::main(g);
+  marks.emplace_back("main", monotonicMs());
   if (!o.puzzle.empty()) {
     if (!engine.scenes().isRegistered("Scenes.scene-puzzle")) game::registerPuzzleScenes(g);
     eng::SceneOptions first;
@@ -114,7 +230,7 @@ int main(int argc, char** argv) {
     first.params = eng::Value::object({{"selected_object", o.puzzle}});
     engine.scenes().gotoScene("Scenes.scene-puzzle", first);
   }
-  const int status = app.run();
+  const int status = o.timing ? timeStartUp(app, g, start, marks) : app.run();
   engine.removeHook(pump);
   return status;
 }
