@@ -10,6 +10,7 @@
 #include "game/Classes/Util/Director.h"
 #include "game/Classes/Util/TapRecognizer.h"
 #include "game/Game.h"
+#include "game/Scenes/grown-ups-back.h"
 #include "game/common/comp_backbutton.h"
 #include "game/common/comp_parental-gate.h"
 #include "game/common/comp_slideView_info.h"
@@ -28,12 +29,6 @@ bool isPackage(const std::string& apk) {
                                      [](unsigned char c) { return std::isalnum(c) || c == '.' || c == '_'; });
 }
 
-void tint(eng::DisplayObject& o, bool on) {
-  if (on)
-    o.setFillColor(0.5f, 1, 1);
-  else
-    o.setFillColor(1, 1, 1);
-}
 }  // namespace
 
 std::vector<OtherApp> SceneMoreApps::other_apps(Game& g) {
@@ -136,43 +131,12 @@ void SceneMoreApps::buildCards(float W, float H) {
 }
 
 void SceneMoreApps::buildBackButton() {
-  back_ = g_.engine.display().makeImage(view().get(), "common/Images/parents/btnback.png", 45, 45);
-  if (!back_) {
-    eng::Console::print("more apps: no back button; the back key still leads back");
-    return;
-  }
-  back_->anchorX = back_->anchorY = 0;
-  back_->x = back_->y = 10;
-  auto tap = std::make_shared<TapRecognizer>(TapRule{kBackThreshold});
-  const std::weak_ptr<bool> alive = alive_;
-  back_->addTouchListener([this, alive, tap](const eng::TouchEvent& e) {
-    if (alive.expired()) return true;
-    eng::Image& b = *back_;
-    switch (e.phase) {
-      case eng::TouchPhase::Began:
-        tint(b, true);
-        g_.engine.input().setFocus(back_);
-        break;
-      case eng::TouchPhase::Moved: {
-        float lx, ly;
-        b.contentToLocal(e.x, e.y, lx, ly);
-        tint(b, lx > 5 && lx < b.width() - 5 && ly > 2 && ly < b.height() - 5);
-        break;
-      }
-      case eng::TouchPhase::Ended:
-      case eng::TouchPhase::Cancelled:
-        tint(b, false);
-        break;
-    }
-    // A cancelled touch never counts: the recogniser forgets it.
-    if (tap->onTouch(e) && !g_.engine.scenes().isChanging()) {
-      g_.sound_controls->play_effect("button");
-      g_.backbutton->pop();
-      g_.Director->animateFadeTo(kLanding);
-    }
-    return true;
+  back_ = makeGrownUpsBackButton(g_, view().get(), "more apps", kBackThreshold, alive_, nullptr, [this] {
+    if (g_.engine.scenes().isChanging()) return;
+    g_.sound_controls->play_effect("button");
+    g_.backbutton->pop();
+    g_.Director->animateFadeTo(kLanding);
   });
-  back_->toFront();
 }
 
 void SceneMoreApps::openApp(const std::string& apk) {

@@ -10,6 +10,7 @@
 #include "game/Classes/Util/Director.h"
 #include "game/Classes/Util/TapRecognizer.h"
 #include "game/Game.h"
+#include "game/Scenes/grown-ups-back.h"
 #include "game/Scenes/scene-more-apps.h"
 #include "game/common/comp_backbutton.h"
 #include "game/common/comp_parental-gate.h"
@@ -25,12 +26,6 @@ constexpr const char* kPrivacy = "common.scene-privacy";
 // The area's own colour, a calm blue behind the cream panels.
 constexpr eng::Color kBackground{0.29f, 0.60f, 0.84f, 1};
 
-void tint(eng::DisplayObject& o, bool on) {
-  if (on)
-    o.setFillColor(SceneParents::kTint[0], SceneParents::kTint[1], SceneParents::kTint[2]);
-  else
-    o.setFillColor(1, 1, 1);
-}
 
 // A picture, or a plain card of its size when the picture is missing, so the panel keeps its shape.
 eng::ObjectPtr pictureOr(Game& g, eng::Group* parent, const std::string& path, float w, float h) {
@@ -242,7 +237,7 @@ void SceneParents::buildTabs(float W, float H) {
     t.group->addTouchListener([this, alive, tap, number](const eng::TouchEvent& e) {
       if (alive.expired()) return true;
       const Tab& tab = tabs_[static_cast<size_t>(number - 1)];
-      tint(*tab.normal, e.phase == eng::TouchPhase::Began);
+      pressTint(*tab.normal, e.phase == eng::TouchPhase::Began);
       // The tab follows its touch: any move takes the tint away, on the tab or off it.
       if (e.phase == eng::TouchPhase::Began) g_.engine.input().setFocus(tab.group);
       if (tap->onTouch(e)) {
@@ -258,44 +253,13 @@ void SceneParents::buildTabs(float W, float H) {
 }
 
 void SceneParents::buildBackButton() {
-  back_ = g_.engine.display().makeImage(view().get(), std::string(kDir) + "btnback.png", 45, 45);
-  if (!back_) {
-    eng::Console::print("parents: no back button; the back key still leads back");
-    return;
-  }
-  back_->anchorX = back_->anchorY = 0;
-  back_->x = back_->y = 10;
-  auto tap = std::make_shared<TapRecognizer>(TapRule{kThreshold});
-  const std::weak_ptr<bool> alive = alive_;
-  back_->addTouchListener([this, alive, tap](const eng::TouchEvent& e) {
-    if (alive.expired()) return true;
-    eng::Image& b = *back_;
-    switch (e.phase) {
-      case eng::TouchPhase::Began:
-        g_.sound_controls->play_effect("button");
-        tint(b, true);
-        // The button follows its touch, so the tint can leave and come back with the finger.
-        g_.engine.input().setFocus(back_);
-        break;
-      case eng::TouchPhase::Moved: {
-        float lx, ly;
-        b.contentToLocal(e.x, e.y, lx, ly);
-        tint(b, lx > 5 && lx < b.width() - 5 && ly > 2 && ly < b.height() - 5);
-        break;
-      }
-      case eng::TouchPhase::Ended:
-      case eng::TouchPhase::Cancelled:
-        tint(b, false);
-        break;
-    }
-    if (tap->onTouch(e)) {
-      if (g_.engine.scenes().isChanging()) return true;
-      g_.backbutton->pop();
-      g_.Director->animateFadeTo(kLanding);
-    }
-    return true;
-  });
-  back_->toFront();
+  back_ = makeGrownUpsBackButton(
+      g_, view().get(), "parents", kThreshold, alive_, [this] { g_.sound_controls->play_effect("button"); },
+      [this] {
+        if (g_.engine.scenes().isChanging()) return;
+        g_.backbutton->pop();
+        g_.Director->animateFadeTo(kLanding);
+      });
 }
 
 void SceneParents::select(int tab) {
