@@ -53,7 +53,6 @@ class SceneParents : public eng::Scene {
   static constexpr const char* kZonesFile = "Assets/Data/parents_zones.json";
   static constexpr float kTabScale = 0.75f;
   static constexpr float kTabGap = 56;
-
   static constexpr float kThreshold = 15;
 
   explicit SceneParents(Game& g) : g_(g) {}
