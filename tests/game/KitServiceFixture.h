@@ -1,12 +1,7 @@
 // A started game whose network is the real one, and a small web server on 127.0.0.1 that stands for the
 // maker's web service: each path answers what the test sets, and every request it heard is logged.
 #pragma once
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -32,6 +27,7 @@
 #include "game/main.h"
 #include "game/plugin/library.h"
 #include "support/GameFixture.h"
+#include "support/TestHttpServer.h"
 
 namespace game::test {
 
@@ -43,38 +39,29 @@ struct Reply {
 
 class ServiceServer {
  public:
-  ServiceServer() {
-    listener_ = socket(AF_INET, SOCK_STREAM, 0);
-    const int yes = 1;
-    setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(listener_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    listen(listener_, 64);
-    socklen_t len = sizeof addr;
-    getsockname(listener_, reinterpret_cast<sockaddr*>(&addr), &len);
-    port_ = ntohs(addr.sin_port);
-    acceptor_ = std::thread([this] { acceptLoop(); });
-  }
-  ~ServiceServer() {
-    stop_ = true;
-    acceptor_.join();
-    const std::lock_guard lock(mutex_);
-    for (auto& t : handlers_) t.join();
-    close(listener_);
-  }
-  std::string host() const { return "http://127.0.0.1:" + std::to_string(port_); }
+  ServiceServer()
+      : server_({}, [this](const std::string& target, const testing_http::TestHttpServer::Reply& reply) {
+          Reply r{404, "not found"};
+          {
+            const std::lock_guard lock(mutex_);
+            if (auto it = replies_.find(target); it != replies_.end()) r = it->second;
+          }
+          if (r.stall) {
+            reply.head(r.status, r.body.size());
+            reply.send(r.body.substr(0, r.body.size() / 2));
+            while (!reply.stopping()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+          } else {
+            reply.answer(r.status, r.body);
+          }
+        }) {}
+  std::string host() const { return "http://127.0.0.1:" + std::to_string(server_.port()); }
   std::string url(const std::string& path) const { return host() + path; }
   // The answer to a request target (path and query, exactly as asked); unknown targets get a 404.
   void set(const std::string& target, Reply r) {
     const std::lock_guard lock(mutex_);
     replies_[target] = std::move(r);
   }
-  std::vector<std::string> heard() {
-    const std::lock_guard lock(mutex_);
-    return heard_;
-  }
+  std::vector<std::string> heard() { return server_.heard(); }
   size_t count(const std::string& prefix) {
     size_t n = 0;
     for (const auto& h : heard()) n += h.rfind(prefix, 0) == 0;
@@ -82,55 +69,10 @@ class ServiceServer {
   }
 
  private:
-  int listener_ = -1;
-  int port_ = 0;
-  std::atomic<bool> stop_{false};
-  std::thread acceptor_;
   std::mutex mutex_;
-  std::vector<std::thread> handlers_;
   std::map<std::string, Reply> replies_;
-  std::vector<std::string> heard_;
-
-  void acceptLoop() {
-    while (!stop_) {
-      pollfd p{listener_, POLLIN, 0};
-      if (poll(&p, 1, 50) <= 0) continue;
-      const int fd = accept(listener_, nullptr, nullptr);
-      if (fd < 0) continue;
-      const std::lock_guard lock(mutex_);
-      handlers_.emplace_back([this, fd] { serve(fd); });
-    }
-  }
-  static void send(int fd, const std::string& s) { (void)::send(fd, s.data(), s.size(), MSG_NOSIGNAL); }
-  void serve(int fd) {
-    using namespace std::chrono_literals;
-    std::string request;
-    char buf[1024];
-    while (request.find("\r\n\r\n") == std::string::npos) {
-      const ssize_t n = recv(fd, buf, sizeof buf, 0);
-      if (n <= 0) break;
-      request.append(buf, static_cast<size_t>(n));
-    }
-    const auto start = request.find(' ') + 1;
-    const std::string target = request.substr(start, request.find(' ', start) - start);
-    Reply r{404, "not found"};
-    {
-      const std::lock_guard lock(mutex_);
-      heard_.push_back(target);
-      if (auto it = replies_.find(target); it != replies_.end()) r = it->second;
-    }
-    const std::string head = "HTTP/1.1 " + std::to_string(r.status) + (r.status == 200 ? " OK" : " Other") +
-                             "\r\nContent-Length: " + std::to_string(r.body.size()) +
-                             "\r\nConnection: close\r\n\r\n";
-    if (r.stall) {
-      send(fd, head + r.body.substr(0, r.body.size() / 2));
-      while (!stop_) std::this_thread::sleep_for(10ms);
-    } else {
-      send(fd, head + r.body);
-    }
-    shutdown(fd, SHUT_RDWR);
-    close(fd);
-  }
+  // Last, so it stops (and its handlers finish) before the replies go.
+  testing_http::TestHttpServer server_;
 };
 
 inline std::string readWhole(const std::string& path) {

@@ -37,6 +37,7 @@ class TestHttpServer {
       send(body);
     }
     // Waits, but not past the server's stop.
+    bool stopping() const { return stop_; }
     void idle(int ms) const {
       for (int i = 0; i < ms / 10 && !stop_; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
@@ -46,8 +47,11 @@ class TestHttpServer {
     const std::atomic<bool>& stop_;
   };
   using Handler = std::function<void(const Reply&)>;
+  // Answers every request target (path and query, exactly as asked) that no route names.
+  using AnyHandler = std::function<void(const std::string& target, const Reply&)>;
 
-  explicit TestHttpServer(std::map<std::string, Handler> routes) : routes_(std::move(routes)) {
+  explicit TestHttpServer(std::map<std::string, Handler> routes, AnyHandler any = nullptr)
+      : routes_(std::move(routes)), any_(std::move(any)) {
     listener_ = socket(AF_INET, SOCK_STREAM, 0);
     const int yes = 1;
     setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
@@ -78,6 +82,11 @@ class TestHttpServer {
     const std::lock_guard lock(mutex_);
     return hits_[path];
   }
+  // Every request target heard, in order.
+  std::vector<std::string> heard() {
+    const std::lock_guard lock(mutex_);
+    return heard_;
+  }
 
  private:
   void acceptLoop() {
@@ -103,12 +112,15 @@ class TestHttpServer {
     {
       const std::lock_guard lock(mutex_);
       hits_[path]++;
+      heard_.push_back(path);
     }
     auto it = routes_.find(path);
     if (it == routes_.end()) it = routes_.find(path.substr(0, path.find('?')));
     const Reply reply(fd, stop_);
     if (it != routes_.end())
       it->second(reply);
+    else if (any_)
+      any_(path, reply);
     else
       reply.answer(404, "not found");
     shutdown(fd, SHUT_RDWR);
@@ -116,6 +128,7 @@ class TestHttpServer {
   }
 
   std::map<std::string, Handler> routes_;
+  AnyHandler any_;
   int listener_ = -1;
   int port_ = 0;
   std::atomic<bool> stop_{false};
@@ -123,6 +136,7 @@ class TestHttpServer {
   std::mutex mutex_;
   std::vector<std::thread> handlers_;
   std::map<std::string, int> hits_;
+  std::vector<std::string> heard_;
 };
 
 }  // namespace testing_http
