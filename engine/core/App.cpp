@@ -82,22 +82,41 @@ void App::syncPixelSize() {
     engine_->setPixelSize(pw, ph);
 }
 
+void windowToContent(const Screen& screen, int ww, int wh, int pw, int ph, float wx, float wy, float& cx,
+                     float& cy) {
+  const float px = wx * static_cast<float>(pw) / static_cast<float>(std::max(1, ww));
+  const float py = wy * static_cast<float>(ph) / static_cast<float>(std::max(1, wh));
+  screen.toContent(px, py, cx, cy);
+}
+
 void App::touchAt(TouchPhase phase, float wx, float wy) {
-  // Window points -> drawable pixels (they differ on high-density screens) -> content units.
   int ww = 1, wh = 1, pw = 1, ph = 1;
   SDL_GetWindowSize(window_, &ww, &wh);
   SDL_GL_GetDrawableSize(window_, &pw, &ph);
-  const float px = wx * static_cast<float>(pw) / static_cast<float>(std::max(1, ww));
-  const float py = wy * static_cast<float>(ph) / static_cast<float>(std::max(1, wh));
   float cx = 0, cy = 0;
-  engine_->screen().toContent(px, py, cx, cy);
+  windowToContent(engine_->screen(), ww, wh, pw, ph, wx, wy, cx, cy);
   engine_->touch(phase, cx, cy);
 }
 
 void App::setSuspended(bool s) {
-  if (s == suspended_) return;
-  suspended_ = s;
+  if (s == time_.suspended()) return;
+  if (s) {
+    time_.suspend(clock_->realMs());
+    // The engine cancels the touch under way; a button or finger lifted while away must not go on
+    // moving it.
+    mouseDown_ = false;
+    finger_ = -1;
+  } else {
+    time_.resume(clock_->realMs());
+  }
   engine_->systemEvent(s ? SystemEventType::Suspend : SystemEventType::Resume);
+}
+
+void App::redraw() {
+  redraw_ = false;
+  if (auto* r = engine_->renderer())
+    r->render(engine_->stage(), engine_->screen(), engine_->config().backgroundColor);
+  SDL_GL_SwapWindow(window_);
 }
 
 void App::handle(const SDL_Event& e) {
@@ -154,6 +173,10 @@ void App::handle(const SDL_Event& e) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESIZED:
           syncPixelSize();
+          redraw_ = true;
+          break;
+        case SDL_WINDOWEVENT_EXPOSED:
+          redraw_ = true;
           break;
         default:
           break;
@@ -175,7 +198,15 @@ bool App::step() {
   SDL_Event e;
   while (SDL_PollEvent(&e)) handle(e);
   if (quit_ || engine_->exitRequested()) return false;
-  clock_->setFrameTime(clock_->realMs());
+  if (time_.suspended()) {
+    // Minimised or in the background: no frames and no game time pass; the window only shows the last
+    // picture again when uncovered or resized, and the loop sleeps until something happens.
+    if (redraw_) redraw();
+    if (SDL_WaitEventTimeout(&e, 250)) handle(e);
+    return !quit_ && !engine_->exitRequested();
+  }
+  redraw_ = false;
+  clock_->setFrameTime(time_.gameMs(clock_->realMs()));
   engine_->runFrame();
   SDL_GL_SwapWindow(window_);
   // Pace to the frame rate when the swap does not wait for the display.

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/Engine.h"
+#include "engine/core/HeldTime.h"
 
 struct SDL_Window;
 union SDL_Event;
@@ -20,6 +21,11 @@ struct AppOptions {
   int windowWidth = 960, windowHeight = 640;
   EngineConfig config;  // pixel size is taken from the window
 };
+
+// A point in window coordinates -> content units. The window's size and its drawable's pixel size differ
+// on high-density screens; both are read at the moment of the event, so a resize is followed at once.
+void windowToContent(const Screen& screen, int windowW, int windowH, int pixelW, int pixelH, float wx,
+                     float wy, float& cx, float& cy);
 
 class App {
  public:
@@ -41,6 +47,7 @@ class App {
   void touchAt(TouchPhase phase, float windowX, float windowY);
   void syncPixelSize();
   void setSuspended(bool s);
+  void redraw();
 
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
@@ -49,7 +56,8 @@ class App {
   std::unique_ptr<Engine> engine_;
   bool mouseDown_ = false;
   long long finger_ = -1;
-  bool suspended_ = false;
+  HeldTime time_;  // held while suspended
+  bool redraw_ = false;
   bool quit_ = false;
   double nextFrameMs_ = 0;
 };

@@ -1,0 +1,86 @@
+// The desktop loop's arithmetic that runs without a window: window points to content units after a
+// resize, and the game's time held while the window is away.
+#include <gtest/gtest.h>
+
+#include "engine/core/App.h"
+
+namespace eng {
+namespace {
+
+TEST(DesktopWindow, PointsMapToContentAtEveryWindowSize) {
+  struct Case {
+    const char* what;
+    int windowW, windowH, pixelW, pixelH;
+    float wx, wy;
+    float cx, cy;
+  };
+  // Content 480 x 320, scaled uniformly to fit and aligned top-left: the bars are to the right or below.
+  const Case cases[] = {
+      {"exact double", 960, 640, 960, 640, 480, 320, 240, 160},
+      {"wider: bar on the right", 1200, 560, 1200, 560, 400, 420, 400 / 1.75f, 240},
+      {"wider: a point in the bar lies past the content", 1200, 560, 1200, 560, 1100, 10, 1100 / 1.75f,
+       10 / 1.75f},
+      {"taller: bar below", 600, 700, 600, 700, 300, 500, 240, 400},
+      {"high density: twice the pixels of the window", 600, 400, 1200, 800, 300, 200, 240, 160},
+      {"high density and wider", 800, 300, 1600, 600, 400, 150, 800 / 1.875f, 160},
+  };
+  for (const auto& c : cases) {
+    Screen s;
+    s.configure(480, 320, c.pixelW, c.pixelH);
+    float cx = -1, cy = -1;
+    windowToContent(s, c.windowW, c.windowH, c.pixelW, c.pixelH, c.wx, c.wy, cx, cy);
+    EXPECT_NEAR(cx, c.cx, 1e-3) << c.what;
+    EXPECT_NEAR(cy, c.cy, 1e-3) << c.what;
+  }
+}
+
+TEST(DesktopWindow, ClickAfterResizeReachesTheObjectUnderIt) {
+  EngineConfig config;
+  config.contentWidth = 480;
+  config.contentHeight = 320;
+  config.pixelWidth = 960;
+  config.pixelHeight = 640;
+  Engine engine{config};
+  auto target = engine.display().makeRect(nullptr, 400, 280, 40, 40);
+  int hits = 0;
+  target->addTouchListener([&](const TouchEvent& e) {
+    if (e.phase == TouchPhase::Began) ++hits;
+    return true;
+  });
+  auto clickAt = [&](int ww, int wh, float wx, float wy) {
+    float cx = 0, cy = 0;
+    windowToContent(engine.screen(), ww, wh, ww, wh, wx, wy, cx, cy);
+    engine.touch(TouchPhase::Began, cx, cy);
+    engine.touch(TouchPhase::Ended, cx, cy);
+  };
+  clickAt(960, 640, 800, 560);
+  EXPECT_EQ(hits, 1);
+  // The window made narrower: scale 1.25, so the old pixel now misses and the new one hits.
+  engine.setPixelSize(600, 700);
+  clickAt(600, 700, 800, 560);
+  EXPECT_EQ(hits, 1);
+  clickAt(600, 700, 500, 350);
+  EXPECT_EQ(hits, 2);
+}
+
+TEST(DesktopWindow, GameTimeStandsStillWhileSuspended) {
+  HeldTime t;
+  EXPECT_DOUBLE_EQ(t.gameMs(1000), 1000);
+  t.suspend(1000);
+  EXPECT_TRUE(t.suspended());
+  EXPECT_DOUBLE_EQ(t.gameMs(5000), 1000);
+  // A second suspend (minimised after losing focus) does not move the moment it began.
+  t.suspend(3000);
+  t.resume(61000);
+  EXPECT_FALSE(t.suspended());
+  EXPECT_DOUBLE_EQ(t.gameMs(61000), 1000);
+  EXPECT_DOUBLE_EQ(t.gameMs(61016), 1016);
+  // A resume without a suspend, and a second span, add up.
+  t.resume(62000);
+  t.suspend(62016);
+  t.resume(63016);
+  EXPECT_DOUBLE_EQ(t.gameMs(63032), 2032);
+}
+
+}  // namespace
+}  // namespace eng
