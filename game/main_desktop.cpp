@@ -175,6 +175,7 @@ int timeStartUp(eng::App& app, game::Game& g, const ProcessStart& start,
 int main(int argc, char** argv) {
   const ProcessStart start = processStart();
   std::vector<std::pair<std::string, double>> marks;
+  marks.emplace_back("entry", monotonicMs());
   const Options o = parse(argc, argv);
   const std::string dataDir = [] {
     char* p = SDL_GetPrefPath("Studio", "AnimalPuzzle");
@@ -221,7 +222,7 @@ int main(int argc, char** argv) {
   game::config(g);
   marks.emplace_back("config", monotonicMs());
   game::main(g);
-  marks.emplace_back("main", monotonicMs());
+  marks.emplace_back("landing built", monotonicMs());
   if (!o.puzzle.empty()) {
     if (!engine.scenes().isRegistered("Scenes.scene-puzzle")) game::registerPuzzleScenes(g);
     eng::SceneOptions first;
