@@ -200,6 +200,7 @@ TEST_P(Road45, EveryAnimalOfTheSlideOpensItsPuzzleAndTheBackKeyWalksHome) {
   }
   if (HasFatalFailure()) return;
   r.f.advance(2000);  // the animals' pop-in
+  EXPECT_EQ(m->slides()[static_cast<size_t>(c.slide - 1)]->images.size(), c.animals.size());
 
   for (const std::string& name : c.animals) {
     SCOPED_TRACE(name);
