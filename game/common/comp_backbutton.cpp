@@ -81,7 +81,9 @@ bool BackButton::onKey(const eng::KeyEvent& event) {
       st->debounceTimer = 0;
     }
   });
-  if (!runTop()) engine_.requestExit();
+  // While a screen is coming in the stack is empty until its enter pushes a handler; a press in that
+  // gap is not one on the landing screen and must not let the child out of the game.
+  if (!runTop() && !engine_.scenes().isChanging()) engine_.requestExit();
   return true;
 }
 

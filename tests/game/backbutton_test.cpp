@@ -180,6 +180,26 @@ TEST(BackButton, ListenerCanBeRemovedAndInstalledOnce) {
   EXPECT_EQ(f.ran, "b");
 }
 
+TEST(BackButton, PressWhileAScreenComesInNeverExits) {
+  // The stack is empty from the moment a screen leaves until the next one's enter pushes its handler;
+  // a press in that gap must not end the game.
+  Fixture f;
+  f.engine.scenes().registerScene("first", [] { return std::make_unique<eng::Scene>(); });
+  f.engine.scenes().registerScene("next", [] { return std::make_unique<eng::Scene>(); });
+  ASSERT_TRUE(f.engine.scenes().gotoScene("first"));
+  f.engine.advance(100);
+  eng::SceneOptions o;
+  o.effect = eng::SceneEffect::CrossFade;
+  o.timeMs = 400;
+  ASSERT_TRUE(f.engine.scenes().gotoScene("next", o));
+  f.engine.advance(100);
+  ASSERT_TRUE(f.engine.scenes().isChanging());
+  f.run("press");
+  EXPECT_FALSE(f.engine.exitRequested());
+  f.run("wait:600 press");  // at rest with nothing on the stack: the landing screen's way out
+  EXPECT_TRUE(f.engine.exitRequested());
+}
+
 TEST(BackButton, TimerOfAGoneStackDoesNothing) {
   eng::Engine engine{eng::EngineConfig{}};
   {
