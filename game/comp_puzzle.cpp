@@ -303,7 +303,7 @@ void PuzzleBoard::scatterPieces() {
       p.onComplete = [weak](const eng::ObjectPtr&) {
         if (auto b = weak.lock()) b->ready_ = true;
       };
-    game_.tweens->to(piece, p);
+    tween(piece, p);
     if (piece->shadow.image) piece->shadow.image->alpha = 1;
     std::weak_ptr<PuzzleLayer> weakPiece = piece;
     piece->touchListener = piece->addTouchListener([weak, weakPiece](const eng::TouchEvent& e) {
@@ -312,6 +312,21 @@ void PuzzleBoard::scatterPieces() {
       return b && pc && b->onPieceTouch(pc, e);
     });
   }
+}
+
+TweenPtr PuzzleBoard::tween(const eng::ObjectPtr& obj, const TweenParams& params) {
+  // A finger on a board whose screen is fading out starts nothing that would outlive the screen.
+  if (stopped_) return nullptr;
+  std::erase_if(tweens_, [](const TweenPtr& t) { return !t || !t->isListed(); });
+  tweens_.push_back(game_.tweens->to(obj, params));
+  return tweens_.back();
+}
+
+void PuzzleBoard::stop() {
+  stopped_ = true;
+  for (const auto& t : tweens_)
+    if (t) game_.tweens->cancel(t);
+  tweens_.clear();
 }
 
 void PuzzleBoard::liftShadow(const std::shared_ptr<PuzzleLayer>& piece, float to) {
@@ -323,7 +338,7 @@ void PuzzleBoard::liftShadow(const std::shared_ptr<PuzzleLayer>& piece, float to
   p.y = to;
   p.time = kLiftMs;
   p.transition = "outElastic";
-  shadow.transition = game_.tweens->to(shadow.image, p);
+  shadow.transition = tween(shadow.image, p);
 }
 
 bool PuzzleBoard::onPieceTouch(const std::shared_ptr<PuzzleLayer>& piece, const eng::TouchEvent& e) {
@@ -413,7 +428,7 @@ void PuzzleBoard::releasePiece(const std::shared_ptr<PuzzleLayer>& piece) {
     p.y = piece->start_y;
     p.time = kReturnMs;
     p.transition = "outElastic";
-    piece->transition = game_.tweens->to(piece, p);
+    piece->transition = tween(piece, p);
     playEffect(game_, "wrong");
   }
   auto& input = game_.engine.input();
@@ -513,7 +528,7 @@ void PuzzleBoard::runStep(std::shared_ptr<std::vector<ShakeStep>> steps, size_t 
     if (const auto r = (*steps)[index].rotationAfter) obj->rotation = static_cast<float>(*r);
     b->runStep(steps, index + 1);
   };
-  game_.tweens->to(shakePicture_, p);
+  tween(shakePicture_, p);
 }
 
 void PuzzleBoard::endShake() {
@@ -660,7 +675,6 @@ void PuzzleBoard::shake4() {
 void PuzzleBoard::shake5() {
   if (isShaking || !shakePicture_ || shakePicture_->isRemoved()) return;
   isShaking = true;
-  auto& tweens = *game_.tweens;
   // The swell runs beside the spin in two halves; the spin's end closes the shake and settles the
   // picture whatever frame the swell's second half would end on.
   auto swell = std::make_shared<TweenPtr>();
@@ -678,7 +692,7 @@ void PuzzleBoard::shake5() {
     shrink.xScale = shrink.yScale = 1;
     shrink.time = 750;
     shrink.transition = "outQuad";
-    *holder = b->game_.tweens->to(obj, shrink);
+    *holder = b->tween(obj, shrink);
   };
   TweenParams spin;
   spin.rotation = 360;
@@ -692,8 +706,8 @@ void PuzzleBoard::shake5() {
     obj->setScale(1);
     b->endShake();
   };
-  *swell = tweens.to(shakePicture_, grow);
-  tweens.to(shakePicture_, spin);
+  *swell = tween(shakePicture_, grow);
+  tween(shakePicture_, spin);
 }
 
 void PuzzleBoard::shake6() {

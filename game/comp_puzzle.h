@@ -123,6 +123,11 @@ class PuzzleBoard : public eng::Group {
   // Why the layout could not be built; "onPuzzleError" tells the owner the same on the next frame.
   const std::optional<std::string>& loadError() const { return loadError_; }
 
+  // Cancels every tween the board runs (scatter, returns, shadows, shakes); the owner calls it when its
+  // screen goes, since the kit's tweens outlive a scene and would find their objects removed. No tween
+  // starts after it.
+  void stop();
+
   // The touch handling of one piece (the board's listener on each piece forwards here).
   bool onPieceTouch(const std::shared_ptr<PuzzleLayer>& piece, const eng::TouchEvent& e);
 
@@ -148,6 +153,8 @@ class PuzzleBoard : public eng::Group {
   void runShake(std::vector<ShakeStep> steps);
   void runStep(std::shared_ptr<std::vector<ShakeStep>> steps, size_t index);
   void endShake();
+  // Starts a tween the board keeps until `stop`.
+  TweenPtr tween(const eng::ObjectPtr& obj, const TweenParams& params);
   std::weak_ptr<PuzzleBoard> weakBoard() { return std::static_pointer_cast<PuzzleBoard>(self()); }
 
   Game& game_;
@@ -158,6 +165,8 @@ class PuzzleBoard : public eng::Group {
   std::string solutionPath_;
   float solutionX_ = 0;
   std::shared_ptr<eng::Image> shakePicture_;
+  std::vector<TweenPtr> tweens_;  // started by the board, ended ones dropped as new ones start
+  bool stopped_ = false;
   std::weak_ptr<PuzzleLayer> held_;  // the piece a finger holds
   int count_ = 0;
   bool ready_ = false;

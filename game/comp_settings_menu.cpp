@@ -245,6 +245,7 @@ void SettingsMenu::updateScrollBar() {
 void SettingsMenu::clean() {
   if (frameListener_ != 0) game_.engine.removeFrameListener(frameListener_);
   frameListener_ = 0;
+  stopTweens();
 }
 
 void SettingsMenu::stopTweens() {
@@ -254,7 +255,9 @@ void SettingsMenu::stopTweens() {
 }
 
 void SettingsMenu::open() {
-  if (open_ || isRemoved()) return;
+  // A screen that is leaving has already cleaned the menu up: a panel opened now would keep its roll
+  // and its back-key entry past the screen.
+  if (open_ || isRemoved() || game_.engine.scenes().isChanging()) return;
   open_ = true;
   panel->isVisible = true;
   stopTweens();

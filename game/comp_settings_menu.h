@@ -92,7 +92,7 @@ class SettingsMenu : public eng::Group {
   std::shared_ptr<Radio> generateRadio(const std::optional<std::string>& label,
                                        const std::optional<RadioImages>& images, std::optional<int> index);
   std::shared_ptr<eng::Group> generateLangMenu();
-  // Stops the scroll bar's frame handler; the owner calls it when its screen goes.
+  // Stops the scroll bar's frame handler and the panel's roll; the owner calls it when its screen goes.
   void clean();
 
   // The panel is open, or opening.

@@ -163,6 +163,7 @@ void ScenePuzzle::exit() {
   visit_.reset();
   comp_fx::clean(g_);
   g_.engine.transitions().cancelAll();
+  if (board_) board_->stop();
   stopPrefetch();
   dropSoundListeners();
   // A performance cut short stays silent: its sound events would otherwise sound over the next screen.
