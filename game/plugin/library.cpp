@@ -40,9 +40,12 @@ void DesktopAdsPlugin::show(const std::string& src) {
   panel->setFillColor(1, 0.97f, 0.88f);
   panel->stroke.width = 4;
   panel->setStrokeColor(1, 0.72f, 0.1f);
-  if (auto pic = d.makeImage(card_.get(), "Assets/Images/more-apps/app1.png", 120, 120)) {
+  // One of the studio's other games, in turn.
+  static const char* const kCards[] = {"farm-friends", "ocean-jigsaw", "dino-puzzle", "busy-trucks"};
+  const std::string card = std::string("common/Images/scene-info/appdata/") + kCards[shows_++ % 4] + ".jpg";
+  if (auto pic = d.makeImage(card_.get(), card, H * 0.4f * 2.05f, H * 0.4f)) {
     pic->x = W / 2;
-    pic->y = H / 2 - 10;
+    pic->y = H / 2 - 6;
   }
   auto title = d.makeText(card_.get(), "More games from our studio", W / 2, H * 0.2f, "Roboto-Bold.ttf", 22);
   title->setFillColor(0.1f, 0.3f, 0.6f);

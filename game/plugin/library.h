@@ -100,6 +100,7 @@ class DesktopAdsPlugin : public AdsPlugin {
   std::map<std::string, bool> ready_;
   std::map<std::string, bool> loading_;
   std::shared_ptr<eng::Group> card_;
+  unsigned shows_ = 0;
   eng::ListenerId keyListener_ = 0;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -1,0 +1,49 @@
+// The desktop advert card: ready a while after it is asked for, shown over everything, closed by a tap or
+// the back key, telling the app it was away and is back.
+#include <gtest/gtest.h>
+
+#include "engine/core/Console.h"
+#include "game/plugin/library.h"
+#include "support/Harness.h"
+
+namespace game {
+namespace {
+
+TEST(DesktopAdvertCard, ReadyAfterItsLoadShownOverEverythingAndClosedByATapOrTheBackKey) {
+  eng::test::HarnessOptions o;
+  o.gl = true;
+  o.resourceDir = TEST_RES;
+  eng::test::Harness h(o);
+  auto& e = h.engine();
+  std::vector<eng::SystemEventType> events;
+  e.addSystemListener([&](const eng::SystemEvent& ev) { events.push_back(ev.type); });
+  bool gameHeardBack = false;
+  e.addKeyListener([&](const eng::KeyEvent& k) { return gameHeardBack = k.keyName == "back"; });
+  DesktopAdsPlugin plugin(e, "");
+  plugin.loadSAV();
+  EXPECT_FALSE(plugin.hasInterstitial());
+  h.advanceMs(DesktopAdsPlugin::kLoadMs + 50);
+  ASSERT_TRUE(plugin.hasSAV());
+  eng::Console::clear();
+  plugin.showSAV();
+  EXPECT_TRUE(plugin.cardShown());
+  EXPECT_FALSE(plugin.hasSAV()) << "a shown advert is used up";
+  EXPECT_FALSE(eng::Console::contains("Failed to find")) << "the card's picture is shipped";
+  h.advanceMs(50);
+  if (h.gl()) EXPECT_FALSE(h.capturePng("desktop-advert-card.png").empty());
+  // Back closes the card and stops there.
+  e.key("back", eng::KeyPhase::Down);
+  e.key("back", eng::KeyPhase::Up);
+  EXPECT_FALSE(plugin.cardShown());
+  EXPECT_FALSE(gameHeardBack);
+  // A tap closes the next one.
+  plugin.showAMI();
+  h.tap(e.screen().centerX(), e.screen().centerY());
+  EXPECT_FALSE(plugin.cardShown());
+  EXPECT_EQ(events,
+            (std::vector<eng::SystemEventType>{eng::SystemEventType::Suspend, eng::SystemEventType::Resume,
+                                               eng::SystemEventType::Suspend, eng::SystemEventType::Resume}));
+}
+
+}  // namespace
+}  // namespace game
