@@ -30,7 +30,9 @@ TEST(DesktopAdvertCard, ReadyAfterItsLoadShownOverEverythingAndClosedByATapOrThe
   EXPECT_FALSE(plugin.hasSAV()) << "a shown advert is used up";
   EXPECT_FALSE(eng::Console::contains("Failed to find")) << "the card's picture is shipped";
   h.advanceMs(50);
-  if (h.gl()) EXPECT_FALSE(h.capturePng("desktop-advert-card.png").empty());
+  if (h.gl()) {
+    EXPECT_FALSE(h.capturePng("desktop-advert-card.png").empty());
+  }
   // Back closes the card and stops there.
   e.key("back", eng::KeyPhase::Down);
   e.key("back", eng::KeyPhase::Up);
