@@ -48,6 +48,13 @@ eng::ObjectPtr picture(Game& g, eng::Group* parent, const char* path, float w, f
   return r;
 }
 
+// A tween that `clean` stops.
+void start(Game& g, const eng::ObjectPtr& o, const TweenParams& p) {
+  auto& list = stateOf(g).tweens;
+  std::erase_if(list, [](const TweenPtr& t) { return !t || !t->isListed(); });
+  list.push_back(g.tweens->to(o, p));
+}
+
 TweenParams tween(double time, const char* easing) {
   TweenParams p;
   p.time = time;
@@ -100,7 +107,6 @@ void show_smily(Game& g, const std::shared_ptr<eng::Group>& view) {
   auto glow = picture(g, inner.get(), kSmiley, 169, 168);
   place(glow, 0.1f, true);
 
-  Tweens& tw = *g.tweens;
   Game* game = &g;
   std::weak_ptr<eng::Group> weakView = view;
   eng::WeakObject weakInner = inner;
@@ -109,7 +115,7 @@ void show_smily(Game& g, const std::shared_ptr<eng::Group>& view) {
   p.xScale = p.yScale = 1;
   p.alpha = 1;
   p.onComplete = [game](const eng::ObjectPtr&) { game->sound_controls->play_effect("smile"); };
-  tw.to(smiley, p);
+  start(g, smiley, p);
 
   p = tween(750, "inQuart");
   p.xScale = p.yScale = 1;
@@ -119,9 +125,9 @@ void show_smily(Game& g, const std::shared_ptr<eng::Group>& view) {
     q.xScale = q.yScale = 1.5;
     q.alpha = 0;
     q.onComplete = [game](const eng::ObjectPtr&) { game->sound_controls->play_effect("cheer"); };
-    game->tweens->to(o, q);
+    start(*game, o, q);
   };
-  tw.to(glow, p);
+  start(g, glow, p);
 
   p = tween(1500, "inQuart");
   p.rotation = 15;
@@ -130,9 +136,9 @@ void show_smily(Game& g, const std::shared_ptr<eng::Group>& view) {
     auto q = tween(1000, "outQuart");
     q.rotation = 30;
     q.alpha = 0;
-    game->tweens->to(o, q);
+    start(*game, o, q);
   };
-  tw.to(raysB, p);
+  start(g, raysB, p);
 
   p = tween(1500, "inQuart");
   p.rotation = -7.5;
@@ -150,11 +156,11 @@ void show_smily(Game& g, const std::shared_ptr<eng::Group>& view) {
       fade.onComplete = [game, weakView](const eng::ObjectPtr&) {
         if (auto v = weakView.lock(); v && !v->isRemoved()) play_baloons(*game, v);
       };
-      game->tweens->to(innerGroup, fade);
+      start(*game, innerGroup, fade);
     };
-    game->tweens->to(o, q);
+    start(*game, o, q);
   };
-  tw.to(raysA, p);
+  start(g, raysA, p);
 }
 
 void play_baloons(Game& g, const std::shared_ptr<eng::Group>& group) {
@@ -169,7 +175,7 @@ void play_baloons(Game& g, const std::shared_ptr<eng::Group>& group) {
   p.onComplete = [](const eng::ObjectPtr& o) {
     if (o && !o->isRemoved()) o->dispatchEvent("onFXEnded");
   };
-  g.tweens->to(group, p);
+  start(g, group, p);
 }
 
 void clean(Game& g) {
@@ -182,6 +188,9 @@ void clean(Game& g) {
   }
   st.group.reset();
   st.view.reset();
+  for (const auto& t : st.tweens)
+    if (t) g.tweens->cancel(t);
+  st.tweens.clear();
 }
 
 std::shared_ptr<eng::Rect> get_blurred_image(Game& g, eng::Group* parent) {

@@ -6,6 +6,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/display/Shapes.h"
+#include "game/common/comp_easingx.h"
 
 namespace game {
 
@@ -25,6 +26,8 @@ struct FxState {
 
   std::shared_ptr<CelebrationGroup> group;
   eng::WeakObject view;
+  // The tweens of the latest celebration and balloon stage, cancelled by `clean` with what they move.
+  std::vector<TweenPtr> tweens;
 
  private:
   eng::Engine& engine_;
@@ -38,7 +41,7 @@ constexpr double kBalloonStageMs = 5500;
 void show_smily(Game& g, const std::shared_ptr<eng::Group>& view);
 // The balloon stage alone; "onFXEnded" comes on `group` 5500 ms later unless it has been removed.
 void play_baloons(Game& g, const std::shared_ptr<eng::Group>& group);
-// Removes the latest celebration and its corner blocker; any number of times.
+// Removes the latest celebration and its corner blocker and stops their tweens; any number of times.
 void clean(Game& g);
 // A black rectangle at half opacity over the whole screen, at the top level; `parent` is not used.
 std::shared_ptr<eng::Rect> get_blurred_image(Game& g, eng::Group* parent = nullptr);

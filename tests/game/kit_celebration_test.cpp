@@ -5,11 +5,13 @@
 #include <tuple>
 
 #include "KitFixture.h"
+#include "engine/core/Console.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Fonts.h"
 #include "engine/render/GlRenderer.h"
 #include "game/Classes/Background.h"
 #include "game/Game.h"
+#include "game/common/comp_easingx.h"
 #include "game/common/comp_fx.h"
 
 namespace game {
@@ -241,6 +243,22 @@ TEST(Celebration, AnotherShowCleansTheOneStillShownAndCleanStopsEverything) {
   EXPECT_FALSE(c.playedAt("smile"));
   EXPECT_TRUE(c.ended.empty());
   EXPECT_EQ(c.balloons(), 0u);
+}
+
+TEST(Celebration, CleanStopsItsTweensSoNoneFindsItsPictureGone) {
+  // A screen leaving cleans the celebration up; its tweens must not run on into removed pictures.
+  for (double cleanAt : {300.0, 2000.0, 3500.0, 6000.0}) {
+    SCOPED_TRACE(cleanAt);
+    Celebration k;
+    eng::Console::clear();
+    comp_fx::show_smily(k.g(), k.view());
+    k.f.advance(cleanAt);
+    comp_fx::clean(k.g());
+    k.view()->removeSelf();
+    k.f.advance(10000);
+    EXPECT_FALSE(eng::Console::contains("Object Missing"));
+    EXPECT_EQ(k.g().tweens->activeCount(), 0u);
+  }
 }
 
 TEST(Celebration, PlayBaloonsAloneSendsOnFXEndedAfter5500Ms) {
