@@ -6,6 +6,7 @@
 
 #include "engine/display/Group.h"
 #include "engine/display/Image.h"
+#include "game/common/comp_easingx.h"
 #include "game/comp_facts.h"
 
 namespace game {
@@ -38,6 +39,8 @@ class InGameMenu : public eng::Group {
   Game& game_;
   std::string animal_, next_;
   bool leaving_ = false;
+  // The base's growth, the pole's drop and the flags' unfolding, stopped when the menu goes.
+  std::vector<TweenPtr> tweens_;
 };
 
 using InGameMenuPtr = std::shared_ptr<InGameMenu>;

@@ -207,6 +207,21 @@ TEST(FlagMenu, DropsItsPoleAndUnfoldsItsFlagsInOrder) {
   EXPECT_FLOAT_EQ(m->whiteGroup->xScale, 1);
 }
 
+TEST(FlagMenu, GoneWhileItOpensItStopsItsTweens) {
+  // The screen may leave at any moment of the opening; no tween of the menu runs on past it.
+  for (double removeAt : {100.0, 400.0, 900.0}) {
+    SCOPED_TRACE(removeAt);
+    MenuFixture t;
+    auto m = t.plant();
+    t.f.advance(removeAt);
+    eng::Console::clear();
+    m->removeSelf();
+    t.f.advance(2000);
+    EXPECT_FALSE(eng::Console::contains("Object Missing"));
+    EXPECT_EQ(t.f.g->tweens->activeCount(), 0u);
+  }
+}
+
 TEST(FlagMenu, TheRedFlagOpensThePhotosAboveTheWholeScene) {
   MenuFixture t;
   const size_t before = t.g().backbutton->size();
