@@ -42,7 +42,7 @@ class Audio {
 
   // A failed load prints one console line and gives an empty Sound.
   Sound loadSound(const std::string& path);
-  // Music. Decoded whole like any sound, so it plays on a numbered channel with the same rules.
+  // Music: the backend may decode it as it plays; it plays on a numbered channel with the same rules.
   Sound loadStream(const std::string& path);
   // Drops the handle; the data is freed once no channel plays it any more.
   void dispose(Sound& sound);

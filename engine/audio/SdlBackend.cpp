@@ -1,5 +1,6 @@
-// SDL2_mixer backend. Numbered channels are mixer channels 1..32 (channel 0 stays unused). The mixer
-// reports finished channels on its own thread; they wait under a mutex until the engine collects them.
+// SDL2_mixer backend. Numbered channels are mixer channels 1..32 (channel 0 stays unused); a stream is the
+// mixer's one music, decoded as it plays, on whichever channel it was given. The mixer reports finished
+// plays on its own thread; they wait under a mutex until the engine collects them.
 #include "engine/audio/SdlBackend.h"
 
 #include <SDL.h>
@@ -22,15 +23,37 @@ void channelFinished(int channel) {
   if (SdlAudioBackend* b = gOpenBackend.load()) b->onChannelFinished(channel);
 }
 
+void SDLCALL musicFinished() {
+  if (SdlAudioBackend* b = gOpenBackend.load()) b->onMusicFinished();
+}
+
+// A sound is a decoded chunk, or a stream: music read from its file as it plays. A stream asked to play
+// while the music is busy on another channel is decoded whole once, so both channels sound.
 class SdlSound : public SoundBuffer {
  public:
-  SdlSound(std::string path, double durationMs, bool stream, Mix_Chunk* chunk)
-      : SoundBuffer(std::move(path), durationMs, stream), chunk_(chunk) {}
-  ~SdlSound() override { Mix_FreeChunk(chunk_); }
-  Mix_Chunk* chunk() const { return chunk_; }
+  SdlSound(std::string path, double durationMs, Mix_Chunk* chunk)
+      : SoundBuffer(std::move(path), durationMs, false), chunk_(chunk) {}
+  SdlSound(std::string path, double durationMs, Mix_Music* music)
+      : SoundBuffer(std::move(path), durationMs, true), music_(music) {}
+  ~SdlSound() override {
+    if (music_) Mix_FreeMusic(music_);
+    if (chunk_) Mix_FreeChunk(chunk_);
+  }
+  Mix_Music* music() const { return music_; }
+  // The decoded form; for a stream it is made on first use (null when the file no longer decodes).
+  Mix_Chunk* chunk() const {
+    if (!chunk_ && music_ && !decodeTried_) {
+      decodeTried_ = true;
+      chunk_ = Mix_LoadWAV(path().c_str());
+    }
+    return chunk_;
+  }
 
  private:
-  Mix_Chunk* chunk_;
+  Mix_Music* music_ = nullptr;
+  // Only the engine thread plays sounds, so the lazy decode needs no lock.
+  mutable Mix_Chunk* chunk_ = nullptr;
+  mutable bool decodeTried_ = false;
 };
 
 int mixVolume(double volume) {
@@ -40,7 +63,9 @@ int mixVolume(double volume) {
 }  // namespace
 
 SdlAudioBackend::SdlAudioBackend(bool ownsSubsystem, int bytesPerSecond)
-    : ownsSubsystem_(ownsSubsystem), bytesPerSecond_(bytesPerSecond) {}
+    : ownsSubsystem_(ownsSubsystem), bytesPerSecond_(bytesPerSecond) {
+  volumes_.fill(1.0);
+}
 
 std::unique_ptr<SdlAudioBackend> SdlAudioBackend::open(std::string& error) {
   if (gOpenBackend.load() != nullptr) {
@@ -71,14 +96,17 @@ std::unique_ptr<SdlAudioBackend> SdlAudioBackend::open(std::string& error) {
   auto backend = std::unique_ptr<SdlAudioBackend>(new SdlAudioBackend(owns, bytesPerSecond));
   gOpenBackend.store(backend.get());
   Mix_ChannelFinished(channelFinished);
+  Mix_HookMusicFinished(musicFinished);
   return backend;
 }
 
 SdlAudioBackend::~SdlAudioBackend() {
   // Unhook first: the hook is swapped under the mixer's lock, so no call is under way afterwards.
   Mix_ChannelFinished(nullptr);
+  Mix_HookMusicFinished(nullptr);
   gOpenBackend.store(nullptr);
   Mix_HaltChannel(-1);
+  Mix_HaltMusic();
   Mix_CloseAudio();
   Mix_Quit();
   if (ownsSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -94,6 +122,18 @@ void SdlAudioBackend::onChannelFinished(int channel) {
   finished_.push_back(channel);
 }
 
+void SdlAudioBackend::onMusicFinished() {
+  const std::lock_guard lock(mutex_);
+  if (musicChannel_ == 0) return;
+  finished_.push_back(musicChannel_);
+  musicChannel_ = 0;
+}
+
+int SdlAudioBackend::musicChannel() {
+  const std::lock_guard lock(mutex_);
+  return musicChannel_;
+}
+
 std::shared_ptr<SoundBuffer> SdlAudioBackend::load(const std::string& path, bool stream, double /*nowMs*/,
                                                    std::string& error) {
   SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
@@ -101,42 +141,88 @@ std::shared_ptr<SoundBuffer> SdlAudioBackend::load(const std::string& path, bool
     error = "no such file";
     return nullptr;
   }
+  if (stream) {
+    // Opening music reads only the file's header, so long music costs nothing until it plays.
+    Mix_Music* music = Mix_LoadMUS_RW(rw, 1);
+    if (!music) {
+      error = Mix_GetError();
+      return nullptr;
+    }
+    const double seconds = Mix_MusicDuration(music);
+    return std::make_shared<SdlSound>(path, seconds > 0 ? seconds * 1000.0 : 0.0, music);
+  }
   Mix_Chunk* chunk = Mix_LoadWAV_RW(rw, 1);
   if (!chunk) {
     error = Mix_GetError();
     return nullptr;
   }
   const double ms = bytesPerSecond_ > 0 ? chunk->alen * 1000.0 / bytesPerSecond_ : 0.0;
-  return std::make_shared<SdlSound>(path, ms, stream, chunk);
+  return std::make_shared<SdlSound>(path, ms, chunk);
 }
 
 bool SdlAudioBackend::play(int channel, const SoundBuffer& sound, int loops, int fadeInMs, double /*nowMs*/) {
   const auto* s = dynamic_cast<const SdlSound*>(&sound);
-  if (!s) return false;
-  const int used = fadeInMs > 0 ? Mix_FadeInChannelTimed(channel, s->chunk(), loops, fadeInMs, -1)
-                                : Mix_PlayChannel(channel, s->chunk(), loops);
+  if (!s || channel < 1 || channel >= static_cast<int>(volumes_.size())) return false;
+  if (s->music()) {
+    bool musicFree = false;
+    {
+      // Claimed before the start, so even a play that ends at once is reported on this channel.
+      const std::lock_guard lock(mutex_);
+      musicFree = musicChannel_ == 0;
+      if (musicFree) musicChannel_ = channel;
+    }
+    if (musicFree) {
+      Mix_VolumeMusic(mixVolume(volumes_[static_cast<size_t>(channel)]));
+      // The mixer counts plays for music (0 and 1 both mean once), and plays after the first for chunks.
+      const int plays = loops < 0 ? -1 : loops + 1;
+      const int r =
+          fadeInMs > 0 ? Mix_FadeInMusic(s->music(), plays, fadeInMs) : Mix_PlayMusic(s->music(), plays);
+      if (r == 0) return true;
+      const std::lock_guard lock(mutex_);
+      if (musicChannel_ == channel) musicChannel_ = 0;
+      return false;
+    }
+  }
+  Mix_Chunk* chunk = s->chunk();
+  if (!chunk) return false;
+  const int used = fadeInMs > 0 ? Mix_FadeInChannelTimed(channel, chunk, loops, fadeInMs, -1)
+                                : Mix_PlayChannel(channel, chunk, loops);
   return used == channel;
 }
 
 void SdlAudioBackend::stop(int channel, double /*nowMs*/) {
-  // The mixer calls the finished hook from inside the halt; that report is no natural end.
+  // The mixer calls the finished hooks from inside the halt; that report is no natural end.
+  if (musicChannel() == channel) Mix_HaltMusic();
   Mix_HaltChannel(channel);
   const std::lock_guard lock(mutex_);
+  if (musicChannel_ == channel) musicChannel_ = 0;
   std::erase(finished_, channel);
 }
 
 void SdlAudioBackend::pause(int channel, double /*nowMs*/) {
-  Mix_Pause(channel);
+  if (musicChannel() == channel) {
+    Mix_PauseMusic();
+  } else {
+    Mix_Pause(channel);
+  }
 }
 void SdlAudioBackend::resume(int channel, double /*nowMs*/) {
-  Mix_Resume(channel);
+  if (musicChannel() == channel) {
+    Mix_ResumeMusic();
+  } else {
+    Mix_Resume(channel);
+  }
 }
 void SdlAudioBackend::setVolume(int channel, double volume, double /*nowMs*/) {
-  Mix_Volume(channel, mixVolume(volume));
+  applyVolume(channel, volume);
 }
 void SdlAudioBackend::fadeTo(int /*channel*/, double /*volume*/, int /*ms*/, double /*nowMs*/) {}
 void SdlAudioBackend::applyVolume(int channel, double volume) {
+  if (channel < 1 || channel >= static_cast<int>(volumes_.size())) return;
+  // Kept per channel so music started later on this channel plays at its channel's volume.
+  volumes_[static_cast<size_t>(channel)] = volume;
   Mix_Volume(channel, mixVolume(volume));
+  if (musicChannel() == channel) Mix_VolumeMusic(mixVolume(volume));
 }
 
 std::vector<int> SdlAudioBackend::takeFinished(double /*nowMs*/) {

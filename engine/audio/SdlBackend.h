@@ -1,6 +1,8 @@
-// The desktop's audio: SDL2_mixer with one mixer channel per numbered channel, and the start-up that
-// falls back to SDL's silent "dummy" driver, then to a silent recorder, when no device opens.
+// The desktop's audio: SDL2_mixer with one mixer channel per numbered channel and streams as its music, and
+// the start-up that falls back to SDL's silent "dummy" driver, then to a silent recorder, when no device
+// opens.
 #pragma once
+#include <array>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -33,14 +35,20 @@ class SdlAudioBackend : public AudioBackend {
 
   // Called by the mixer's channel-finished hook, on SDL's audio thread.
   void onChannelFinished(int channel);
+  // Called by the mixer's music-finished hook: the channel holding the music has ended.
+  void onMusicFinished();
+  // The channel whose play is the mixer's music; 0 when none.
+  int musicChannel();
 
  private:
   SdlAudioBackend(bool ownsSubsystem, int bytesPerSecond);
 
   bool ownsSubsystem_;
   int bytesPerSecond_;
+  std::array<double, 33> volumes_{};  // per numbered channel, set by the engine thread
   std::mutex mutex_;
   std::vector<int> finished_;  // guarded by mutex_
+  int musicChannel_ = 0;       // guarded by mutex_
 };
 
 // The engine's audio backend: SDL_mixer on the default driver, else on "dummy" (silent), else a silent

@@ -2,6 +2,7 @@
 // driver (real time), header lengths of sound files, and the fallbacks when no device opens.
 #include "engine/audio/Audio.h"
 
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -531,6 +532,56 @@ TEST_F(SdlAudioTest, PlaysEndAndReportOnceOnTheEngineThread) {
   audio->stop(32);
   pollUntil([] { return false; }, 100);
   EXPECT_EQ(done, (std::vector<std::pair<int, bool>>{{32, false}, {32, false}}));
+}
+
+// Streams are the mixer's one music, read as they play, yet keep the channel rules of any sound.
+TEST_F(SdlAudioTest, StreamsPlayAsMusicOnTheirChannel) {
+  const Sound tune = audio->loadStream(dir.write("tune.wav", sineWav(200, 44100, 2)));
+  ASSERT_TRUE(tune.isStream());
+  EXPECT_NEAR(tune.durationMs(), 200, 5);
+  std::vector<std::pair<int, bool>> done;
+  PlayOptions o;
+  o.channel = 7;
+  o.loops = 1;
+  o.onComplete = [&](int ch, bool completed) { done.emplace_back(ch, completed); };
+  audio->setVolume(7, 0.25);
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_EQ(audio->play(tune, o), 7);
+  EXPECT_EQ(sdl->musicChannel(), 7);
+  EXPECT_EQ(Mix_PlayingMusic(), 1);
+  EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME / 4);
+  audio->setVolume(7, 0.5);
+  EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME / 2);
+  EXPECT_EQ(audio->findFreeChannel(), 1);
+  ASSERT_TRUE(pollUntil([&] { return !done.empty(); }));
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300)) << "two plays, not one";
+  pollUntil([] { return false; }, 100);
+  EXPECT_EQ(done, (std::vector<std::pair<int, bool>>{{7, true}}));
+  EXPECT_FALSE(audio->isActive(7));
+  EXPECT_EQ(sdl->musicChannel(), 0);
+
+  // Displaced on its channel, paused and resumed, then stopped: one "cut" for each play.
+  done.clear();
+  const Sound song = audio->loadStream(dir.write("song.wav", sineWav(3000)));
+  o.loops = 0;
+  audio->play(song, o);
+  audio->play(song, o);
+  audio->pause(7);
+  EXPECT_EQ(Mix_PausedMusic(), 1);
+  audio->resume(7);
+  EXPECT_EQ(Mix_PausedMusic(), 0);
+
+  // A second stream while the music is busy elsewhere still sounds, on its own channel.
+  o.channel = 3;
+  ASSERT_EQ(audio->play(song, o), 3);
+  EXPECT_EQ(sdl->musicChannel(), 7);
+  EXPECT_EQ(Mix_Playing(3), 1);
+  audio->stop(7);
+  audio->stop(3);
+  pollUntil([] { return false; }, 100);
+  EXPECT_EQ(done, (std::vector<std::pair<int, bool>>{{7, false}, {7, false}, {3, false}}));
+  EXPECT_EQ(Mix_PlayingMusic(), 0);
+  EXPECT_EQ(sdl->musicChannel(), 0);
 }
 
 TEST_F(SdlAudioTest, MissingAndCorruptFilesLoadAsNoSound) {
