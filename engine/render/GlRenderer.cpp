@@ -9,9 +9,12 @@
 #include <SDL2/SDL_image.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
+#include <thread>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "engine/core/Console.h"
 #include "engine/display/Image.h"
@@ -26,6 +29,45 @@ namespace eng {
 namespace {
 
 constexpr int kMask = 1, kWipe = 2, kGrad = 4;
+
+// A picture file read into premultiplied RGBA rows, ready for upload; `error` says why when it is not.
+struct DecodedPicture {
+  int w = 0, h = 0;
+  std::vector<uint8_t> px;
+  std::string error;
+  bool ok = false;
+};
+
+// Touches no GL and no shared state, so pictures can be decoded on worker threads.
+DecodedPicture decodePicture(const std::string& file) {
+  DecodedPicture d;
+  SDL_Surface* raw = IMG_Load(file.c_str());
+  SDL_Surface* s = raw ? SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ABGR8888, 0) : nullptr;
+  if (raw) SDL_FreeSurface(raw);
+  if (!s) {
+    d.error = IMG_GetError();
+    return d;
+  }
+  d.px.resize(static_cast<size_t>(s->w) * static_cast<size_t>(s->h) * 4);
+  SDL_LockSurface(s);
+  for (int y = 0; y < s->h; ++y) {
+    const auto* row = static_cast<const uint8_t*>(s->pixels) + y * s->pitch;
+    uint8_t* out = d.px.data() + static_cast<size_t>(y) * static_cast<size_t>(s->w) * 4;
+    for (int x = 0; x < s->w * 4; x += 4) {
+      const unsigned a = row[x + 3];
+      out[x] = static_cast<uint8_t>((row[x] * a + 127) / 255);
+      out[x + 1] = static_cast<uint8_t>((row[x + 1] * a + 127) / 255);
+      out[x + 2] = static_cast<uint8_t>((row[x + 2] * a + 127) / 255);
+      out[x + 3] = static_cast<uint8_t>(a);
+    }
+  }
+  SDL_UnlockSurface(s);
+  d.w = s->w;
+  d.h = s->h;
+  d.ok = true;
+  SDL_FreeSurface(s);
+  return d;
+}
 
 const char* const kVertexShader = R"(#version 300 es
 precision highp float;
@@ -223,6 +265,8 @@ struct GlRenderer::Impl {
   GLuint white = 0;
   std::unordered_map<int, Program> programs;
   std::unordered_map<std::string, Texture> textures;
+  std::unordered_map<std::string, DecodedPicture> decoded;  // decoded ahead, waiting for this frame's walk
+  bool imageInit = false;
   std::unordered_map<const DisplayObject*, TextTex> texts;
   std::unordered_map<const DisplayObject*, SnapTex> snaps;
   std::vector<std::string> failed;
@@ -353,38 +397,127 @@ struct GlRenderer::Impl {
     const std::string key = repeat ? file + "\x01repeat" : file;
     auto it = textures.find(key);
     if (it != textures.end()) return it->second;
-    Texture t;
-    SDL_Surface* raw = IMG_Load(file.c_str());
-    SDL_Surface* s = raw ? SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ABGR8888, 0) : nullptr;
-    if (raw) SDL_FreeSurface(raw);
-    if (!s) {
-      Console::print("WARNING: cannot load picture '" + file + "': " + IMG_GetError());
+    DecodedPicture d;
+    if (auto ahead = decoded.find(file); ahead != decoded.end()) {
+      d = std::move(ahead->second);
+      decoded.erase(ahead);
     } else {
-      std::vector<uint8_t> px(static_cast<size_t>(s->w) * static_cast<size_t>(s->h) * 4);
-      SDL_LockSurface(s);
-      for (int y = 0; y < s->h; ++y) {
-        const auto* row = static_cast<const uint8_t*>(s->pixels) + y * s->pitch;
-        uint8_t* out = px.data() + static_cast<size_t>(y) * static_cast<size_t>(s->w) * 4;
-        for (int x = 0; x < s->w * 4; x += 4) {
-          const unsigned a = row[x + 3];
-          out[x] = static_cast<uint8_t>((row[x] * a + 127) / 255);
-          out[x + 1] = static_cast<uint8_t>((row[x + 1] * a + 127) / 255);
-          out[x + 2] = static_cast<uint8_t>((row[x + 2] * a + 127) / 255);
-          out[x + 3] = static_cast<uint8_t>(a);
-        }
-      }
-      SDL_UnlockSurface(s);
+      d = decodePicture(file);
+    }
+    Texture t;
+    if (!d.ok) {
+      Console::print("WARNING: cannot load picture '" + file + "': " + d.error);
+    } else {
       glGenTextures(1, &t.id);
       glBindTexture(GL_TEXTURE_2D, t.id);
       glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, s->w, s->h, 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, d.w, d.h, 0, GL_RGBA, GL_UNSIGNED_BYTE, d.px.data());
       setSampling(repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE);
-      t.w = s->w;
-      t.h = s->h;
+      t.w = d.w;
+      t.h = d.h;
       t.ok = true;
-      SDL_FreeSurface(s);
     }
     return textures[key] = t;
+  }
+
+  // ---- Decoding ahead -------------------------------------------------------------------------------
+  // A frame that meets new pictures (a screen coming in) decodes them all at once on a few threads
+  // before its walk; the walk then only uploads them, in its own order, so frames are as before.
+
+  void wantPicture(const std::string& file, bool repeat, std::vector<std::string>& out,
+                   std::unordered_set<std::string>& seen) {
+    if (file.empty() || textures.count(repeat ? file + "\x01repeat" : file) || decoded.count(file)) return;
+    if (seen.insert(file).second) out.push_back(file);
+  }
+
+  // The pictures visit() will ask for, with the same visibility and clip culling.
+  void wantedPictures(const DisplayObject& o, const Affine& parent, float parentAlpha, bool clipOn,
+                      const int (&clip)[4], int clipH, std::vector<std::string>& out,
+                      std::unordered_set<std::string>& seen) {
+    if (!o.isVisible) return;
+    const float alpha = parentAlpha * o.alpha;
+    if (alpha <= 0) return;
+    const Affine m = parent * o.localTransform();
+    if (o.mask) wantPicture(o.mask->file, false, out, seen);
+    switch (o.kind()) {
+      case Kind::Group:
+        for (const auto& c : static_cast<const Group&>(o).children())
+          wantedPictures(*c, m, alpha, clipOn, clip, clipH, out, seen);
+        break;
+      case Kind::Container: {
+        const auto& c = static_cast<const Container&>(o);
+        bool on = clipOn;
+        int sc2[4] = {clip[0], clip[1], clip[2], clip[3]};
+        if (std::fabs(m.b) < 1e-6f && std::fabs(m.c) < 1e-6f) {
+          const Bounds px = m.map(c.localBounds());
+          int x0 = static_cast<int>(std::lround(px.xMin)), x1 = static_cast<int>(std::lround(px.xMax));
+          int y0 = clipH - static_cast<int>(std::lround(px.yMax)),
+              y1 = clipH - static_cast<int>(std::lround(px.yMin));
+          if (on) {
+            x0 = std::max(x0, clip[0]), y0 = std::max(y0, clip[1]);
+            x1 = std::min(x1, clip[0] + clip[2]), y1 = std::min(y1, clip[1] + clip[3]);
+          }
+          if (x1 <= x0 || y1 <= y0) return;
+          on = true;
+          sc2[0] = x0, sc2[1] = y0, sc2[2] = x1 - x0, sc2[3] = y1 - y0;
+        }
+        float ox, oy;
+        c.childOrigin(ox, oy);
+        const Affine cm = m * Affine::translate(ox, oy);
+        for (const auto& ch : c.children()) wantedPictures(*ch, cm, alpha, on, sc2, clipH, out, seen);
+        break;
+      }
+      case Kind::Image:
+      case Kind::Sprite:
+        wantPicture(static_cast<const Image&>(o).source.file, false, out, seen);
+        break;
+      case Kind::Rect:
+      case Kind::RoundedRect:
+      case Kind::Circle:
+      case Kind::Polygon: {
+        const Stroke& st = static_cast<const Shape&>(o).stroke;
+        if (st.width > 0 && st.color.a > 0) wantPicture(st.textureFile, true, out, seen);
+        break;
+      }
+      case Kind::Snapshot: {
+        const auto& snap = static_cast<const Snapshot&>(o);
+        if (snap.pendingRedraws() == 0) break;
+        const int pw = std::max(1, static_cast<int>(std::ceil(snap.width() * pxScale)));
+        const int ph = std::max(1, static_cast<int>(std::ceil(snap.height() * pxScale)));
+        const Affine root{pxScale, 0, 0, pxScale, static_cast<float>(pw) / 2, static_cast<float>(ph) / 2};
+        const int none[4] = {0, 0, 0, 0};
+        wantedPictures(*snap.canvas(), root, 1.0f, false, none, ph, out, seen);
+        break;
+      }
+      case Kind::Text:
+        break;
+    }
+  }
+
+  void decodeAhead(const DisplayObject& root, const Affine& m) {
+    std::vector<std::string> files;
+    std::unordered_set<std::string> seen;
+    const int none[4] = {0, 0, 0, 0};
+    wantedPictures(root, m, 1.0f, false, none, targetH, files, seen);
+    // One new picture gains nothing from a thread; the walk decodes it as it meets it.
+    if (files.size() < 2) return;
+    if (!imageInit) {
+      // SDL_image sets up its decoders on first use; done here once so the workers only read that state.
+      IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+      imageInit = true;
+    }
+    std::vector<DecodedPicture> out(files.size());
+    std::atomic<size_t> next{0};
+    const auto work = [&] {
+      for (size_t i = next++; i < files.size(); i = next++) out[i] = decodePicture(files[i]);
+    };
+    const size_t threads =
+        std::min<size_t>({files.size(), 4, std::max(1u, std::thread::hardware_concurrency())});
+    std::vector<std::thread> pool;
+    for (size_t i = 1; i < threads; ++i) pool.emplace_back(work);
+    work();
+    for (auto& t : pool) t.join();
+    for (size_t i = 0; i < files.size(); ++i) decoded[files[i]] = std::move(out[i]);
   }
 
   const Texture* textureOf(const std::string& file) {
@@ -1215,7 +1348,10 @@ struct GlRenderer::Impl {
     if (target == RenderTarget::Offscreen) ensureMain(W, H);
     // Content is scaled uniformly and pinned to the top-left corner; the rest is the background.
     const Affine root{pxScale, 0, 0, pxScale, 0, 0};
+    decodeAhead(stage, root);
     visit(stage, root, 1.0f, -1);
+    // What the walk did not ask for after all is not kept.
+    decoded.clear();
     if ((frame & 63) == 0) collect();
     upload();
 
