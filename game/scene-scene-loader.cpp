@@ -47,7 +47,7 @@ void SceneSceneLoader::create(const eng::Value& params) {
     rise.onComplete = [this, v](const eng::ObjectPtr&) {
       if (!v.expired()) risen();
     };
-    g_.tweens->to(picture_, rise);
+    tween_ = g_.tweens->to(picture_, rise);
   } else {
     // Without its picture the interlude still leads on, at its usual time.
     e.after(kRiseDelayMs + kRiseMs + kWobbleSteps * kWobbleStepMs, [this, v](int) {
@@ -65,6 +65,9 @@ void SceneSceneLoader::enter(const eng::Value&) {
 void SceneSceneLoader::exit() {
   visit_.reset();
   g_.engine.transitions().cancelAll();
+  // The kit's tweens outlive the scene: the picture's would run on after the view has gone.
+  if (tween_) g_.tweens->cancel(tween_);
+  tween_.reset();
 }
 
 void SceneSceneLoader::risen() {
@@ -108,7 +111,7 @@ void SceneSceneLoader::wobble(int step) {
   p.onComplete = [this, v, step](const eng::ObjectPtr&) {
     if (!v.expired()) wobble(step + 1);
   };
-  g_.tweens->to(picture_, p);
+  tween_ = g_.tweens->to(picture_, p);
 }
 
 void SceneSceneLoader::goToPuzzle() {

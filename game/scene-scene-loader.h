@@ -6,6 +6,7 @@
 
 #include "engine/display/Image.h"
 #include "engine/scene/Scene.h"
+#include "game/common/comp_easingx.h"
 
 namespace game {
 
@@ -35,6 +36,7 @@ class SceneSceneLoader : public eng::Scene {
   std::shared_ptr<int> visit_;
   std::string animal_;
   std::shared_ptr<eng::Image> picture_;
+  TweenPtr tween_;  // the picture's rise, then its wobble step under way
 };
 
 }  // namespace game

@@ -2,9 +2,11 @@
 // slide to the animal's puzzle, the inert back key, and the white flag's ways into it.
 #include <gtest/gtest.h>
 
+#include "engine/core/Console.h"
 #include "game/Ads.h"
 #include "game/Game.h"
 #include "game/common/comp_backbutton.h"
+#include "game/common/comp_easingx.h"
 #include "tests/game/PuzzleRoad.h"
 
 namespace game {
@@ -95,6 +97,23 @@ TEST(IntroScene, TheBackKeyChangesNothingAndThePuzzleStillFollows) {
 
 // The white flag with the advert checks: the detour only when both hold, and either way the next
 // animal's intro and then its puzzle.
+TEST(IntroScene, LeftWhileThePictureMovesItLeavesNoTweenBehind) {
+  if (!PuzzleRoad::haveResources()) GTEST_SKIP() << "the generated resources are not built";
+  // Before the rise, during it, and during the wobble.
+  for (double leaveAt : {300.0, 1200.0, 2000.0}) {
+    SCOPED_TRACE(leaveAt);
+    PuzzleRoad r;
+    openIntro(r, eng::Value::object({{"selected_object", "Zebra"}}));
+    r.f.advance(leaveAt);
+    eng::Console::clear();
+    r.e().scenes().gotoScene("Scenes.scene-menu");
+    r.e().scenes().removeOthers();  // as every screen does on entering
+    r.f.advance(3000);
+    EXPECT_FALSE(eng::Console::contains("Object Missing"));
+    EXPECT_EQ(r.g().tweens->activeCount(), 0u);
+  }
+}
+
 TEST(IntroScene, TheWhiteFlagReachesTheNextPuzzleByEitherRoute) {
   if (!PuzzleRoad::haveResources()) GTEST_SKIP() << "the generated resources are not built";
   const std::tuple<bool, bool, bool> cases[] = {
