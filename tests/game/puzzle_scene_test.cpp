@@ -10,6 +10,7 @@
 #include "game/Ads.h"
 #include "game/Game.h"
 #include "game/common/comp_backbutton.h"
+#include "game/common/comp_easingx.h"
 #include "game/common/comp_fx.h"
 #include "game/common/comp_sound-control.h"
 #include "support/GameFixture.h"
@@ -566,6 +567,36 @@ TEST(PuzzleScene, LeavingAtAnyMomentOfTheChainLeavesNothingRunning) {
       EXPECT_FALSE(s->character()->isAnimationActive()) << phase.name;
     }
     EXPECT_TRUE(!r.g().fx || !r.g().fx->group || r.g().fx->group->isRemoved()) << phase.name;
+  }
+}
+
+// The menu purges the puzzle as soon as it has come in; whatever the board, the celebration or the flag
+// menu had under way must stop with the scene rather than run on into removed pictures.
+TEST(PuzzleScene, PurgedMidChainItLeavesNoTweenOnRemovedPictures) {
+  NEED_RESOURCES();
+  const struct {
+    const char* name;
+    bool solve;
+    double after;
+  } phases[] = {
+      {"scattering", false, 1300}, {"smiley", true, 1500}, {"balloons", true, 5000}, {"vehicle", true, 9500}};
+  for (const auto& phase : phases) {
+    SCOPED_TRACE(phase.name);
+    PuzzleRoad r;
+    if (phase.solve) {
+      r.openAndSolve("Bear");
+    } else {
+      r.open("Bear");
+    }
+    r.f.advance(phase.after);
+    eng::Console::clear();
+    EXPECT_TRUE(r.f.back());
+    r.f.advance(450);
+    ASSERT_EQ(r.current(), "Scenes.scene-menu");
+    r.e().scenes().removeScene("Scenes.scene-puzzle");
+    r.f.advance(20000);
+    EXPECT_FALSE(eng::Console::contains("Object Missing"));
+    EXPECT_EQ(r.g().tweens->activeCount(), 0u);
   }
 }
 

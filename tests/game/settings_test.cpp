@@ -5,7 +5,9 @@
 #include <functional>
 
 #include "LandingFixture.h"
+#include "engine/core/Console.h"
 #include "game/Ads.h"
+#include "game/Classes/Util/Director.h"
 #include "game/common/comp_backbutton.h"
 
 namespace game::test {
@@ -302,6 +304,33 @@ TEST(SettingsMenu, ADragOnARowScrollsTheListAndAShortOneSelects) {
   EXPECT_GT(m.langList->contentOffset(), 0);
   EXPECT_FLOAT_EQ(m.scrollBar->y, SettingsMenu::kListTop);
   t.e().touch(eng::TouchPhase::Ended, cx, cy + 100);
+}
+
+TEST(SettingsMenu, ALeavingScreenNeitherOpensThePanelNorLeavesItsRollRunning) {
+  {
+    // Opened, and the screen left while the panel still rolls up.
+    Settings t;
+    t.tapOn(*t.menu().settingsButton->childAt(0));
+    t.f.advance(50);
+    ASSERT_TRUE(t.menu().isOpen());
+    eng::Console::clear();
+    t.g().Director->animateFadeTo("Scenes.scene-menu");
+    t.f.advance(450);
+    t.e().scenes().removeScene("Scenes.scene-landing");
+    t.f.advance(1000);
+    EXPECT_FALSE(eng::Console::contains("Object Missing"));
+  }
+  {
+    // A tap on the button while the screen fades out opens nothing and pushes no back entry.
+    Settings t;
+    const size_t entries = t.g().backbutton->size();
+    t.g().Director->animateFadeTo("Scenes.scene-menu");
+    t.f.advance(100);
+    ASSERT_TRUE(t.e().scenes().isChanging());
+    t.tapOn(*t.menu().settingsButton->childAt(0));
+    EXPECT_FALSE(t.menu().isOpen());
+    EXPECT_EQ(t.g().backbutton->size(), entries);
+  }
 }
 
 TEST(SettingsMenu, TheBarsFrameHandlerStopsWhenCleanedOrRemoved) {
