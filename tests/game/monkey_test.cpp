@@ -1,0 +1,454 @@
+// A seeded monkey plays the whole game as a restless child would: touches anywhere and on whatever listens,
+// drags, double taps, cancelled touches, back-key bursts, volume keys, suspend and resume, with the clock
+// jumping between them. The game must never throw, never print a fault of its own, never let the child
+// out except by the back key on the landing screen, and never pile up back handlers or display objects.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <deque>
+#include <exception>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <random>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/Console.h"
+#include "engine/display/Group.h"
+#include "game/SceneList.h"
+#include "game/Scenes/scene-puzzle.h"
+#include "game/common/comp_backbutton.h"
+#include "game/comp_puzzle.h"
+#include "support/GameFixture.h"
+
+namespace game::test {
+namespace {
+
+// Game time each seed plays, and the seeds; each seed is its own test so they run side by side.
+constexpr double kGameMsPerSeed = 300'000;
+constexpr std::array<unsigned, 8> kSeeds = {1u, 7u, 42u, 2027u, 31337u, 9001u, 123456u, 77777777u};
+
+constexpr const char* kLanding = "Scenes.scene-landing";
+constexpr const char* kPuzzle = "Scenes.scene-puzzle";
+// More back handlers than any stack of screens and cards the game can show at once.
+constexpr size_t kMaxBackStack = 20;
+// Objects the landing screen may hold beyond what it held on the first settled visit of a run.
+constexpr size_t kLandingSlack = 40;
+// No screen of the game comes near this many objects; more means something piles up.
+constexpr size_t kMaxObjects = 20'000;
+
+// Console lines that say our own code or resources are broken. The mini-game scenes are not built yet, so
+// a way to them ends in a missing scene, which is expected.
+bool isFaultLine(const std::string& line) {
+  // The network's own troubles (no answer, an error, a broken photo) are the world's, not the game's.
+  if (line.rfind("Photo download failed", 0) == 0 || line.rfind("Photo file ", 0) == 0) return false;
+  if (line.find("does not exist") != std::string::npos)
+    return line.find("'Scenes.Games.") == std::string::npos;
+  static const std::vector<std::string> kFaults = {
+      "ERROR",
+      "Object Missing",
+      "Failed to find",
+      "has no frame",
+      "no object to animate",
+      "cannot load",
+      "raised an error",
+      "failed",
+      "malformed",
+      "cannot read",
+      "cannot open",
+      "no frame '",
+      "no animation",
+      "is missing",
+      "no channel",
+      "could not be loaded",
+      "not a list",
+      "is not an object",
+  };
+  if (line.rfind("audio: a completion", 0) == 0) return true;
+  return std::any_of(kFaults.begin(), kFaults.end(),
+                     [&](const std::string& f) { return line.find(f) != std::string::npos; });
+}
+
+size_t countTree(const eng::DisplayObject& o) {
+  size_t n = 1;
+  if (const auto* g = dynamic_cast<const eng::Group*>(&o))
+    for (const auto& c : g->children()) n += countTree(*c);
+  return n;
+}
+
+void collectListeners(const eng::ObjectPtr& o, std::vector<eng::ObjectPtr>& out) {
+  if (!o->isVisible || o->isRemoved()) return;
+  if (o->hasTouchListeners() || o->hasTapListeners()) out.push_back(o);
+  if (const auto* g = dynamic_cast<const eng::Group*>(o.get()))
+    for (const auto& c : g->children()) collectListeners(c, out);
+}
+
+class Monkey {
+ public:
+  explicit Monkey(unsigned seed) : seed_(seed), rng_(seed) {
+    eng::Console::setQuiet(true);
+    eng::Console::clear();
+    newLife();
+  }
+  ~Monkey() { eng::Console::setQuiet(false); }
+
+  void play(double gameMs) {
+    while (played_ < gameMs && !::testing::Test::HasFailure()) {
+      ++step_;
+      try {
+        act();
+      } catch (const std::exception& ex) {
+        fail(std::string("exception: ") + ex.what());
+      } catch (...) {
+        fail("unknown exception");
+      }
+      check();
+    }
+  }
+
+  const std::set<std::string>& visited() const { return visited_; }
+  int lives() const { return lives_; }
+  int solved() const { return solved_; }
+  int flagMenus() const { return flagMenus_; }
+  size_t landingMax() const { return landingMax_; }
+  size_t landingBase() const { return landingBase_; }
+
+ private:
+  eng::Engine& e() { return *f_->engine; }
+  float W() { return e().screen().contentWidth(); }
+  float H() { return e().screen().contentHeight(); }
+  double uni() { return std::uniform_real_distribution<double>(0, 1)(rng_); }
+  int intIn(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
+  float coord(float size) {
+    // A fifth of the touches land on an edge or just past it, where a child's fingers rest.
+    if (uni() < 0.2) {
+      const std::array<float, 6> edges = {-4.f, 0.f, 0.5f, size - 0.5f, size, size + 4.f};
+      return edges[static_cast<size_t>(intIn(0, 5))];
+    }
+    return static_cast<float>(uni()) * size;
+  }
+
+  void newLife() {
+    f_.reset();
+    f_ = std::make_unique<GameFixture>();
+    ++lives_;
+    registerScenes(*f_->g);
+    f_->start();
+    e().random().seed(seed_ * 7919u + static_cast<unsigned>(lives_));
+    framesBegun_ = framesEnded_ = 0;
+    e().addFrameStart([this](double) { ++framesBegun_; });
+    e().addCompletionPump([this](double) { ++framesEnded_; });
+    landingBase_ = 0;
+    wasOnLanding_ = false;
+    note("life " + std::to_string(lives_));
+  }
+
+  void note(const std::string& what) {
+    trail_.push_back(std::to_string(step_) + " @" + std::to_string(static_cast<long>(e().nowMs())) + " [" +
+                     e().scenes().currentName() + (e().scenes().isChanging() ? "~" : "") + " b" +
+                     std::to_string(f_->g->backbutton->size()) + "] " + what);
+    if (trail_.size() > 40) trail_.pop_front();
+  }
+  void fail(const std::string& why) {
+    if (::testing::Test::HasFailure()) return;  // the first fault tells; what follows it is its echo
+    std::ostringstream s;
+    s << "seed " << seed_ << ", life " << lives_ << ", step " << step_ << ": " << why << "\nlast actions:\n";
+    for (const auto& t : trail_) s << "  " << t << "\n";
+    ADD_FAILURE() << s.str();
+  }
+
+  void advance(double ms) {
+    const uint64_t before = e().frameCount();
+    e().advance(ms);
+    played_ += ms;
+    const auto ran = static_cast<double>(e().frameCount() - before);
+    if (framesBegun_ != framesEnded_ || ran < ms / e().frameMs() - 1) fail("a frame did not finish");
+  }
+
+  void touch(eng::TouchPhase p, float x, float y, int id = 0) { e().touch(p, x, y, id); }
+  void tapAt(float x, float y, double holdMs) {
+    touch(eng::TouchPhase::Began, x, y);
+    if (holdMs > 0) advance(holdMs);
+    touch(eng::TouchPhase::Ended, x, y);
+  }
+
+  // A random object that a finger can reach and that listens, or null.
+  eng::ObjectPtr randomTarget() {
+    std::vector<eng::ObjectPtr> all;
+    for (const auto& c : e().stage().children()) collectListeners(c, all);
+    std::vector<eng::ObjectPtr> onScreen;
+    for (const auto& o : all) {
+      const auto b = o->contentBounds();
+      if (b.isEmpty() || b.xMax < 0 || b.yMax < 0 || b.xMin > W() || b.yMin > H()) continue;
+      onScreen.push_back(o);
+    }
+    if (onScreen.empty()) return nullptr;
+    auto pick = onScreen[static_cast<size_t>(intIn(0, static_cast<int>(onScreen.size()) - 1))];
+    // The puzzle's back button is one listener among few there: mostly passed over, or the monkey
+    // would rarely stay for a whole puzzle.
+    if (auto* puzzle = dynamic_cast<ScenePuzzle*>(e().scenes().scene(kPuzzle));
+        puzzle && pick == puzzle->backButton() && uni() < 0.85)
+      return nullptr;
+    return pick;
+  }
+
+  void backPress() {
+    // The exit a back press may make: from the landing screen, at rest, with nothing on the stack.
+    const bool mayExit = e().scenes().currentName() == kLanding && f_->g->backbutton->empty();
+    note(std::string("back") + (mayExit ? " (may exit)" : ""));
+    e().key("back", eng::KeyPhase::Down);
+    e().key("back", eng::KeyPhase::Up);
+    if (e().exitRequested()) {
+      if (!mayExit) {
+        fail("the back key let the child out of the game");
+        return;
+      }
+      newLife();
+    }
+  }
+
+  // A finger that knows the puzzle: it picks up whatever piece lies under a piece's middle and draws it
+  // to that piece's solved place, so the monkey reaches the reward chain and what follows it.
+  bool puzzleUnsolved() {
+    auto* puzzle = dynamic_cast<ScenePuzzle*>(e().scenes().scene(kPuzzle));
+    return puzzle && e().scenes().currentName() == kPuzzle && puzzle->board() &&
+           puzzle->board()->piecesLeft() > 0;
+  }
+  bool placeAPiece() {
+    auto* puzzle = dynamic_cast<ScenePuzzle*>(e().scenes().scene(kPuzzle));
+    if (!puzzle || e().scenes().currentName() != kPuzzle || e().scenes().isChanging()) return false;
+    const auto& board = puzzle->board();
+    if (!board || !board->isReady() || board->piecesLeft() == 0) return false;
+    std::vector<std::shared_ptr<PuzzleLayer>> loose;
+    for (const auto& p : board->pieces())
+      if (!p->isRemoved() && p->hasTouchListeners()) loose.push_back(p);
+    if (loose.empty()) return false;
+    const auto& aim = loose[static_cast<size_t>(intIn(0, static_cast<int>(loose.size()) - 1))];
+    const auto b = aim->contentBounds();
+    const float x0 = std::clamp((b.xMin + b.xMax) / 2, 0.f, W()),
+                y0 = std::clamp((b.yMin + b.yMax) / 2, 0.f, H());
+    std::shared_ptr<PuzzleLayer> held;
+    for (const auto& o : e().stage().hitTest(x0, y0))
+      if (!o->isRemoved() && o->hasTouchListeners()) {
+        held = std::dynamic_pointer_cast<PuzzleLayer>(o);
+        break;
+      }
+    if (!held) return false;
+    const float dx = (held->end_x - held->x) * board->xScale, dy = (held->end_y - held->y) * board->yScale;
+    note("place a piece from " + std::to_string(int(x0)) + "," + std::to_string(int(y0)));
+    touch(eng::TouchPhase::Began, x0, y0);
+    constexpr int kMoves = 5;
+    for (int i = 1; i <= kMoves; ++i) {
+      advance(16);
+      touch(eng::TouchPhase::Moved, x0 + dx * static_cast<float>(i) / kMoves,
+            y0 + dy * static_cast<float>(i) / kMoves);
+    }
+    touch(eng::TouchPhase::Ended, x0 + dx, y0 + dy);
+    return true;
+  }
+
+  void act() {
+    const bool onLanding = e().scenes().currentName() == kLanding;
+    // A puzzle half done mostly gets its pieces, or a visit would rarely see the reward chain.
+    const bool solving = puzzleUnsolved();
+    // A solved puzzle's reward chain runs for seconds before the flag menu: mostly the child watches.
+    if (auto* puzzle = dynamic_cast<ScenePuzzle*>(e().scenes().scene(kPuzzle));
+        puzzle && e().scenes().currentName() == kPuzzle && puzzle->board() &&
+        puzzle->board()->piecesLeft() == 0) {
+      if (!solvedSeen_) ++solved_;
+      solvedSeen_ = true;
+      if (puzzle->flagMenu() && !flagSeen_) ++flagMenus_;
+      flagSeen_ = puzzle->flagMenu() != nullptr;
+      if (!puzzle->flagMenu() && uni() < 0.8) {
+        const int ms = intIn(200, 2000);
+        note("watch " + std::to_string(ms));
+        advance(ms);
+        return;
+      }
+    } else {
+      solvedSeen_ = flagSeen_ = false;
+    }
+    if (solving && uni() < 0.6 && placeAPiece()) {
+      advance(intIn(1, 300));
+      return;
+    }
+    const double r = uni();
+    if (r < 0.36) {
+      if (auto t = randomTarget()) {
+        const auto b = t->contentBounds();
+        float x = (b.xMin + b.xMax) / 2, y = (b.yMin + b.yMax) / 2;
+        if (uni() < 0.3) {
+          x = b.xMin + static_cast<float>(uni()) * b.width();
+          y = b.yMin + static_cast<float>(uni()) * b.height();
+        }
+        x = std::clamp(x, 0.f, W());
+        y = std::clamp(y, 0.f, H());
+        note("tap listener at " + std::to_string(int(x)) + "," + std::to_string(int(y)));
+        tapAt(x, y, intIn(0, 3) == 0 ? 0 : intIn(16, 300));
+      }
+    } else if (r < 0.50) {
+      const float x = coord(W()), y = coord(H());
+      note("tap at " + std::to_string(int(x)) + "," + std::to_string(int(y)));
+      tapAt(x, y, intIn(0, 2) == 0 ? 0 : intIn(16, 400));
+    } else if (r < 0.60) {
+      float x = coord(W()), y = coord(H());
+      if (uni() < 0.5)
+        if (auto t = randomTarget()) {
+          const auto b = t->contentBounds();
+          x = std::clamp((b.xMin + b.xMax) / 2, 0.f, W());
+          y = std::clamp((b.yMin + b.yMax) / 2, 0.f, H());
+        }
+      const bool cancel = uni() < 0.2;
+      note(std::string("drag from ") + std::to_string(int(x)) + "," + std::to_string(int(y)) +
+           (cancel ? " cancelled" : ""));
+      touch(eng::TouchPhase::Began, x, y);
+      const int moves = intIn(1, 12);
+      for (int i = 0; i < moves; ++i) {
+        x += static_cast<float>(intIn(-80, 80));
+        y += static_cast<float>(intIn(-60, 60));
+        advance(intIn(1, 50));
+        touch(eng::TouchPhase::Moved, x, y);
+      }
+      touch(cancel ? eng::TouchPhase::Cancelled : eng::TouchPhase::Ended, x, y);
+    } else if (r < 0.65) {
+      float x = coord(W()), y = coord(H());
+      if (auto t = randomTarget(); t && uni() < 0.7) {
+        const auto b = t->contentBounds();
+        x = std::clamp((b.xMin + b.xMax) / 2, 0.f, W());
+        y = std::clamp((b.yMin + b.yMax) / 2, 0.f, H());
+      }
+      note("double tap at " + std::to_string(int(x)) + "," + std::to_string(int(y)));
+      tapAt(x, y, 0);
+      advance(intIn(1, 120));
+      tapAt(x, y, intIn(0, 40));
+    } else if (r < 0.68) {
+      // A second finger comes down while the first one is still down, or a touch the system takes away.
+      const float x = coord(W()), y = coord(H());
+      note("touch cancelled at " + std::to_string(int(x)) + "," + std::to_string(int(y)));
+      touch(eng::TouchPhase::Began, x, y);
+      advance(intIn(1, 200));
+      if (uni() < 0.5) touch(eng::TouchPhase::Began, coord(W()), coord(H()), 1);
+      touch(eng::TouchPhase::Cancelled, x, y);
+      touch(eng::TouchPhase::Ended, x, y, 1);
+    } else if (r < 0.78) {
+      // The landing screen answers a back press by leaving: rarely there, or the monkey sees little else.
+      if ((onLanding && uni() < 0.85) || (solving && uni() < 0.8)) return;
+      const int presses = uni() < 0.3 ? intIn(2, 6) : 1;
+      for (int i = 0; i < presses && !::testing::Test::HasFailure(); ++i) {
+        backPress();
+        if (presses > 1) advance(intIn(1, 700));
+      }
+    } else if (r < 0.80) {
+      const char* k = uni() < 0.5 ? "volumeUp" : "volumeDown";
+      note(k);
+      e().key(k, eng::KeyPhase::Down);
+      e().key(k, eng::KeyPhase::Up);
+    } else if (r < 0.81) {
+      answerTransfers();
+    } else if (r < 0.82) {
+      note("suspend");
+      e().systemEvent(eng::SystemEventType::Suspend);
+      advance(intIn(1, 3000));
+      note("resume");
+      e().systemEvent(eng::SystemEventType::Resume);
+    } else {
+      const int ms = uni() < 0.7 ? intIn(1, 400) : intIn(1, 2000);
+      note("wait " + std::to_string(ms));
+      advance(ms);
+      return;
+    }
+    advance(intIn(1, 120));
+  }
+
+  // The network answers what was asked: mostly the file itself, sometimes an error, a 404 or garbage.
+  void answerTransfers() {
+    auto& net = *f_->network;
+    const auto pending = net.pending();
+    note("network answers " + std::to_string(pending.size()));
+    for (size_t i = pending.size(); i-- > 0;) {
+      const double k = uni();
+      if (k < 0.1) continue;
+      if (k < 0.2) {
+        net.complete(i, true, 0);
+      } else if (k < 0.3) {
+        net.complete(i, false, 404, "not here");
+      } else if (k < 0.4) {
+        net.complete(i, false, 200, "\x89PNG garbage");
+      } else {
+        std::string body;
+        const std::string& url = pending[i].url;
+        if (url.rfind("file://", 0) == 0) {
+          std::ifstream in(url.substr(7), std::ios::binary);
+          body.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+        net.complete(i, false, 200, body);
+      }
+    }
+  }
+
+  void check() {
+    if (e().exitRequested()) fail("the game asked to exit without the back key on the landing screen");
+    const auto& lines = eng::Console::lines();
+    for (; consoleSeen_ < lines.size(); ++consoleSeen_)
+      if (isFaultLine(lines[consoleSeen_])) fail("console: " + lines[consoleSeen_]);
+    if (f_->g->backbutton->size() >= kMaxBackStack)
+      fail("the back-key stack holds " + std::to_string(f_->g->backbutton->size()) + " handlers");
+    auto& sm = e().scenes();
+    visited_.insert(sm.currentName());
+    if (!sm.overlayName().empty()) visited_.insert(sm.overlayName());
+    const size_t objects = countTree(e().stage());
+    if (objects > kMaxObjects) fail("the stage holds " + std::to_string(objects) + " objects");
+    const bool onLanding = sm.currentName() == kLanding && !sm.isChanging() && sm.overlayName().empty();
+    if (onLanding && !wasOnLanding_) {
+      // Back on the landing screen: let it settle, then count what the stage holds.
+      advance(3000);
+      if (sm.currentName() == kLanding && !sm.isChanging() && sm.overlayName().empty()) {
+        const size_t n = countTree(e().stage());
+        if (landingBase_ == 0) landingBase_ = n;
+        landingMax_ = std::max(landingMax_, n);
+        if (n > landingBase_ + kLandingSlack)
+          fail("the landing screen holds " + std::to_string(n) + " objects, " + std::to_string(landingBase_) +
+               " on the first visit");
+      }
+    }
+    wasOnLanding_ = onLanding;
+  }
+
+  unsigned seed_;
+  std::mt19937 rng_;
+  std::unique_ptr<GameFixture> f_;
+  double played_ = 0;
+  long step_ = 0;
+  int lives_ = 0;
+  uint64_t framesBegun_ = 0, framesEnded_ = 0;
+  size_t consoleSeen_ = 0;
+  size_t landingBase_ = 0, landingMax_ = 0;
+  bool wasOnLanding_ = false;
+  bool solvedSeen_ = false, flagSeen_ = false;
+  int solved_ = 0, flagMenus_ = 0;
+  std::deque<std::string> trail_;
+  std::set<std::string> visited_;
+};
+
+class MonkeyTest : public ::testing::TestWithParam<unsigned> {};
+
+// Plays one seed for its game time; the screens it reached go to the test's output.
+TEST_P(MonkeyTest, PlaysWithoutFaultsAndLeavesOnlyByTheBackKeyOnTheLanding) {
+  Monkey m(GetParam());
+  m.play(kGameMsPerSeed);
+  std::string seen;
+  for (const auto& s : m.visited()) seen += " " + s;
+  std::printf("seed %u: %d lives, %d puzzles solved, %d flag menus, landing objects %zu..%zu, screens:%s\n",
+              GetParam(), m.lives(), m.solved(), m.flagMenus(), m.landingBase(), m.landingMax(),
+              seen.c_str());
+  EXPECT_TRUE(m.visited().count("Scenes.scene-menu")) << "the monkey never reached the menu";
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, MonkeyTest, ::testing::ValuesIn(kSeeds));
+
+}  // namespace
+}  // namespace game::test
