@@ -22,6 +22,7 @@
 #include "game/SceneList.h"
 #include "game/Scenes/scene-puzzle.h"
 #include "game/common/comp_backbutton.h"
+#include "game/comp_ingame_menu.h"
 #include "game/comp_puzzle.h"
 #include "support/GameFixture.h"
 
@@ -30,7 +31,8 @@ namespace {
 
 // Game time each seed plays, and the seeds; each seed is its own test so they run side by side.
 constexpr double kGameMsPerSeed = 300'000;
-constexpr std::array<unsigned, 8> kSeeds = {1u, 7u, 42u, 2027u, 31337u, 9001u, 123456u, 77777777u};
+constexpr std::array<unsigned, 12> kSeeds = {1u,      7u,        42u, 2027u, 31337u, 9001u,
+                                             123456u, 77777777u, 5u,  99u,   4242u,  8675309u};
 
 constexpr const char* kLanding = "Scenes.scene-landing";
 constexpr const char* kPuzzle = "Scenes.scene-puzzle";
@@ -400,6 +402,9 @@ class Monkey {
     auto& sm = e().scenes();
     visited_.insert(sm.currentName());
     if (!sm.overlayName().empty()) visited_.insert(sm.overlayName());
+    if (auto* puzzle = dynamic_cast<ScenePuzzle*>(sm.scene(kPuzzle));
+        puzzle && puzzle->flagMenu() && puzzle->flagMenu()->facts && puzzle->flagMenu()->facts->popup())
+      visited_.insert("facts popup");
     const size_t objects = countTree(e().stage());
     if (objects > kMaxObjects) fail("the stage holds " + std::to_string(objects) + " objects");
     const bool onLanding = sm.currentName() == kLanding && !sm.isChanging() && sm.overlayName().empty();
