@@ -67,6 +67,7 @@ bool BackButton::onKey(const eng::KeyEvent& event) {
   if (event.phase == eng::KeyPhase::Down) {
     downPress = true;
     s.pressPending = true;
+    s.pressInChange = engine_.scenes().isChanging();
     return true;
   }
   // A release whose press never reached us (swallowed by a lock, or from before start) is claimed so
@@ -82,8 +83,10 @@ bool BackButton::onKey(const eng::KeyEvent& event) {
     }
   });
   // While a screen is coming in the stack is empty until its enter pushes a handler; a press in that
-  // gap is not one on the landing screen and must not let the child out of the game.
-  if (!runTop() && !engine_.scenes().isChanging()) engine_.requestExit();
+  // gap, or one that went down in it and is released on the landing screen, is not one on the landing
+  // screen and must not let the child out of the game.
+  const bool inChange = s.pressInChange || engine_.scenes().isChanging();
+  if (!runTop() && !inChange) engine_.requestExit();
   return true;
 }
 

@@ -196,6 +196,12 @@ TEST(BackButton, PressWhileAScreenComesInNeverExits) {
   ASSERT_TRUE(f.engine.scenes().isChanging());
   f.run("press");
   EXPECT_FALSE(f.engine.exitRequested());
+  // Held down across the end of the change and released on the screen at rest: still no way out.
+  f.run("wait:200 down");
+  ASSERT_TRUE(f.engine.scenes().isChanging());
+  f.run("wait:400 up");
+  ASSERT_FALSE(f.engine.scenes().isChanging());
+  EXPECT_FALSE(f.engine.exitRequested());
   f.run("wait:600 press");  // at rest with nothing on the stack: the landing screen's way out
   EXPECT_TRUE(f.engine.exitRequested());
 }
