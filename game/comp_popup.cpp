@@ -382,6 +382,9 @@ void Popup::markRemoved() {
   closing_ = true;
   setIndicator(false);
   dropBackEntry();
+  // The board's entry or fall would run on into the removed board.
+  if (game_.tweens)
+    for (const auto& t : {entryTween_, fallTween_}) game_.tweens->cancel(t);
   if (cache) cache->removeSelf();
   if (webView) webView->remove();
 }

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "KitFixture.h"
+#include "engine/core/Console.h"
 #include "engine/io/Md5.h"
 #include "engine/render/Fonts.h"
 #include "engine/render/GlRenderer.h"
@@ -314,6 +315,24 @@ TEST(FactsPopup, RemovedWhileDownloadingItLeavesNothingBehind) {
   EXPECT_EQ(t.ended, 0);
   EXPECT_TRUE(std::filesystem::exists(t.f.tempDir + "/" + eng::md5Hex(photoUrl(1))))
       << "kept for the next visit";
+}
+
+TEST(FactsPopup, RemovedWhileItDropsInOrFallsAwayItStopsItsTween) {
+  for (const bool falling : {false, true}) {
+    SCOPED_TRACE(falling ? "falling" : "dropping in");
+    PopupFixture t;
+    auto p = t.open(2);
+    t.f.advance(100);
+    if (falling) {
+      t.f.advance(1500);
+      p->removeBoard();
+      t.f.advance(100);
+    }
+    eng::Console::clear();
+    p->removeSelf();
+    t.f.advance(3000);
+    EXPECT_FALSE(eng::Console::contains("Object Missing"));
+  }
 }
 
 TEST(FactsPopup, TheVideoPageIsAFileOfASafeNameShownWhereTheBoardRests) {
