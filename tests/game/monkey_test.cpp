@@ -136,7 +136,14 @@ class Monkey {
 
   void newLife() {
     f_.reset();
-    f_ = std::make_unique<GameFixture>();
+    // Each seed plays on its own screen shape, since layouts change at several aspect ratios.
+    static constexpr std::array<std::array<int, 2>, 6> kScreens = {
+        {{960, 640}, {1280, 720}, {2048, 1536}, {2400, 1080}, {800, 480}, {1920, 1200}}};
+    const auto& screen = kScreens[seed_ % kScreens.size()];
+    GameOptions o;
+    o.pixelWidth = screen[0];
+    o.pixelHeight = screen[1];
+    f_ = std::make_unique<GameFixture>(o);
     ++lives_;
     registerScenes(*f_->g);
     f_->start();
@@ -327,6 +334,31 @@ class Monkey {
       tapAt(x, y, 0);
       advance(intIn(1, 120));
       tapAt(x, y, intIn(0, 40));
+    } else if (r < 0.66) {
+      // Two fingers on two things at once, moved together, lifted one after the other.
+      auto a = randomTarget(), b = randomTarget();
+      if (!a || !b) return;
+      const auto ba = a->contentBounds(), bb = b->contentBounds();
+      float x0 = std::clamp((ba.xMin + ba.xMax) / 2, 0.f, W()),
+            y0 = std::clamp((ba.yMin + ba.yMax) / 2, 0.f, H());
+      float x1 = std::clamp((bb.xMin + bb.xMax) / 2, 0.f, W()),
+            y1 = std::clamp((bb.yMin + bb.yMax) / 2, 0.f, H());
+      note("two fingers at " + std::to_string(int(x0)) + "," + std::to_string(int(y0)) + " and " +
+           std::to_string(int(x1)) + "," + std::to_string(int(y1)));
+      touch(eng::TouchPhase::Began, x0, y0, 0);
+      advance(intIn(1, 60));
+      touch(eng::TouchPhase::Began, x1, y1, 1);
+      for (int i = intIn(1, 6); i > 0; --i) {
+        x0 += static_cast<float>(intIn(-40, 40)), y0 += static_cast<float>(intIn(-40, 40));
+        x1 += static_cast<float>(intIn(-40, 40)), y1 += static_cast<float>(intIn(-40, 40));
+        touch(eng::TouchPhase::Moved, x0, y0, 0);
+        touch(eng::TouchPhase::Moved, x1, y1, 1);
+        advance(intIn(1, 40));
+      }
+      const bool firstUp = uni() < 0.5;
+      touch(eng::TouchPhase::Ended, firstUp ? x0 : x1, firstUp ? y0 : y1, firstUp ? 0 : 1);
+      advance(intIn(1, 100));
+      touch(eng::TouchPhase::Ended, firstUp ? x1 : x0, firstUp ? y1 : y0, firstUp ? 1 : 0);
     } else if (r < 0.68) {
       // A second finger comes down while the first one is still down, or a touch the system takes away.
       const float x = coord(W()), y = coord(H());
@@ -339,6 +371,24 @@ class Monkey {
     } else if (r < 0.78) {
       // The landing screen answers a back press by leaving: rarely there, or the monkey sees little else.
       if ((onLanding && uni() < 0.85) || (solving && uni() < 0.8)) return;
+      if (uni() < 0.2) {
+        // A key held down while the other hand touches the screen, or a release whose press was lost.
+        const bool mayExit = e().scenes().currentName() == kLanding && f_->g->backbutton->empty();
+        note("back held");
+        if (uni() < 0.8) e().key("back", eng::KeyPhase::Down);
+        advance(intIn(1, 600));
+        if (uni() < 0.5) tapAt(coord(W()), coord(H()), intIn(0, 100));
+        e().key("back", eng::KeyPhase::Up);
+        if (e().exitRequested()) {
+          if (!mayExit || e().scenes().currentName() != kLanding) {
+            fail("the back key let the child out of the game");
+            return;
+          }
+          newLife();
+        }
+        advance(intIn(1, 120));
+        return;
+      }
       const int presses = uni() < 0.3 ? intIn(2, 6) : 1;
       for (int i = 0; i < presses && !::testing::Test::HasFailure(); ++i) {
         backPress();
