@@ -11,7 +11,10 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
+#include <filesystem>
+#include <mutex>
 #include <thread>
 #include <unordered_map>
 #include <unordered_set>
@@ -32,40 +35,42 @@ constexpr int kMask = 1, kWipe = 2, kGrad = 4;
 
 // A picture file read into premultiplied RGBA rows, ready for upload; `error` says why when it is not.
 struct DecodedPicture {
-  int w = 0, h = 0;
-  std::vector<uint8_t> px;
+  struct FreeSurface {
+    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+  };
+  std::unique_ptr<SDL_Surface, FreeSurface> surface;  // RGBA bytes in memory order, premultiplied
   std::string error;
-  bool ok = false;
+  bool ok() const { return surface != nullptr; }
 };
 
 // Touches no GL and no shared state, so pictures can be decoded on worker threads.
 DecodedPicture decodePicture(const std::string& file) {
   DecodedPicture d;
-  SDL_Surface* raw = IMG_Load(file.c_str());
-  SDL_Surface* s = raw ? SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ABGR8888, 0) : nullptr;
-  if (raw) SDL_FreeSurface(raw);
+  SDL_Surface* s = IMG_Load(file.c_str());
+  // PNGs with alpha come in the upload's byte order already; anything else is converted once.
+  if (s && (s->format->format != SDL_PIXELFORMAT_ABGR8888 || SDL_HasColorKey(s))) {
+    SDL_Surface* raw = s;
+    s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ABGR8888, 0);
+    SDL_FreeSurface(raw);
+  }
   if (!s) {
     d.error = IMG_GetError();
     return d;
   }
-  d.px.resize(static_cast<size_t>(s->w) * static_cast<size_t>(s->h) * 4);
+  d.surface.reset(s);
   SDL_LockSurface(s);
   for (int y = 0; y < s->h; ++y) {
-    const auto* row = static_cast<const uint8_t*>(s->pixels) + y * s->pitch;
-    uint8_t* out = d.px.data() + static_cast<size_t>(y) * static_cast<size_t>(s->w) * 4;
+    uint8_t* row = static_cast<uint8_t*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch;
     for (int x = 0; x < s->w * 4; x += 4) {
+      // Opaque pixels stay as they are: (c * 255 + 127) / 255 == c.
       const unsigned a = row[x + 3];
-      out[x] = static_cast<uint8_t>((row[x] * a + 127) / 255);
-      out[x + 1] = static_cast<uint8_t>((row[x + 1] * a + 127) / 255);
-      out[x + 2] = static_cast<uint8_t>((row[x + 2] * a + 127) / 255);
-      out[x + 3] = static_cast<uint8_t>(a);
+      if (a == 255) continue;
+      row[x] = static_cast<uint8_t>((row[x] * a + 127) / 255);
+      row[x + 1] = static_cast<uint8_t>((row[x + 1] * a + 127) / 255);
+      row[x + 2] = static_cast<uint8_t>((row[x + 2] * a + 127) / 255);
     }
   }
   SDL_UnlockSurface(s);
-  d.w = s->w;
-  d.h = s->h;
-  d.ok = true;
-  SDL_FreeSurface(s);
   return d;
 }
 
@@ -404,35 +409,46 @@ struct GlRenderer::Impl {
     } else {
       d = decodePicture(file);
     }
+    if (!d.ok()) Console::print("WARNING: cannot load picture '" + file + "': " + d.error);
+    return textures[key] = upload(d, repeat);
+  }
+
+  static Texture upload(const DecodedPicture& d, bool repeat) {
     Texture t;
-    if (!d.ok) {
-      Console::print("WARNING: cannot load picture '" + file + "': " + d.error);
-    } else {
-      glGenTextures(1, &t.id);
-      glBindTexture(GL_TEXTURE_2D, t.id);
-      glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, d.w, d.h, 0, GL_RGBA, GL_UNSIGNED_BYTE, d.px.data());
-      setSampling(repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE);
-      t.w = d.w;
-      t.h = d.h;
-      t.ok = true;
-    }
-    return textures[key] = t;
+    if (!d.ok()) return t;
+    const SDL_Surface& s = *d.surface;
+    glGenTextures(1, &t.id);
+    glBindTexture(GL_TEXTURE_2D, t.id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, s.pitch / 4);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, s.w, s.h, 0, GL_RGBA, GL_UNSIGNED_BYTE, s.pixels);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    setSampling(repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE);
+    t.w = s.w;
+    t.h = s.h;
+    t.ok = true;
+    return t;
   }
 
   // ---- Decoding ahead -------------------------------------------------------------------------------
   // A frame that meets new pictures (a screen coming in) decodes them all at once on a few threads
-  // before its walk; the walk then only uploads them, in its own order, so frames are as before.
+  // before its walk, and uploads each here as it is ready, while the others still decode. The walk finds
+  // them made; a picture that failed waits in `decoded`, so its line comes where the walk meets it.
 
-  void wantPicture(const std::string& file, bool repeat, std::vector<std::string>& out,
+  struct Wanted {
+    std::string file;
+    bool repeat;
+  };
+
+  void wantPicture(const std::string& file, bool repeat, std::vector<Wanted>& out,
                    std::unordered_set<std::string>& seen) {
     if (file.empty() || textures.count(repeat ? file + "\x01repeat" : file) || decoded.count(file)) return;
-    if (seen.insert(file).second) out.push_back(file);
+    if (seen.insert(file).second) out.push_back({file, repeat});
   }
 
   // The pictures visit() will ask for, with the same visibility and clip culling.
   void wantedPictures(const DisplayObject& o, const Affine& parent, float parentAlpha, bool clipOn,
-                      const int (&clip)[4], int clipH, std::vector<std::string>& out,
+                      const int (&clip)[4], int clipH, std::vector<Wanted>& out,
                       std::unordered_set<std::string>& seen) {
     if (!o.isVisible) return;
     const float alpha = parentAlpha * o.alpha;
@@ -495,7 +511,7 @@ struct GlRenderer::Impl {
   }
 
   void decodeAhead(const DisplayObject& root, const Affine& m) {
-    std::vector<std::string> files;
+    std::vector<Wanted> files;
     std::unordered_set<std::string> seen;
     const int none[4] = {0, 0, 0, 0};
     wantedPictures(root, m, 1.0f, false, none, targetH, files, seen);
@@ -506,18 +522,55 @@ struct GlRenderer::Impl {
       IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
       imageInit = true;
     }
+    // Largest files first, so the longest decode starts at once and the others fill in around it.
+    std::vector<uintmax_t> bytes(files.size());
+    for (size_t i = 0; i < files.size(); ++i) {
+      std::error_code ec;
+      bytes[i] = std::filesystem::file_size(files[i].file, ec);
+      if (ec) bytes[i] = 0;
+    }
+    std::vector<size_t> order(files.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return bytes[a] > bytes[b]; });
+
     std::vector<DecodedPicture> out(files.size());
+    std::mutex lock;
+    std::condition_variable ready;
+    std::vector<size_t> done;  // guarded by lock
     std::atomic<size_t> next{0};
     const auto work = [&] {
-      for (size_t i = next++; i < files.size(); i = next++) out[i] = decodePicture(files[i]);
+      for (size_t k = next++; k < order.size(); k = next++) {
+        DecodedPicture d = decodePicture(files[order[k]].file);
+        const std::lock_guard g(lock);
+        out[order[k]] = std::move(d);
+        done.push_back(order[k]);
+        ready.notify_one();
+      }
     };
     const size_t threads =
         std::min<size_t>({files.size(), 4, std::max(1u, std::thread::hardware_concurrency())});
     std::vector<std::thread> pool;
-    for (size_t i = 1; i < threads; ++i) pool.emplace_back(work);
-    work();
+    for (size_t i = 0; i < threads; ++i) pool.emplace_back(work);
+    // GL stays on this thread: it uploads each picture as its decode ends.
+    for (size_t uploaded = 0; uploaded < files.size();) {
+      std::vector<size_t> batch;
+      {
+        std::unique_lock g(lock);
+        ready.wait(g, [&] { return !done.empty(); });
+        batch.swap(done);
+      }
+      for (const size_t i : batch) {
+        const Wanted& w = files[i];
+        if (out[i].ok()) {
+          textures[w.repeat ? w.file + "\x01repeat" : w.file] = upload(out[i], w.repeat);
+        } else {
+          decoded[w.file] = std::move(out[i]);
+        }
+        out[i] = {};
+      }
+      uploaded += batch.size();
+    }
     for (auto& t : pool) t.join();
-    for (size_t i = 0; i < files.size(); ++i) decoded[files[i]] = std::move(out[i]);
   }
 
   const Texture* textureOf(const std::string& file) {
