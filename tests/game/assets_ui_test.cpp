@@ -37,10 +37,6 @@ std::string lower(std::string s) {
   return s;
 }
 
-
-
-
-
 std::string withSuffix(const std::string& path, const std::string& suffix) {
   return path.substr(0, path.size() - 4) + suffix + path.substr(path.size() - 4);
 }
@@ -366,14 +362,27 @@ TEST(AssetsUi, MenuTableMatchesItsPicturesAndKeepsEveryAnimalOnScreen) {
   const struct {
     int w, h;
     double r;
-  } screens[] = {{480, 320, 1.5},  {512, 384, 4.0 / 3}, {512, 320, 1.6}, {605, 340, 16.0 / 9},
-                 {640, 340, 1.88}, {680, 340, 2.0},     {738, 340, 2.17}};
+  } screens[] = {{512, 384, 4.0 / 3}, {473, 340, 1.39}, {476, 340, 1.4},      {480, 320, 1.5},
+                 {520, 340, 1.53},    {512, 320, 1.6},  {605, 340, 16.0 / 9}, {612, 340, 1.8},
+                 {640, 340, 1.88},    {680, 340, 2.0},  {738, 340, 2.17}};
   for (const auto& sc : screens)
     for (int s = 1; s <= 9; ++s)
       for (const auto& b : placeSlide(t, s, sc.w, sc.h, sc.r)) {
         EXPECT_TRUE(b.x0 >= 0 && b.y0 >= 0 && b.x1 <= sc.w && b.y1 <= sc.h)
             << b.name << " leaves the " << sc.w << "x" << sc.h << " screen";
-        EXPECT_FALSE(b.x0 < 46.5 && b.y0 < 46.25) << b.name << " lies under the home button";
+        // The home button, the pager's arrows (42.8 x 42.4, 5 in from the sides, vertically centred) and
+        // its nine dots (20 up from the bottom) take the taps over them.
+        const double W = sc.w, H = sc.h, dots = 9 * 16.1 + 8 * 5;
+        const struct {
+          const char* what;
+          double x0, y0, x1, y1;
+        } controls[] = {{"home button", 10, 10, 46.5, 46.25},
+                        {"previous arrow", 5, H / 2 - 21.2, 47.8, H / 2 + 21.2},
+                        {"next arrow", W - 47.8, H / 2 - 21.2, W - 5, H / 2 + 21.2},
+                        {"page dots", (W - dots) / 2, H - 20, (W + dots) / 2, H - 3.9}};
+        for (const auto& c : controls)
+          EXPECT_FALSE(b.x0 < c.x1 && c.x0 < b.x1 && b.y0 < c.y1 && c.y0 < b.y1)
+              << b.name << " on slide " << s << " lies under the " << c.what << " at " << sc.w << "x" << sc.h;
       }
 }
 

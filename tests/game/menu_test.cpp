@@ -630,8 +630,8 @@ TEST(Menu, WaitingCharacterPerformsOnceAndStopsWithTheVisit) {
   }
 }
 
-// Every slide at three screen shapes, captured: each animal wholly on the screen, the pictures apart,
-// the home button and the page dots on the screen.
+// Every slide at three screen shapes, captured: each animal wholly on the screen, the pictures apart and
+// clear of the home button, the arrows and the dots, which are on the screen.
 struct Shape {
   int w, h;
 };
@@ -661,12 +661,21 @@ TEST_P(MenuLayout, EverySlideOnScreenAndCaptured) {
     t.f.advance(2500);
     const auto& slide = *m.slides()[static_cast<size_t>(s - 1)];
     for (const auto& dot : m.pager()->dots()) inside(*dot.group, "dot");
+    // A tap on a control never reaches the animal under it: both arrows (the hidden one shows on the other
+    // slides at the same place), the home button and the dots stay clear of every animal's box.
+    ASSERT_TRUE(m.pager()->prevArrow() && m.pager()->nextArrow());
+    std::vector<std::pair<std::string, eng::Bounds>> controls = {
+        {"home button", m.homeButton()->contentBounds()},
+        {"previous arrow", m.pager()->prevArrow()->contentBounds()},
+        {"next arrow", m.pager()->nextArrow()->contentBounds()}};
+    for (const auto& dot : m.pager()->dots()) controls.emplace_back("page dot", dot.group->contentBounds());
     std::vector<std::unique_ptr<Painted>> paint;
     for (const auto& a : slide.images) {
       inside(*a.picture, a.scene);
       const auto b = a.picture->contentBounds();
-      EXPECT_FALSE(b.xMin < 10 + SceneMenu::kHomeSize && b.yMin < 10 + SceneMenu::kHomeHeight)
-          << a.scene << " lies under the home button";
+      for (const auto& [what, c] : controls)
+        EXPECT_FALSE(b.xMin < c.xMax && c.xMin < b.xMax && b.yMin < c.yMax && c.yMin < b.yMax)
+            << a.scene << " on slide " << s << " lies under the " << what;
       paint.push_back(std::make_unique<Painted>(
           t.e().files().path("Assets/Images/Puzzles/Menu/" + a.scene + ".png", eng::Dir::Resource),
           *a.picture));

@@ -38,14 +38,15 @@ std::string num(int v) {
 }
 
 void report(const MenuTable& t) {
-  // Tuning aid: every animal that leaves the screen or hides much of a neighbour.
+  // Tuning aid: every animal that leaves the screen, lies under a control or hides much of a neighbour.
   struct S {
     int w, h;
     double r;
   };
-  const S screens[] = {{480, 320, 1.5},     {512, 384, 4.0 / 3},  {512, 358, 1.43}, {512, 320, 1.6},
-                       {567, 340, 5.0 / 3}, {605, 340, 16.0 / 9}, {640, 340, 1.88}, {646, 340, 1.9},
-                       {680, 340, 2.0},     {738, 340, 2.17}};
+  const S screens[] = {{512, 384, 4.0 / 3},  {473, 340, 1.39}, {476, 340, 1.4},  {512, 358, 1.43},
+                       {480, 320, 1.5},      {520, 340, 1.53}, {512, 320, 1.6},  {567, 340, 5.0 / 3},
+                       {605, 340, 16.0 / 9}, {612, 340, 1.8},  {640, 340, 1.88}, {646, 340, 1.9},
+                       {680, 340, 2.0},      {738, 340, 2.17}};
   for (const auto& [w, h, r] : screens)
     for (int s = 1; s <= 9; ++s) {
       const auto rects = placeOnScreen(t, s, w, h, r);
@@ -54,8 +55,13 @@ void report(const MenuTable& t) {
         if (a.x0 < 2 || a.y0 < 2 || a.x1 > w - 2 || a.y1 > h - 2)
           std::fprintf(stderr, "menu %dx%d slide %d: %s off screen (%.0f %.0f %.0f %.0f)\n", w, h, s,
                        a.animal.c_str(), a.x0, a.y0, a.x1, a.y1);
-        if (a.x0 < 50 && a.y0 < 50)
-          std::fprintf(stderr, "menu %dx%d slide %d: %s under the home button\n", w, h, s, a.animal.c_str());
+        for (const auto& o : menuObstacles(w, h)) {
+          const double ox = std::max(0.0, std::min(a.x1, o.x1) - std::max(a.x0, o.x0));
+          const double oy = std::max(0.0, std::min(a.y1, o.y1) - std::max(a.y0, o.y0));
+          if (ox * oy > 0)
+            std::fprintf(stderr, "menu %dx%d slide %d: %s covers %.0f%% of the %s\n", w, h, s,
+                         a.animal.c_str(), 100 * ox * oy / ((o.x1 - o.x0) * (o.y1 - o.y0)), o.animal.c_str());
+        }
         for (size_t j = i + 1; j < rects.size(); ++j) {
           const auto& b = rects[j];
           const double ox = std::max(0.0, std::min(a.x1, b.x1) - std::max(a.x0, b.x0));
@@ -82,7 +88,8 @@ void addMenuTasks(TaskList& t, const Context&) {
                          [a](const Context& c) { writeMenuAnimal(c, a); }));
   }
 
-  std::string fp = designFp;
+  // The search's rules (controls kept clear, screens checked) are part of the table's make.
+  std::string fp = designFp + " search v2";
   for (const auto& a : puzzleAnimals()) fp += animalArtFingerprint(a);
   for (const auto& z : parentsZones()) fp += z.picture + z.action + num(z.x) + num(z.y) + num(z.w) + num(z.h);
   for (const auto& a : appCards()) fp += a.image + a.apk;

@@ -14,23 +14,24 @@ namespace assetgen::ui {
 
 const std::vector<MenuSpot>& menuDesign() {
   // Three grounds on every slide: a back terrace (y about 250), the front meadow (y about 350), and branches
-  // or sky for the climbers and fliers. Animals near the edges are those the aspect bands move.
+  // or sky for the climbers and fliers. Animals near the edges are those the aspect bands move; the others
+  // keep clear of the side arrows (vertically centred) even on 4:3, where the slide is cropped at its sides.
   static const std::vector<MenuSpot> d = {
       {1, "Bat", 150, 150, 88},         {1, "Monkey", 535, 238, 112},       {1, "Skunk", 282, 262, 96},
       {1, "Snake", 215, 346, 104},      {1, "Frog", 330, 354, 78},          {1, "Bear", 455, 352, 128},
       {2, "Nightingale", 330, 232, 66}, {2, "Chimpanzee", 500, 262, 118},   {2, "Deer", 250, 300, 150},
-      {2, "Iguana", 120, 352, 100},     {2, "Tiger", 410, 352, 160},        {3, "Caterpillar", 196, 262, 84},
-      {3, "Leopard", 446, 266, 146},    {3, "Ant", 160, 352, 62},           {3, "Crocodile", 312, 356, 168},
-      {3, "Squirrel", 548, 352, 96},    {4, "Owl", 548, 210, 104},          {4, "Spider", 300, 236, 86},
-      {4, "Quail", 186, 288, 92},       {4, "Beetle", 452, 332, 82},        {4, "Scorpion", 318, 354, 118},
+      {2, "Iguana", 120, 352, 100},     {2, "Tiger", 410, 352, 160},        {3, "Caterpillar", 218, 262, 84},
+      {3, "Leopard", 446, 266, 146},    {3, "Ant", 160, 352, 62},           {3, "Crocodile", 320, 356, 168},
+      {3, "Squirrel", 548, 352, 96},    {4, "Owl", 548, 210, 104},          {4, "Spider", 322, 236, 86},
+      {4, "Quail", 238, 288, 92},       {4, "Beetle", 452, 332, 82},        {4, "Scorpion", 318, 354, 118},
       {5, "Woodpecker", 116, 214, 92},  {5, "Koala", 550, 226, 100},        {5, "Crow", 480, 290, 92},
-      {5, "Panda", 228, 340, 124},      {5, "Gorilla", 368, 354, 156},      {6, "Vulture", 506, 206, 104},
-      {6, "Stork", 326, 286, 146},      {6, "Hippopotamus", 205, 354, 160}, {6, "Grasshopper", 330, 362, 64},
-      {6, "Cheetah", 470, 354, 156},    {7, "Kangaroo", 312, 226, 110},     {7, "Zebra", 472, 268, 128},
-      {7, "Giraffe", 234, 340, 180},    {7, "Elephant", 382, 354, 150},     {7, "Rhinoceros", 548, 352, 136},
+      {5, "Panda", 228, 347, 124},      {5, "Gorilla", 368, 354, 156},      {6, "Vulture", 506, 206, 104},
+      {6, "Stork", 326, 286, 146},      {6, "Hippopotamus", 205, 354, 160}, {6, "Grasshopper", 330, 354, 64},
+      {6, "Cheetah", 470, 354, 156},    {7, "Kangaroo", 336, 222, 110},     {7, "Zebra", 498, 262, 128},
+      {7, "Giraffe", 284, 340, 168},    {7, "Elephant", 414, 354, 150},     {7, "Rhinoceros", 548, 352, 136},
       {8, "Bee", 470, 190, 64},         {8, "Raccoon", 160, 300, 104},      {8, "Peacock", 290, 322, 148},
       {8, "Hedgehog", 205, 360, 78},    {8, "Wolf", 440, 350, 116},         {9, "Butterfly", 460, 160, 78},
-      {9, "Fox", 330, 268, 106},        {9, "Buffalo", 210, 350, 160},      {9, "Yak", 450, 352, 160},
+      {9, "Fox", 334, 250, 106},        {9, "Buffalo", 250, 354, 160},      {9, "Yak", 450, 352, 160},
   };
   return d;
 }
@@ -68,11 +69,16 @@ const std::vector<Band>& bands() {
   static const std::vector<Band> b = {
       {"le1.5",
        {480, 320, 1.5},
-       {{480, 320, 1.5}, {512, 384, 4.0 / 3}, {512, 358, 1.43}},
+       {{480, 320, 1.5}, {512, 384, 4.0 / 3}, {473, 340, 1.39}, {476, 340, 1.4}, {512, 358, 1.43}},
        {{1, "Bat"}, {1, "Monkey"}, {2, "Iguana"}, {5, "Woodpecker"}, {5, "Koala"}, {7, "Rhinoceros"}}},
       {"1.5to1.9",
        {605, 340, 16.0 / 9},
-       {{512, 320, 1.6}, {567, 340, 5.0 / 3}, {605, 340, 16.0 / 9}, {640, 340, 1.88}},
+       {{520, 340, 1.53},
+        {512, 320, 1.6},
+        {567, 340, 5.0 / 3},
+        {605, 340, 16.0 / 9},
+        {612, 340, 1.8},
+        {640, 340, 1.88}},
        {{1, "Monkey"}, {1, "Bat"}, {3, "Squirrel"}, {4, "Owl"}, {5, "Woodpecker"}, {5, "Koala"}}},
       {"ge1.9",
        {680, 340, 2.0},
@@ -105,14 +111,31 @@ std::pair<int, int> canvasFor(const Screen& s, double fx, double fy, int w, int 
 
 }  // namespace
 
+std::vector<ScreenRect> menuObstacles(int screenW, int screenH) {
+  const double W = screenW, H = screenH;
+  const double arrowW = 42.8, arrowH = 42.4, dot = 16.1, dots = 9 * dot + 8 * 5;
+  return {{"home button", 10, 10, 10 + 36.5, 10 + 36.25},
+          {"previous arrow", 5, H / 2 - arrowH / 2, 5 + arrowW, H / 2 + arrowH / 2},
+          {"next arrow", W - 5 - arrowW, H / 2 - arrowH / 2, W - 5, H / 2 + arrowH / 2},
+          {"page dots", (W - dots) / 2, H - 20, (W + dots) / 2, H - 20 + dot}};
+}
+
 double layoutPenalty(const MenuTable& t, int slide, int w, int h, double r, const std::string& animal) {
   const auto rects = placeOnScreen(t, slide, w, h, r);
+  const auto obstacles = menuObstacles(w, h);
   double p = 0;
   for (const auto& a : rects) {
     if (a.animal != animal) continue;
     p += std::max(0.0, 4 - a.x0) + std::max(0.0, 4 - a.y0) + std::max(0.0, a.x1 - (w - 4)) +
          std::max(0.0, a.y1 - (h - 4));
-    if (a.x0 < 50 && a.y0 < 50) p += std::min(50 - a.x0, 50 - a.y0);
+    // A sticker touching a round button looks cramped, so the buttons get a little air; the feet may come
+    // down to the dots, the picture's own transparent margin parts them.
+    for (const auto& o : obstacles) {
+      const double air = o.animal == "page dots" ? 0 : 4;
+      const double ox = std::max(0.0, std::min(a.x1, o.x1 + air) - std::max(a.x0, o.x0 - air));
+      const double oy = std::max(0.0, std::min(a.y1, o.y1 + air) - std::max(a.y0, o.y0 - air));
+      p += std::min(ox, oy);
+    }
     for (const auto& b : rects) {
       if (b.animal == animal) continue;
       const double ox = std::max(0.0, std::min(a.x1, b.x1) - std::max(a.x0, b.x0));
@@ -151,7 +174,8 @@ MenuTable buildMenuTable(const Context& ctx) {
     t.slides[size_t(s.slide - 1)].push_back({s.animal, x, y, w, h});
   }
   // Each band's animals are moved along their ground, as little as possible, until they stay on every
-  // screen of the band without hiding a neighbour.
+  // screen of the band (its ends and the steps of the fit inside it) clear of the controls and without
+  // hiding a neighbour.
   // Moving one animal changes the group's centring for the others, so the band is settled in a few rounds.
   for (int round = 0; round < 3; ++round)
     for (const auto& band : bands())

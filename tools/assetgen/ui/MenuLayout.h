@@ -46,7 +46,12 @@ struct ScreenRect {
 };
 // r is the screen's aspectRatio, which picks the band and the fit.
 std::vector<ScreenRect> placeOnScreen(const MenuTable& t, int slide, int screenW, int screenH, double r);
-// How far the animal leaves the screen, sits under the home button or hides its neighbours (0: not at all).
+// What the menu lays over every slide, in screen units: the home button, the pager's previous and next arrows
+// (vertically centred, 5 in from the sides) and its row of page dots (20 up from the bottom). A tap on any of
+// them never reaches an animal below, so no animal may stand under one.
+std::vector<ScreenRect> menuObstacles(int screenW, int screenH);
+// How far the animal leaves the screen, sits under the home button, an arrow or the dots, or hides its
+// neighbours (0: not at all).
 double layoutPenalty(const MenuTable& t, int slide, int w, int h, double r, const std::string& animal);
 
 }  // namespace assetgen::ui
