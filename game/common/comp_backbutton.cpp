@@ -67,7 +67,7 @@ bool BackButton::onKey(const eng::KeyEvent& event) {
   if (event.phase == eng::KeyPhase::Down) {
     downPress = true;
     s.pressPending = true;
-    s.pressInChange = engine_.scenes().isChanging();
+    s.pressMayExit = s.stack.empty() && !engine_.scenes().isChanging();
     return true;
   }
   // A release whose press never reached us (swallowed by a lock, or from before start) is claimed so
@@ -82,11 +82,11 @@ bool BackButton::onKey(const eng::KeyEvent& event) {
       st->debounceTimer = 0;
     }
   });
-  // While a screen is coming in the stack is empty until its enter pushes a handler; a press in that
-  // gap, or one that went down in it and is released on the landing screen, is not one on the landing
-  // screen and must not let the child out of the game.
-  const bool inChange = s.pressInChange || engine_.scenes().isChanging();
-  if (!runTop() && !inChange) engine_.requestExit();
+  // Only a press on an empty stack at rest, from its key-down to its release, leaves the game. While a
+  // screen is coming in the stack is empty until its enter pushes a handler; and a press that went
+  // down on something to close (a panel the other hand then closed) meant that, not the way out.
+  const bool mayExit = s.pressMayExit && !engine_.scenes().isChanging();
+  if (!runTop() && mayExit) engine_.requestExit();
   return true;
 }
 

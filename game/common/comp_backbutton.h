@@ -57,8 +57,8 @@ class BackButton {
     bool debouncing = false;
     // A back key-down reached the stack and its release has not come yet.
     bool pressPending = false;
-    // That key-down came while a scene change was under way.
-    bool pressInChange = false;
+    // At that key-down the stack was empty and no scene change was under way.
+    bool pressMayExit = false;
     eng::TimerHandle debounceTimer = 0;
   };
   // Runs the top handler, then drops whatever is on top once it has returned (the handler may have

@@ -206,6 +206,19 @@ TEST(BackButton, PressWhileAScreenComesInNeverExits) {
   EXPECT_TRUE(f.engine.exitRequested());
 }
 
+TEST(BackButton, APressOnAnEntryThatGoesBeforeItsReleaseDoesNotExit) {
+  // A panel's entry is on the stack when the key goes down; a touch closes the panel (popping the
+  // entry) before the key comes up.
+  Fixture f;
+  f.pushLabel('a');
+  f.run("down");
+  f.back.pop();
+  f.run("up");
+  EXPECT_FALSE(f.engine.exitRequested());
+  f.run("wait:600 press");
+  EXPECT_TRUE(f.engine.exitRequested());
+}
+
 TEST(BackButton, TimerOfAGoneStackDoesNothing) {
   eng::Engine engine{eng::EngineConfig{}};
   {
