@@ -164,6 +164,7 @@ void ScenePuzzle::exit() {
   comp_fx::clean(g_);
   g_.engine.transitions().cancelAll();
   if (board_) board_->stop();
+  if (driveTween_) g_.tweens->cancel(driveTween_);
   stopPrefetch();
   dropSoundListeners();
   // A performance cut short stays silent: its sound events would otherwise sound over the next screen.
@@ -273,7 +274,7 @@ void ScenePuzzle::showNameVehicle() {
   drive.onComplete = [this, v](const eng::ObjectPtr&) {
     if (!v.expired()) vehicleArrived();
   };
-  g_.tweens->to(vehicle_, drive);
+  driveTween_ = g_.tweens->to(vehicle_, drive);
 }
 
 void ScenePuzzle::vehicleArrived() {

@@ -97,6 +97,7 @@ class ScenePuzzle : public eng::Scene {
   std::shared_ptr<PuzzleBoard> board_;
   std::shared_ptr<eng::Image> back_;
   std::shared_ptr<eng::Group> vehicle_;
+  TweenPtr driveTween_;  // the vehicle's drive in, stopped at exit with the board's tweens
   std::shared_ptr<eng::Text> label_;
   std::shared_ptr<AnimalAnimation> character_;
   std::shared_ptr<InGameMenu> menu_;

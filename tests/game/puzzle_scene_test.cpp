@@ -578,8 +578,10 @@ TEST(PuzzleScene, PurgedMidChainItLeavesNoTweenOnRemovedPictures) {
     const char* name;
     bool solve;
     double after;
-  } phases[] = {
-      {"scattering", false, 1300}, {"smiley", true, 1500}, {"balloons", true, 5000}, {"vehicle", true, 9500}};
+  } phases[] = {{"scattering", false, 1300},
+                {"smiley", true, 1500},
+                {"balloons", true, 5000},
+                {"vehicle driving", true, -1}};
   for (const auto& phase : phases) {
     SCOPED_TRACE(phase.name);
     PuzzleRoad r;
@@ -588,7 +590,12 @@ TEST(PuzzleScene, PurgedMidChainItLeavesNoTweenOnRemovedPictures) {
     } else {
       r.open("Bear");
     }
-    r.f.advance(phase.after);
+    if (phase.after < 0) {
+      ASSERT_TRUE(r.advanceUntil(12000, [&] { return r.puzzle()->nameVehicle() != nullptr; }));
+      r.f.advance(100);
+    } else {
+      r.f.advance(phase.after);
+    }
     eng::Console::clear();
     EXPECT_TRUE(r.f.back());
     r.f.advance(450);
