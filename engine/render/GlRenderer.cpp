@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cmath>
 #include <condition_variable>
 #include <cstring>
@@ -42,6 +43,11 @@ struct DecodedPicture {
   std::string error;
   bool ok() const { return surface != nullptr; }
 };
+
+std::string toLowerAscii(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
 
 // Touches no GL and no shared state, so pictures can be decoded on worker threads.
 DecodedPicture decodePicture(const std::string& file) {
@@ -443,6 +449,9 @@ struct GlRenderer::Impl {
   void wantPicture(const std::string& file, bool repeat, std::vector<Wanted>& out,
                    std::unordered_set<std::string>& seen) {
     if (file.empty() || textures.count(repeat ? file + "\x01repeat" : file) || decoded.count(file)) return;
+    // Only the decoders set up before the workers start; other kinds are decoded by the walk.
+    const std::string ext = toLowerAscii(std::filesystem::path(file).extension().string());
+    if (ext != ".png" && ext != ".jpg" && ext != ".jpeg") return;
     if (seen.insert(file).second) out.push_back({file, repeat});
   }
 
