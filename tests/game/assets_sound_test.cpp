@@ -13,33 +13,25 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/TextUtil.h"
+#include "game/config.h"
+#include "game/main.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
 const fs::path kRes = TEST_RES;
 
+// Every animal of the game's tables.
 const std::vector<std::string>& animals() {
-  static const std::vector<std::string> names = {
-      "Bat",         "Bear",        "Snake",     "Monkey",     "Skunk",       "Frog",         "Deer",
-      "Nightingale", "Iguana",      "Tiger",     "Chimpanzee", "Caterpillar", "Crocodile",    "Leopard",
-      "Squirrel",    "Ant",         "Owl",       "Quail",      "Scorpion",    "Beetle",       "Spider",
-      "Panda",       "Koala",       "Crow",      "Woodpecker", "Gorilla",     "Hippopotamus", "Stork",
-      "Cheetah",     "Grasshopper", "Vulture",   "Giraffe",    "Elephant",    "Kangaroo",     "Rhinoceros",
-      "Zebra",       "Raccoon",     "Bee",       "Wolf",       "Peacock",     "Hedgehog",     "Fox",
-      "Butterfly",   "Buffalo",     "Yak",       "Camel",      "Cat",         "Chicken",      "Cow",
-      "Dog",         "Donkey",      "Duck",      "Goat",       "Horse",       "Mouse",        "Ostrich",
-      "Parrot",      "Pig",         "Rabbit",    "Reindeer",   "Sheep",       "Turkey",       "Crab",
-      "Dolphin",     "Goldfish",    "Jellyfish", "Lion",       "Lobster",     "Octopus",      "Oyster",
-      "Penguin",     "Prawn",       "Seahorse",  "Seal",       "Shark",       "Snail",        "Squid",
-      "Starfish",    "Stingray",    "Turtle",    "Urchin",     "Whale"};
+  static const std::vector<std::string> names = [] {
+    auto all = game::puzzleAnimalNames();
+    all.insert(all.end(), game::otherAnimalNames().begin(), game::otherAnimalNames().end());
+    return all;
+  }();
   return names;
 }
-
-// The animals the game keeps without a cry; the quiz leaves them out by the missing file.
-const std::set<std::string> kNoCry = {"Crab",     "Iguana",   "Jellyfish", "Octopus", "Oyster",
-                                      "Prawn",    "Scorpion", "Seahorse",  "Shark",   "Squid",
-                                      "Starfish", "Stingray", "Urchin"};
 
 // Effect names the game plays and expects to stay silent.
 const std::vector<std::string> kSilent = {"aplause",   "buttons-click", "kcheer", "panel-in",
@@ -49,33 +41,11 @@ const std::vector<std::string> kLanguages = {"English", "Arabic",   "Chinese",  
                                              "Italian", "Korean",   "Portuguese", "Russian", "Spanish",
                                              "Turkish", "Japanese", "Ukrainian",  "Polish",  "Dutch"};
 
-std::string lower(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return s;
-}
-
-// Files behind the 58 global effect names (53 files), with the names that share one.
+// Files behind the 58 global effect names the game loads at start-up, each once.
 std::vector<std::string> globalEffectFiles() {
   std::vector<std::string> f;
-  for (const char* n : {"cheer", "baloon_pop", "no", "smile", "dot-appear", "home-box-slide", "settings",
-                        "sqeak", "elements-break"})
-    f.push_back(std::string("Assets/Sound/") + n + ".mp3");
-  for (const char* n :
-       {"Animal-touch", "Button", "Image-Popup-close", "Image-Popup-open", "Settings-items",
-        "Settings-Popup-close", "Settings-Popup-open", "Settings-tabs", "Theme-touch", "UhOh"})
-    f.push_back(std::string("Assets/Sound/effects/") + n + ".mp3");
-  std::vector<std::string> ne = {"balloon-pop5", "vehicle-rotate",           "wood-click",
-                                 "cloud-touch",  "piece-wrong-back-spring2", "Flag-drop"};
-  for (int i = 1; i <= 3; ++i) ne.push_back("vehicle-pop" + std::to_string(i));
-  for (int i = 1; i <= 7; ++i) ne.push_back("vehicle-run" + std::to_string(i));
-  for (int i = 1; i <= 8; ++i) ne.push_back("vehicle-coming" + std::to_string(i));
-  for (const auto& n : ne) f.push_back("Assets/Sound/neffects/" + n + ".mp3");
-  for (const char* n :
-       {"bubble-pop", "button", "circle-come", "coverbox-open", "piece-back", "piece-put-right"})
-    f.push_back(std::string("Assets/Sound/Games/") + n + ".mp3");
-  for (const char* n : {"ending", "fireworks-pop", "star", "slide"})
-    f.push_back(std::string("Assets/Images/Games/Sounds/") + n + ".mp3");
+  for (const auto& [name, file] : game::globalEffects())
+    if (std::find(f.begin(), f.end(), file) == f.end()) f.push_back(file);
   return f;
 }
 
@@ -152,7 +122,7 @@ class SoundFiles : public ::testing::Test {
 TEST(SoundTree, CriesAreExactlyTheAnimalsWithACry) {
   std::set<std::string> expected, found;
   for (const auto& a : animals())
-    if (!kNoCry.count(a)) expected.insert(lower(a) + ".mp3");
+    if (game::hasCry(a)) expected.insert(eng::toLower(a) + ".mp3");
   ASSERT_EQ(expected.size(), 69u);
   ASSERT_TRUE(fs::is_directory(kRes / "Assets/Sound/Sounds"));
   for (const auto& e : fs::directory_iterator(kRes / "Assets/Sound/Sounds"))
@@ -205,12 +175,12 @@ TEST_F(SoundFiles, LoopsJoinWithoutAClick) {
 TEST_F(SoundFiles, EveryLanguageSpeaksEveryAnimalBriefly) {
   for (const auto& language : kLanguages)
     for (const auto& a : animals())
-      expectSound("Assets/Sound/Speech/" + language + "/" + lower(a) + ".mp3", 0.2, 2.5);
+      expectSound("Assets/Sound/Speech/" + language + "/" + eng::toLower(a) + ".mp3", 0.2, 2.5);
 }
 
 TEST_F(SoundFiles, CriesLastAtMostThreeAndAHalfSeconds) {
   for (const auto& a : animals())
-    if (!kNoCry.count(a)) expectSound("Assets/Sound/Sounds/" + lower(a) + ".mp3", 0.2, 3.5);
+    if (game::hasCry(a)) expectSound("Assets/Sound/Sounds/" + eng::toLower(a) + ".mp3", 0.2, 3.5);
 }
 
 TEST_F(SoundFiles, LandingTuneEndsAndJungleLoopRunsAMinute) {
