@@ -13,6 +13,7 @@
 #include "engine/io/KeyValueStore.h"
 #include "engine/native/RecordingNative.h"
 #include "engine/physics/Physics.h"
+#include "bench/BenchGame.h"
 #include "game/Game.h"
 #include "game/common/comp_baloon_emitter.h"
 #include "game/common/comp_fx.h"
@@ -23,34 +24,13 @@
 
 namespace {
 
-// The build's generated resources sit beside the bench folder; GAME_RES names another tree.
-std::string resources() {
-  if (const char* env = std::getenv("GAME_RES")) return env;
-  std::error_code ec;
-  const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  return ec ? std::string("res") : (exe.parent_path().parent_path() / "res").string();
-}
-
 class PlainScene : public eng::Scene {};
 
-struct Celebration {
-  std::unique_ptr<eng::Engine> engine;
-  std::unique_ptr<game::Game> g;
+struct Celebration : bench::BenchGame {
   std::shared_ptr<eng::Group> view;
   game::ParticleEmitterPtr sparks;
 
   Celebration() {
-    eng::Console::setQuiet(true);
-    eng::EngineConfig c;
-    c.resourceDir = resources();
-    engine = std::make_unique<eng::Engine>(c);
-    game::Platform p;
-    auto backend = std::make_unique<eng::RecordingAudioBackend>();
-    backend->setKeepLog(false);
-    p.audio = std::make_unique<eng::Audio>(std::move(backend));
-    p.store = std::make_unique<eng::MemoryKeyValueStore>();
-    p.native = std::make_unique<eng::RecordingNative>();
-    g = std::make_unique<game::Game>(*engine, std::move(p));
     game::config(*g);
     game::main(*g);
     engine->scenes().registerScene("bench", [] { return std::make_unique<PlainScene>(); });
@@ -62,10 +42,6 @@ struct Celebration {
     view = engine->scenes().scene("bench")->view();
     sparks = game::emitterLib::createEmitter(*g, 75, 2, 2000, 1, 0.3f, {"common/Images/fx/star.png"}, 20, 20,
                                              "", eng::BlendMode::Add, true);
-  }
-  ~Celebration() {
-    g.reset();
-    engine.reset();
   }
 
   // Rays, smiley and glow at work while all 40 balloons are on their way and a burst is in flight.

@@ -16,6 +16,7 @@
 #include "engine/native/RecordingNative.h"
 #include "engine/net/FakeNetwork.h"
 #include "game/Classes/Slider.h"
+#include "bench/BenchGame.h"
 #include "game/Game.h"
 #include "game/Scenes/scene-menu.h"
 #include "game/config.h"
@@ -24,44 +25,13 @@
 
 namespace {
 
-// The build's generated resources sit beside the bench folder; GAME_RES names another tree.
-std::string resources() {
-  if (const char* env = std::getenv("GAME_RES")) return env;
-  std::error_code ec;
-  const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  return ec ? std::string("res") : (exe.parent_path().parent_path() / "res").string();
-}
-
-double cpuMicros() {
-  timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
-}
-
 class PlainScene : public eng::Scene {};
 
-struct Menu {
-  std::unique_ptr<eng::Engine> engine;
-  std::unique_ptr<game::Game> g;
+struct Menu : bench::BenchGame {
   game::SceneMenu* menu = nullptr;
   int direction = -1;
 
-  Menu() {
-    eng::Console::setQuiet(true);
-    eng::EngineConfig c;
-    c.resourceDir = resources();
-    c.pixelWidth = 605;
-    c.pixelHeight = 340;
-    engine = std::make_unique<eng::Engine>(c);
-    game::Platform p;
-    auto backend = std::make_unique<eng::RecordingAudioBackend>();
-    backend->setKeepLog(false);
-    p.audio = std::make_unique<eng::Audio>(std::move(backend));
-    p.store = std::make_unique<eng::MemoryKeyValueStore>();
-    p.native = std::make_unique<eng::RecordingNative>();
-    p.network = std::make_unique<eng::FakeNetwork>(engine->files());
-    p.plugin = std::make_unique<game::FakeAdsPlugin>(engine.get());
-    g = std::make_unique<game::Game>(*engine, std::move(p));
+  Menu() : bench::BenchGame(605, 340) {
     engine->scenes().registerScene("Scenes.scene-landing", [] { return std::make_unique<PlainScene>(); });
     auto globals = game::registerMenuScenes(*g);
     game::config(*g);
@@ -73,10 +43,6 @@ struct Menu {
     engine->scenes().gotoScene("Scenes.scene-menu", o);
     engine->advance(2500);
     menu = dynamic_cast<game::SceneMenu*>(engine->scenes().scene("Scenes.scene-menu"));
-  }
-  ~Menu() {
-    g.reset();
-    engine.reset();
   }
   bool ready() const { return menu && menu->pager() && menu->slides().size() == 9; }
 
@@ -109,14 +75,14 @@ void BM_MenuSlideTurnFrame(benchmark::State& state) {
   int frame = 0, turns = 0;
   double worst = 0;
   for (auto _ : state) {
-    const double t0 = cpuMicros();
+    const double t0 = (bench::threadCpuMs() * 1000);
     if (frame % kTurnFrames == 0) {
       const int before = m.menu->pager()->currentIndex();
       m.swipe();
       turns += m.menu->pager()->currentIndex() != before;
     }
     m.engine->advance(m.engine->frameMs());
-    worst = std::max(worst, cpuMicros() - t0);
+    worst = std::max(worst, (bench::threadCpuMs() * 1000) - t0);
     if (++frame % kTurnFrames == 0) {
       state.PauseTiming();
       m.forgetShown();

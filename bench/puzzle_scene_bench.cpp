@@ -15,6 +15,7 @@
 #include "engine/io/KeyValueStore.h"
 #include "engine/native/RecordingNative.h"
 #include "engine/net/FakeNetwork.h"
+#include "bench/BenchGame.h"
 #include "game/Game.h"
 #include "game/SceneList.h"
 #include "game/Scenes/scene-puzzle.h"
@@ -24,45 +25,13 @@
 
 namespace {
 
-std::string resources() {
-  if (const char* env = std::getenv("GAME_RES")) return env;
-  std::error_code ec;
-  const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  return ec ? std::string("res") : (exe.parent_path().parent_path() / "res").string();
-}
-
-// CPU time of this thread: other work on the machine does not count against a frame.
-double threadCpuMs() {
-  timespec ts{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-  return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
-}
-
-struct SolvedPuzzle {
-  std::unique_ptr<eng::Engine> engine;
-  std::unique_ptr<game::Game> g;
+struct SolvedPuzzle : bench::BenchGame {
 
   SolvedPuzzle() {
-    eng::Console::setQuiet(true);
-    eng::EngineConfig c;
-    c.resourceDir = resources();
-    engine = std::make_unique<eng::Engine>(c);
-    game::Platform p;
-    auto backend = std::make_unique<eng::RecordingAudioBackend>();
-    backend->setKeepLog(false);
-    p.audio = std::make_unique<eng::Audio>(std::move(backend));
-    p.store = std::make_unique<eng::MemoryKeyValueStore>();
-    p.native = std::make_unique<eng::RecordingNative>();
-    p.network = std::make_unique<eng::FakeNetwork>(engine->files());
-    g = std::make_unique<game::Game>(*engine, std::move(p));
     game::config(*g);
     game::main(*g);
     game::registerScenes(*g);
     game::registerPuzzleScenes(*g);
-  }
-  ~SolvedPuzzle() {
-    g.reset();
-    engine.reset();
   }
 
   // Opens the bear's puzzle and drags every piece home; false when the resources lack it.
@@ -116,9 +85,9 @@ void BM_PuzzleSceneWorstCelebrationFrame(benchmark::State& state) {
     state.ResumeTiming();
     const int n = static_cast<int>(8800 / p.engine->frameMs());
     for (int i = 0; i < n; ++i) {
-      const double t0 = threadCpuMs();
+      const double t0 = bench::threadCpuMs();
       p.engine->advance(p.engine->frameMs());
-      const double ms = threadCpuMs() - t0;
+      const double ms = bench::threadCpuMs() - t0;
       worstMs = std::max(worstMs, ms);
       totalMs += ms;
       ++frames;

@@ -1,0 +1,62 @@
+// What the game's benchmarks share: the build's generated resources and a quiet game on doubles
+// (recording audio without its log, settings in memory, recording native services, fake network and
+// adverts), and the CPU time of the calling thread.
+#pragma once
+#include <time.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/audio/RecordingBackend.h"
+#include "engine/core/Console.h"
+#include "engine/core/Engine.h"
+#include "engine/io/KeyValueStore.h"
+#include "engine/native/RecordingNative.h"
+#include "engine/net/FakeNetwork.h"
+#include "game/Game.h"
+#include "game/plugin/library.h"
+
+namespace bench {
+
+// The resources beside the bench folder; GAME_RES names another tree.
+inline std::string resources() {
+  if (const char* env = std::getenv("GAME_RES")) return env;
+  std::error_code ec;
+  const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ec ? std::string("res") : (exe.parent_path().parent_path() / "res").string();
+}
+
+// CPU time of this thread, so other work on the machine does not count against a frame.
+inline double threadCpuMs() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
+}
+
+// The game made but not started: callers register scenes, then run config and main.
+struct BenchGame {
+  std::unique_ptr<eng::Engine> engine;
+  std::unique_ptr<game::Game> g;
+
+  explicit BenchGame(int pixelWidth = 960, int pixelHeight = 640) {
+    eng::Console::setQuiet(true);
+    eng::EngineConfig c;
+    c.resourceDir = resources();
+    c.pixelWidth = pixelWidth;
+    c.pixelHeight = pixelHeight;
+    engine = std::make_unique<eng::Engine>(c);
+    game::Platform p;
+    auto backend = std::make_unique<eng::RecordingAudioBackend>();
+    backend->setKeepLog(false);
+    p.audio = std::make_unique<eng::Audio>(std::move(backend));
+    p.store = std::make_unique<eng::MemoryKeyValueStore>();
+    p.native = std::make_unique<eng::RecordingNative>();
+    p.network = std::make_unique<eng::FakeNetwork>(engine->files());
+    p.plugin = std::make_unique<game::FakeAdsPlugin>(engine.get());
+    g = std::make_unique<game::Game>(*engine, std::move(p));
+  }
+};
+
+}  // namespace bench
