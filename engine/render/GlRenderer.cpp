@@ -456,6 +456,22 @@ struct GlRenderer::Impl {
   }
 
   // The pictures visit() will ask for, with the same visibility and clip culling.
+  // The scissor box of an unturned container, in target pixels (y up), within the box in force when
+  // `clipOn`; false when nothing of it is left.
+  static bool scissorOf(const Container& c, const Affine& m, bool clipOn, const int clip[4], int clipH,
+                        int out[4]) {
+    const Bounds px = m.map(c.localBounds());
+    int x0 = static_cast<int>(std::lround(px.xMin)), x1 = static_cast<int>(std::lround(px.xMax));
+    int y0 = clipH - static_cast<int>(std::lround(px.yMax)), y1 = clipH - static_cast<int>(std::lround(px.yMin));
+    if (clipOn) {
+      x0 = std::max(x0, clip[0]), y0 = std::max(y0, clip[1]);
+      x1 = std::min(x1, clip[0] + clip[2]), y1 = std::min(y1, clip[1] + clip[3]);
+    }
+    if (x1 <= x0 || y1 <= y0) return false;
+    out[0] = x0, out[1] = y0, out[2] = x1 - x0, out[3] = y1 - y0;
+    return true;
+  }
+
   void wantedPictures(const DisplayObject& o, const Affine& parent, float parentAlpha, bool clipOn,
                       const int (&clip)[4], int clipH, std::vector<Wanted>& out,
                       std::unordered_set<std::string>& seen) {
@@ -474,17 +490,8 @@ struct GlRenderer::Impl {
         bool on = clipOn;
         int sc2[4] = {clip[0], clip[1], clip[2], clip[3]};
         if (std::fabs(m.b) < 1e-6f && std::fabs(m.c) < 1e-6f) {
-          const Bounds px = m.map(c.localBounds());
-          int x0 = static_cast<int>(std::lround(px.xMin)), x1 = static_cast<int>(std::lround(px.xMax));
-          int y0 = clipH - static_cast<int>(std::lround(px.yMax)),
-              y1 = clipH - static_cast<int>(std::lround(px.yMin));
-          if (on) {
-            x0 = std::max(x0, clip[0]), y0 = std::max(y0, clip[1]);
-            x1 = std::min(x1, clip[0] + clip[2]), y1 = std::min(y1, clip[1] + clip[3]);
-          }
-          if (x1 <= x0 || y1 <= y0) return;
+          if (!scissorOf(c, m, clipOn, clip, clipH, sc2)) return;
           on = true;
-          sc2[0] = x0, sc2[1] = y0, sc2[2] = x1 - x0, sc2[3] = y1 - y0;
         }
         float ox, oy;
         c.childOrigin(ox, oy);
@@ -804,17 +811,10 @@ struct GlRenderer::Impl {
     const bool axisAligned = std::fabs(m.b) < 1e-6f && std::fabs(m.c) < 1e-6f;
     uint32_t stencilBase = 0;
     if (axisAligned) {
-      const Bounds px = m.map(clip);
-      int x0 = static_cast<int>(std::lround(px.xMin)), x1 = static_cast<int>(std::lround(px.xMax));
-      int y0 = targetH - static_cast<int>(std::lround(px.yMax)),
-          y1 = targetH - static_cast<int>(std::lround(px.yMin));
-      if (scissorOn) {
-        x0 = std::max(x0, sc[0]), y0 = std::max(y0, sc[1]);
-        x1 = std::min(x1, sc[0] + sc[2]), y1 = std::min(y1, sc[1] + sc[3]);
-      }
-      if (x1 <= x0 || y1 <= y0) return;
+      int next[4];
+      if (!scissorOf(c, m, scissorOn, sc, targetH, next)) return;
       scissorOn = true;
-      sc[0] = x0, sc[1] = y0, sc[2] = x1 - x0, sc[3] = y1 - y0;
+      std::copy(next, next + 4, sc);
     } else {
       // A turned clip: its shape goes into the stencil buffer, one level per nested clip.
       const uint32_t b = static_cast<uint32_t>(verts.size());
