@@ -116,6 +116,7 @@ std::shared_ptr<Sprite> Display::makeSprite(Group* parent, const SheetPtr& sheet
 }
 
 void Display::updateSprites(double nowMs) {
+  if (sprites_.empty()) return;
   std::vector<std::shared_ptr<Sprite>> live;
   for (const auto& w : sprites_)
     if (auto s = w.lock(); s && !s->isRemoved()) live.push_back(s);
