@@ -7,13 +7,13 @@
 #include <filesystem>
 #include <memory>
 
+#include "bench/BenchGame.h"
 #include "engine/audio/RecordingBackend.h"
 #include "engine/core/Console.h"
 #include "engine/core/Engine.h"
 #include "engine/io/KeyValueStore.h"
 #include "engine/native/RecordingNative.h"
 #include "engine/physics/Physics.h"
-#include "bench/BenchGame.h"
 #include "game/Game.h"
 #include "game/common/comp_baloon_emitter.h"
 #include "game/common/comp_fx.h"

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/BenchGame.h"
 #include "engine/audio/RecordingBackend.h"
 #include "engine/core/Console.h"
 #include "engine/core/Engine.h"
@@ -16,7 +17,6 @@
 #include "engine/native/RecordingNative.h"
 #include "engine/net/FakeNetwork.h"
 #include "game/Classes/Slider.h"
-#include "bench/BenchGame.h"
 #include "game/Game.h"
 #include "game/Scenes/scene-menu.h"
 #include "game/config.h"

@@ -9,13 +9,13 @@
 #include <filesystem>
 #include <memory>
 
+#include "bench/BenchGame.h"
 #include "engine/audio/RecordingBackend.h"
 #include "engine/core/Console.h"
 #include "engine/core/Engine.h"
 #include "engine/io/KeyValueStore.h"
 #include "engine/native/RecordingNative.h"
 #include "engine/net/FakeNetwork.h"
-#include "bench/BenchGame.h"
 #include "game/Game.h"
 #include "game/SceneList.h"
 #include "game/Scenes/scene-puzzle.h"
@@ -26,7 +26,6 @@
 namespace {
 
 struct SolvedPuzzle : bench::BenchGame {
-
   SolvedPuzzle() {
     game::config(*g);
     game::main(*g);

@@ -156,7 +156,8 @@ void runThroughput(benchmark::State& state, Scene& s) {
     s.engine->advance(s.engine->frameMs());
   }
   s.gl->finish();
-  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["fps"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 void BM_SpritesCpu(benchmark::State& state) {

@@ -14,7 +14,8 @@
 namespace game {
 
 Game::Game(eng::Engine& e, Platform p) : engine(e), platform(std::move(p)) {
-  if (!platform.audio) platform.audio = std::make_unique<eng::Audio>(std::make_unique<eng::RecordingAudioBackend>());
+  if (!platform.audio)
+    platform.audio = std::make_unique<eng::Audio>(std::make_unique<eng::RecordingAudioBackend>());
   if (!platform.store) platform.store = std::make_unique<eng::MemoryKeyValueStore>();
   if (!platform.native) platform.native = std::make_unique<eng::RecordingNative>();
   eng::Audio* audio = platform.audio.get();

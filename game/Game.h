@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "engine/audio/Audio.h"
+#include "engine/audio/RecordingBackend.h"
 #include "engine/core/Engine.h"
 #include "engine/io/KeyValueStore.h"
 #include "engine/native/Native.h"
 #include "engine/native/RecordingNative.h"
-#include "engine/audio/RecordingBackend.h"
 #include "engine/net/Network.h"
 #include "game/common/comp_device.h"
 #include "game/common/comp_localization.h"

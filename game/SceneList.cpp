@@ -4,9 +4,9 @@
 #include "game/Game.h"
 #include "game/Scenes/scene-landing.h"
 #include "game/Scenes/scene-menu.h"
-#include "game/common/scene-info.h"
 #include "game/Scenes/scene-parents.h"
 #include "game/Scenes/scene-puzzle.h"
+#include "game/common/scene-info.h"
 #include "game/transition-helper.h"
 
 namespace game {

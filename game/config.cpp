@@ -26,34 +26,39 @@ ContentArea contentAreaFor(double r) {
 
 const std::vector<std::string>& puzzleAnimalNames() {
   static const std::vector<std::string> names = {
-    "Bat",     "Bear",     "Snake",       "Monkey",  "Skunk",  "Frog",         "Deer",      "Nightingale", "Iguana",
-    "Tiger",   "Chimpanzee", "Caterpillar", "Crocodile", "Leopard", "Squirrel", "Ant",      "Owl",         "Quail",
-    "Scorpion", "Beetle",  "Spider",      "Panda",   "Koala",  "Crow",         "Woodpecker", "Gorilla",    "Hippopotamus",
-    "Stork",   "Cheetah",  "Grasshopper", "Vulture", "Giraffe", "Elephant",    "Kangaroo",  "Rhinoceros",  "Zebra",
-    "Raccoon", "Bee",      "Wolf",        "Peacock", "Hedgehog", "Fox",        "Butterfly", "Buffalo",     "Yak"};
+      "Bat",         "Bear",        "Snake",   "Monkey",     "Skunk",       "Frog",         "Deer",
+      "Nightingale", "Iguana",      "Tiger",   "Chimpanzee", "Caterpillar", "Crocodile",    "Leopard",
+      "Squirrel",    "Ant",         "Owl",     "Quail",      "Scorpion",    "Beetle",       "Spider",
+      "Panda",       "Koala",       "Crow",    "Woodpecker", "Gorilla",     "Hippopotamus", "Stork",
+      "Cheetah",     "Grasshopper", "Vulture", "Giraffe",    "Elephant",    "Kangaroo",     "Rhinoceros",
+      "Zebra",       "Raccoon",     "Bee",     "Wolf",       "Peacock",     "Hedgehog",     "Fox",
+      "Butterfly",   "Buffalo",     "Yak"};
   return names;
 }
 
 const std::vector<std::string>& otherAnimalNames() {
   static const std::vector<std::string> names = {
-    "Camel",  "Cat",      "Chicken", "Cow",     "Dog",     "Donkey",   "Duck",     "Goat",    "Horse",  "Mouse",
-    "Ostrich", "Parrot",  "Pig",     "Rabbit",  "Reindeer", "Sheep",   "Turkey",   "Crab",    "Dolphin", "Goldfish",
-    "Jellyfish", "Lion",  "Lobster", "Octopus", "Oyster",  "Penguin",  "Prawn",    "Seahorse", "Seal",  "Shark",
-    "Snail",  "Squid",    "Starfish", "Stingray", "Turtle", "Urchin",  "Whale"};
+      "Camel",    "Cat",      "Chicken", "Cow",      "Dog",       "Donkey", "Duck",     "Goat",
+      "Horse",    "Mouse",    "Ostrich", "Parrot",   "Pig",       "Rabbit", "Reindeer", "Sheep",
+      "Turkey",   "Crab",     "Dolphin", "Goldfish", "Jellyfish", "Lion",   "Lobster",  "Octopus",
+      "Oyster",   "Penguin",  "Prawn",   "Seahorse", "Seal",      "Shark",  "Snail",    "Squid",
+      "Starfish", "Stingray", "Turtle",  "Urchin",   "Whale"};
   return names;
 }
 
 int photoCountOf(const std::string& a) {
-  static const std::vector<std::string> three = {"Turkey",  "Goldfish", "Lobster", "Nightingale", "Octopus", "Oyster", "Prawn",
-                                                 "Scorpion", "Seahorse", "Skunk",  "Squid",       "Woodpecker", "Yak"};
-  static const std::vector<std::string> five = {"Cat", "Dog", "Horse", "Sheep", "Bear", "Frog",
+  static const std::vector<std::string> three = {"Turkey", "Goldfish",   "Lobster",  "Nightingale", "Octopus",
+                                                 "Oyster", "Prawn",      "Scorpion", "Seahorse",    "Skunk",
+                                                 "Squid",  "Woodpecker", "Yak"};
+  static const std::vector<std::string> five = {"Cat",   "Dog",    "Horse", "Sheep",   "Bear", "Frog",
                                                 "Koala", "Monkey", "Panda", "Penguin", "Zebra"};
   return in_table(a, three) ? 3 : in_table(a, five) ? 5 : 4;
 }
 
 bool hasCry(const std::string& a) {
-  static const std::vector<std::string> mute = {"Crab",     "Iguana",   "Jellyfish", "Octopus", "Oyster",   "Prawn", "Scorpion",
-                                                "Seahorse", "Shark",    "Squid",     "Starfish", "Stingray", "Urchin"};
+  static const std::vector<std::string> mute = {"Crab",     "Iguana",   "Jellyfish", "Octopus", "Oyster",
+                                                "Prawn",    "Scorpion", "Seahorse",  "Shark",   "Squid",
+                                                "Starfish", "Stingray", "Urchin"};
   return !in_table(a, mute);
 }
 
@@ -67,22 +72,14 @@ void fillTables(Game& g) {
     g.gimages[a] = photoCountOf(a);
     if (hasCry(a)) g.sounds[a] = 1;
   }
-  g.lang_names = {{"en", {"English", "English"}},
-                  {"ar", {"Arabic", "العربية"}},
-                  {"zh", {"Chinese", "中国的"}},
-                  {"zh-Hant", {"Chinese", "中国的"}},
-                  {"zh-Hans", {"Chinese", "中国的"}},
-                  {"fr", {"French", "Français"}},
-                  {"de", {"German", "Deutsch"}},
-                  {"it", {"Italian", "Italiano"}},
-                  {"ko", {"Korean", "한국의"}},
-                  {"pt", {"Portuguese", "Português"}},
-                  {"ru", {"Russian", "Русский"}},
-                  {"es", {"Spanish", "Español"}},
-                  {"tr", {"Turkish", "Türk"}},
-                  {"ja", {"Japanese", "にほんご"}},
-                  {"uk", {"Ukrainian", "Український"}},
-                  {"pl", {"Polish", "Polszczyzna"}},
+  g.lang_names = {{"en", {"English", "English"}},       {"ar", {"Arabic", "العربية"}},
+                  {"zh", {"Chinese", "中国的"}},        {"zh-Hant", {"Chinese", "中国的"}},
+                  {"zh-Hans", {"Chinese", "中国的"}},   {"fr", {"French", "Français"}},
+                  {"de", {"German", "Deutsch"}},        {"it", {"Italian", "Italiano"}},
+                  {"ko", {"Korean", "한국의"}},         {"pt", {"Portuguese", "Português"}},
+                  {"ru", {"Russian", "Русский"}},       {"es", {"Spanish", "Español"}},
+                  {"tr", {"Turkish", "Türk"}},          {"ja", {"Japanese", "にほんご"}},
+                  {"uk", {"Ukrainian", "Український"}}, {"pl", {"Polish", "Polszczyzna"}},
                   {"nl", {"Dutch", "Nederlands"}}};
 }
 
@@ -105,7 +102,8 @@ void config(Game& g) {
   g.language_name = "English";
   if (stored && stored->isText()) {
     const auto& list = g.localization->the_lang_list();
-    const bool known = std::any_of(list.begin(), list.end(), [&](const LanguageEntry& l) { return l.name == stored->asText(); });
+    const bool known = std::any_of(list.begin(), list.end(),
+                                   [&](const LanguageEntry& l) { return l.name == stored->asText(); });
     if (known) {
       g.language = stored->asText();
       const auto name = g.store().get("language_name");
@@ -155,7 +153,9 @@ std::string Game::orientation() const {
   return std::fabs(s.viewableWidth() - s.actualWidth()) > 1e-3 ? "landscape" : "portrait";
 }
 
-bool Game::isAnimal(const std::string& name) const { return in_table(name, ganimals); }
+bool Game::isAnimal(const std::string& name) const {
+  return in_table(name, ganimals);
+}
 
 std::string Game::nextAnimal(const std::string& name) const {
   if (ganimals.empty()) return name;

@@ -20,22 +20,26 @@ const std::vector<std::pair<std::string, std::string>>& globalEffects() {
     same("Assets/Sound/", {"cheer", "baloon_pop", "no", "smile", "dot-appear", "home-box-slide", "settings"});
     v.emplace_back("squeak", "Assets/Sound/sqeak.mp3");
     v.emplace_back("break", "Assets/Sound/elements-break.mp3");
-    same("Assets/Sound/effects/", {"Animal-touch", "Button", "Image-Popup-close", "Image-Popup-open", "Settings-items",
-                                   "Settings-Popup-close", "Settings-Popup-open", "Settings-tabs", "Theme-touch",
-                                   "UhOh"});
+    same("Assets/Sound/effects/",
+         {"Animal-touch", "Button", "Image-Popup-close", "Image-Popup-open", "Settings-items",
+          "Settings-Popup-close", "Settings-Popup-open", "Settings-tabs", "Theme-touch", "UhOh"});
     const std::string ne = "Assets/Sound/neffects/";
     same(ne, {"balloon-pop5", "vehicle-rotate"});
-    for (int i = 1; i <= 3; ++i) v.emplace_back("vehicle-pop" + std::to_string(i), ne + "vehicle-pop" + std::to_string(i) + ".mp3");
-    for (int i = 1; i <= 7; ++i) v.emplace_back("vehicle-run" + std::to_string(i), ne + "vehicle-run" + std::to_string(i) + ".mp3");
+    for (int i = 1; i <= 3; ++i)
+      v.emplace_back("vehicle-pop" + std::to_string(i), ne + "vehicle-pop" + std::to_string(i) + ".mp3");
+    for (int i = 1; i <= 7; ++i)
+      v.emplace_back("vehicle-run" + std::to_string(i), ne + "vehicle-run" + std::to_string(i) + ".mp3");
     for (int i = 1; i <= 8; ++i)
-      v.emplace_back("vehicle-coming" + std::to_string(i), ne + "vehicle-coming" + std::to_string(i) + ".mp3");
+      v.emplace_back("vehicle-coming" + std::to_string(i),
+                     ne + "vehicle-coming" + std::to_string(i) + ".mp3");
     for (const char* n : {"balloon-pop1", "balloon-pop2", "balloon-pop3", "balloon-pop4", "balloon-pop6"})
       v.emplace_back(n, ne + "balloon-pop5.mp3");
     v.emplace_back("click", ne + "wood-click.mp3");
     v.emplace_back("cloud-paint", ne + "cloud-touch.mp3");
     v.emplace_back("wrong", ne + "piece-wrong-back-spring2.mp3");
     v.emplace_back("flagdrop", ne + "Flag-drop.mp3");
-    same("Assets/Sound/Games/", {"bubble-pop", "button", "circle-come", "coverbox-open", "piece-back", "piece-put-right"});
+    same("Assets/Sound/Games/",
+         {"bubble-pop", "button", "circle-come", "coverbox-open", "piece-back", "piece-put-right"});
     same("Assets/Images/Games/Sounds/", {"ending", "fireworks-pop", "star"});
     v.emplace_back("button-appearing", "Assets/Images/Games/Sounds/slide.mp3");
     return v;
@@ -54,7 +58,8 @@ void main(Game& g) {
   // 4: full screen, asked again on every system event and volume key; the key still changes the volume.
   g.native().setFullScreenSystemUi();
   eng::Native* native = &g.native();
-  const auto sys = e.addSystemListener([native](const eng::SystemEvent&) { native->setFullScreenSystemUi(); });
+  const auto sys =
+      e.addSystemListener([native](const eng::SystemEvent&) { native->setFullScreenSystemUi(); });
   const auto vol = e.addKeyListener([native](const eng::KeyEvent& k) {
     if (k.keyName == "volumeUp" || k.keyName == "volumeDown") native->setFullScreenSystemUi();
     return false;
@@ -66,7 +71,8 @@ void main(Game& g) {
   // 5
   g.sound_controls = std::make_unique<SoundControls>(e, g.audio(), g.store());
   g.sound_controls->construct();
-  g.sound_controls->prepare_effect(SoundControls::EffectTable(globalEffects().begin(), globalEffects().end()));
+  g.sound_controls->prepare_effect(
+      SoundControls::EffectTable(globalEffects().begin(), globalEffects().end()));
   g.tweens = std::make_unique<Tweens>(e);
   // 6: the backdrop, under every scene for the whole run.
   const auto& s = e.screen();
@@ -112,7 +118,8 @@ void main(Game& g) {
     g.analytics = std::move(an);
   }
   // 12
-  if (!g.store().get("day_of_install")) g.store().save("day_of_install", eng::Value(static_cast<double>(e.clock().wallSeconds())));
+  if (!g.store().get("day_of_install"))
+    g.store().save("day_of_install", eng::Value(static_cast<double>(e.clock().wallSeconds())));
   // 13, 14
   g.Director = std::make_unique<DirectorService>(g);
   eng::SceneOptions first;

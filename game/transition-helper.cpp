@@ -29,7 +29,9 @@ void pushInertBackHandler(Game& g) {
   bb->push([handler] { (*handler)(); });
 }
 
-void TransitionHelper::create(const eng::Value&) { Background::construct(g_, view().get()); }
+void TransitionHelper::create(const eng::Value&) {
+  Background::construct(g_, view().get());
+}
 
 void TransitionHelper::enter(const eng::Value& params) {
   g_.engine.scenes().removeOthers();
@@ -45,7 +47,8 @@ TransitionHelperAds::~TransitionHelperAds() {
 void TransitionHelperAds::create(const eng::Value&) {
   auto& d = g_.engine.display();
   const auto& s = g_.engine.screen();
-  panel_ = d.makeRect(view().get(), s.actualWidth() / 2, s.actualHeight() / 2, s.actualWidth(), s.actualHeight());
+  panel_ =
+      d.makeRect(view().get(), s.actualWidth() / 2, s.actualHeight() / 2, s.actualWidth(), s.actualHeight());
   panel_->setFillColor(11 / 255.f, 75 / 255.f, 160 / 255.f);
   panel_->wipe = eng::LinearWipe{1, 1, 1, 0};
   panel_->isHitTestable = true;
@@ -95,9 +98,10 @@ void TransitionHelperAds::wipeEnded() {
     });
   }
   if (!spinner_) {
-    if (!advertShown_) g_.engine.wait(2000, [this, alive] {
-      if (!alive.expired()) goOn();
-    });
+    if (!advertShown_)
+      g_.engine.wait(2000, [this, alive] {
+        if (!alive.expired()) goOn();
+      });
     return;
   }
   eng::TransitionSpec fade;

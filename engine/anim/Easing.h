@@ -6,8 +6,23 @@
 namespace eng {
 
 enum class Easing {
-  Linear, InQuad, OutQuad, InOutQuad, InCubic, OutCubic, InQuart, OutQuart, InExpo, OutExpo,
-  InSine, OutSine, InOutSine, InCirc, OutCirc, InBack, OutBack
+  Linear,
+  InQuad,
+  OutQuad,
+  InOutQuad,
+  InCubic,
+  OutCubic,
+  InQuart,
+  OutQuart,
+  InExpo,
+  OutExpo,
+  InSine,
+  OutSine,
+  InOutSine,
+  InCirc,
+  OutCirc,
+  InBack,
+  OutBack
 };
 
 double ease(Easing e, double t);

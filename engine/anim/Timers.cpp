@@ -26,7 +26,8 @@ void Timers::cancelAll() {
 }
 
 bool Timers::isActive(TimerHandle h) const {
-  return std::any_of(items_.begin(), items_.end(), [h](const auto& p) { return p->handle == h && !p->cancelled; });
+  return std::any_of(items_.begin(), items_.end(),
+                     [h](const auto& p) { return p->handle == h && !p->cancelled; });
 }
 
 void Timers::step(double nowMs) {
@@ -50,7 +51,8 @@ void Timers::step(double nowMs) {
 }
 
 size_t Timers::activeCount() const {
-  return static_cast<size_t>(std::count_if(items_.begin(), items_.end(), [](const auto& p) { return !p->cancelled; }));
+  return static_cast<size_t>(
+      std::count_if(items_.begin(), items_.end(), [](const auto& p) { return !p->cancelled; }));
 }
 
 }  // namespace eng

@@ -15,7 +15,8 @@ class Timers {
   // `fn` receives the iteration number (1-based).
   TimerHandle after(double delayMs, std::function<void(int)> fn, int iterations, double nowMs);
   TimerHandle after(double delayMs, std::function<void()> fn, double nowMs) {
-    return after(delayMs, [f = std::move(fn)](int) { f(); }, 1, nowMs);
+    return after(
+        delayMs, [f = std::move(fn)](int) { f(); }, 1, nowMs);
   }
   void cancel(TimerHandle h);
   void cancelAll();

@@ -60,7 +60,8 @@ TransitionHandle Transitions::to(const ObjectPtr& target, TransitionSpec spec, d
   return it->handle;
 }
 
-TransitionHandle Transitions::wait(double delayMs, std::function<void()> onComplete, double nowMs, std::string tag) {
+TransitionHandle Transitions::wait(double delayMs, std::function<void()> onComplete, double nowMs,
+                                   std::string tag) {
   TransitionSpec s;
   s.timeMs = 0;
   s.delayMs = delayMs;
@@ -207,10 +208,12 @@ void Transitions::resumeTag(const std::string& tag, double nowMs) {
 }
 
 size_t Transitions::activeCount() const {
-  return static_cast<size_t>(std::count_if(items_.begin(), items_.end(), [](const auto& p) { return !p->cancelled; }));
+  return static_cast<size_t>(
+      std::count_if(items_.begin(), items_.end(), [](const auto& p) { return !p->cancelled; }));
 }
 bool Transitions::isActive(TransitionHandle h) const {
-  return std::any_of(items_.begin(), items_.end(), [h](const auto& p) { return p->handle == h && !p->cancelled; });
+  return std::any_of(items_.begin(), items_.end(),
+                     [h](const auto& p) { return p->handle == h && !p->cancelled; });
 }
 
 }  // namespace eng

@@ -14,7 +14,11 @@ uint64_t steadyNs() {
 }  // namespace
 
 SystemClock::SystemClock() : start_(steadyNs()) {}
-int64_t SystemClock::wallSeconds() const { return static_cast<int64_t>(std::time(nullptr)); }
-double SystemClock::realMs() const { return static_cast<double>(steadyNs() - start_) / 1e6; }
+int64_t SystemClock::wallSeconds() const {
+  return static_cast<int64_t>(std::time(nullptr));
+}
+double SystemClock::realMs() const {
+  return static_cast<double>(steadyNs() - start_) / 1e6;
+}
 
 }  // namespace eng

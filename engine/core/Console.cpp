@@ -27,13 +27,19 @@ void Console::print(const std::string& line) {
   }
 }
 
-const std::vector<std::string>& Console::lines() { return store(); }
-void Console::clear() { store().clear(); }
+const std::vector<std::string>& Console::lines() {
+  return store();
+}
+void Console::clear() {
+  store().clear();
+}
 bool Console::contains(const std::string& text) {
   for (const auto& l : store())
     if (l.find(text) != std::string::npos) return true;
   return false;
 }
-void Console::setQuiet(bool quiet) { quietFlag() = quiet; }
+void Console::setQuiet(bool quiet) {
+  quietFlag() = quiet;
+}
 
 }  // namespace eng

@@ -46,7 +46,8 @@ void Engine::dropHook(std::vector<Hook<Fn>>& v, ListenerId id) {
   v.erase(std::remove_if(v.begin(), v.end(), [id](const Hook<Fn>& h) { return h.id == id; }), v.end());
 }
 
-TimerHandle Engine::afterWhile(const ObjectPtr& owner, double ms, std::function<void(int)> fn, int iterations) {
+TimerHandle Engine::afterWhile(const ObjectPtr& owner, double ms, std::function<void(int)> fn,
+                               int iterations) {
   std::weak_ptr<DisplayObject> weak = owner;
   auto handle = std::make_shared<TimerHandle>(0);
   Timers* timers = &timers_;
@@ -68,21 +69,27 @@ ListenerId Engine::addFrameListener(FrameFn fn) {
   frameListeners_.push_back({id, std::make_shared<FrameFn>(std::move(fn))});
   return id;
 }
-void Engine::removeFrameListener(ListenerId id) { dropHook(frameListeners_, id); }
+void Engine::removeFrameListener(ListenerId id) {
+  dropHook(frameListeners_, id);
+}
 
 ListenerId Engine::addKeyListener(KeyFn fn) {
   const ListenerId id = nextListenerId();
   keyListeners_.push_back({id, std::make_shared<KeyFn>(std::move(fn))});
   return id;
 }
-void Engine::removeKeyListener(ListenerId id) { dropHook(keyListeners_, id); }
+void Engine::removeKeyListener(ListenerId id) {
+  dropHook(keyListeners_, id);
+}
 
 ListenerId Engine::addSystemListener(SystemFn fn) {
   const ListenerId id = nextListenerId();
   systemListeners_.push_back({id, std::make_shared<SystemFn>(std::move(fn))});
   return id;
 }
-void Engine::removeSystemListener(ListenerId id) { dropHook(systemListeners_, id); }
+void Engine::removeSystemListener(ListenerId id) {
+  dropHook(systemListeners_, id);
+}
 
 ListenerId Engine::addStep(std::function<void(double)> fn) {
   const ListenerId id = nextListenerId();
@@ -124,7 +131,8 @@ bool Engine::key(const std::string& name, KeyPhase phase) {
   auto snapshot = keyListeners_;
   for (auto it = snapshot.rbegin(); it != snapshot.rend(); ++it) {
     const auto id = it->id;
-    const bool still = std::any_of(keyListeners_.begin(), keyListeners_.end(), [id](const auto& h) { return h.id == id; });
+    const bool still =
+        std::any_of(keyListeners_.begin(), keyListeners_.end(), [id](const auto& h) { return h.id == id; });
     if (still && (*it->fn)(e)) return true;
   }
   return false;

@@ -56,7 +56,9 @@ class Engine {
   double nowMs() const { return clock_->nowMs(); }
 
   // Shorthands on the engine's clock.
-  TransitionHandle to(const ObjectPtr& target, TransitionSpec spec) { return transitions_.to(target, std::move(spec), nowMs()); }
+  TransitionHandle to(const ObjectPtr& target, TransitionSpec spec) {
+    return transitions_.to(target, std::move(spec), nowMs());
+  }
   TransitionHandle from(const ObjectPtr& target, TransitionSpec spec) {
     return transitions_.from(target, std::move(spec), nowMs());
   }

@@ -38,8 +38,12 @@ const Value& Value::operator[](const std::string& key) const {
   auto it = o.find(key);
   return it == o.end() ? nullValue() : it->second;
 }
-Value& Value::operator[](const std::string& key) { return mutableObject()[key]; }
-bool Value::has(const std::string& key) const { return isObject() && std::get<Object>(v_).count(key) > 0; }
+Value& Value::operator[](const std::string& key) {
+  return mutableObject()[key];
+}
+bool Value::has(const std::string& key) const {
+  return isObject() && std::get<Object>(v_).count(key) > 0;
+}
 const Value& Value::at(size_t i) const {
   if (!isArray()) return nullValue();
   const auto& a = std::get<Array>(v_);
@@ -50,16 +54,24 @@ size_t Value::size() const {
   if (isObject()) return std::get<Object>(v_).size();
   return 0;
 }
-void Value::push(Value v) { mutableArray().push_back(std::move(v)); }
+void Value::push(Value v) {
+  mutableArray().push_back(std::move(v));
+}
 
 std::string Value::toString() const {
   switch (type()) {
-    case Type::Null: return "nil";
-    case Type::Bool: return std::get<bool>(v_) ? "true" : "false";
-    case Type::Number: return formatNumber(std::get<double>(v_));
-    case Type::Text: return std::get<std::string>(v_);
-    case Type::Array: return "table";
-    case Type::Object: return "table";
+    case Type::Null:
+      return "nil";
+    case Type::Bool:
+      return std::get<bool>(v_) ? "true" : "false";
+    case Type::Number:
+      return formatNumber(std::get<double>(v_));
+    case Type::Text:
+      return std::get<std::string>(v_);
+    case Type::Array:
+      return "table";
+    case Type::Object:
+      return "table";
   }
   return "nil";
 }

@@ -48,7 +48,9 @@ class Value {
   double asNumber(double fallback = 0) const { return isNumber() ? std::get<double>(v_) : fallback; }
   int asInt(int fallback = 0) const { return isNumber() ? static_cast<int>(std::get<double>(v_)) : fallback; }
   const std::string& asText() const;
-  std::string asText(const std::string& fallback) const { return isText() ? std::get<std::string>(v_) : fallback; }
+  std::string asText(const std::string& fallback) const {
+    return isText() ? std::get<std::string>(v_) : fallback;
+  }
   const Array& asArray() const;
   const Object& asObject() const;
   Array& mutableArray();

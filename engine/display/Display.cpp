@@ -5,7 +5,8 @@
 
 namespace eng {
 
-Display::Display(Stage& stage, const Screen& screen, const Files& files, std::shared_ptr<TextMeasurer> measurer)
+Display::Display(Stage& stage, const Screen& screen, const Files& files,
+                 std::shared_ptr<TextMeasurer> measurer)
     : stage_(stage),
       screen_(screen),
       files_(files),
@@ -17,7 +18,9 @@ std::shared_ptr<T> Display::adopt(Group* parent, std::shared_ptr<T> obj) {
   return obj;
 }
 
-std::string Display::pathOf(const std::string& name, Dir dir) const { return files_.path(name, dir); }
+std::string Display::pathOf(const std::string& name, Dir dir) const {
+  return files_.path(name, dir);
+}
 
 std::optional<PixelSize> Display::sizeOf(const std::string& file) {
   auto it = sizeCache_.find(file);
@@ -41,7 +44,8 @@ std::optional<Display::Resolved> Display::resolve(const std::string& path, Dir d
     const std::string f = withSuffix(base, suf);
     if (auto s = sizeOf(f)) {
       const float w = baseSize ? static_cast<float>(baseSize->width) : static_cast<float>(s->width) / factor;
-      const float h = baseSize ? static_cast<float>(baseSize->height) : static_cast<float>(s->height) / factor;
+      const float h =
+          baseSize ? static_cast<float>(baseSize->height) : static_cast<float>(s->height) / factor;
       return Resolved{f, *s, w, h};
     }
   }
@@ -49,7 +53,9 @@ std::optional<Display::Resolved> Display::resolve(const std::string& path, Dir d
   return Resolved{base, *baseSize, static_cast<float>(baseSize->width), static_cast<float>(baseSize->height)};
 }
 
-std::shared_ptr<Group> Display::makeGroup(Group* parent) { return adopt(parent, std::make_shared<Group>()); }
+std::shared_ptr<Group> Display::makeGroup(Group* parent) {
+  return adopt(parent, std::make_shared<Group>());
+}
 
 std::shared_ptr<Container> Display::makeContainer(Group* parent, float w, float h) {
   return adopt(parent, std::make_shared<Container>(w, h));
@@ -108,7 +114,8 @@ std::shared_ptr<Image> Display::makeFrameImage(Group* parent, const SheetPtr& sh
   return adopt(parent, std::make_shared<Image>(sheet->sourceOf(index1), w, h));
 }
 
-std::shared_ptr<Sprite> Display::makeSprite(Group* parent, const SheetPtr& sheet, std::vector<SpriteSequence> seqs) {
+std::shared_ptr<Sprite> Display::makeSprite(Group* parent, const SheetPtr& sheet,
+                                            std::vector<SpriteSequence> seqs) {
   if (!sheet) return nullptr;
   auto sp = adopt(parent, std::make_shared<Sprite>(sheet, std::move(seqs)));
   sprites_.push_back(sp);
@@ -147,7 +154,8 @@ std::shared_ptr<Rect> Display::makeRect(Group* parent, float x, float y, float w
   return adopt(parent, r);
 }
 
-std::shared_ptr<RoundedRect> Display::makeRoundedRect(Group* parent, float x, float y, float w, float h, float radius) {
+std::shared_ptr<RoundedRect> Display::makeRoundedRect(Group* parent, float x, float y, float w, float h,
+                                                      float radius) {
   auto r = std::make_shared<RoundedRect>(w, h, radius);
   r->x = x;
   r->y = y;
@@ -161,7 +169,8 @@ std::shared_ptr<Circle> Display::makeCircle(Group* parent, float x, float y, flo
   return adopt(parent, c);
 }
 
-std::shared_ptr<Polygon> Display::makePolygon(Group* parent, float x, float y, const std::vector<float>& vertices) {
+std::shared_ptr<Polygon> Display::makePolygon(Group* parent, float x, float y,
+                                              const std::vector<float>& vertices) {
   auto p = std::make_shared<Polygon>(vertices);
   p->x = x;
   p->y = y;

@@ -33,13 +33,15 @@ class Display {
   SheetPtr makeSheet(const std::string& path, std::vector<SheetFrame> frames, float contentW, float contentH);
   // Frame by 1-based index, at its untrimmed size or at w x h.
   std::shared_ptr<Image> makeFrameImage(Group* parent, const SheetPtr& sheet, size_t index1);
-  std::shared_ptr<Image> makeFrameImage(Group* parent, const SheetPtr& sheet, size_t index1, float w, float h);
+  std::shared_ptr<Image> makeFrameImage(Group* parent, const SheetPtr& sheet, size_t index1, float w,
+                                        float h);
   std::shared_ptr<Sprite> makeSprite(Group* parent, const SheetPtr& sheet, std::vector<SpriteSequence> seqs);
   std::shared_ptr<Text> makeText(Group* parent, TextStyle style);
-  std::shared_ptr<Text> makeText(Group* parent, const std::string& text, float x, float y, const std::string& font,
-                                 float size);
+  std::shared_ptr<Text> makeText(Group* parent, const std::string& text, float x, float y,
+                                 const std::string& font, float size);
   std::shared_ptr<Rect> makeRect(Group* parent, float x, float y, float w, float h);
-  std::shared_ptr<RoundedRect> makeRoundedRect(Group* parent, float x, float y, float w, float h, float radius);
+  std::shared_ptr<RoundedRect> makeRoundedRect(Group* parent, float x, float y, float w, float h,
+                                               float radius);
   std::shared_ptr<Circle> makeCircle(Group* parent, float x, float y, float radius);
   std::shared_ptr<Polygon> makePolygon(Group* parent, float x, float y, const std::vector<float>& vertices);
   std::shared_ptr<Snapshot> makeSnapshot(Group* parent, float w, float h);

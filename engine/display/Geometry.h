@@ -47,8 +47,8 @@ struct Affine {
     return {cs * sx, sn * sx, -sn * sy, cs * sy, x, y};
   }
   Affine operator*(const Affine& o) const {  // this ∘ o : apply o first
-    return {a * o.a + c * o.b, b * o.a + d * o.b, a * o.c + c * o.d, b * o.c + d * o.d,
-            a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
+    return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
+            b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
   }
   void apply(float x, float y, float& ox, float& oy) const {
     ox = a * x + c * y + tx;

@@ -5,7 +5,9 @@
 
 namespace eng {
 
-void Group::insert(const ObjectPtr& child) { insertAt(children_.size(), child); }
+void Group::insert(const ObjectPtr& child) {
+  insertAt(children_.size(), child);
+}
 
 void Group::insertAt(size_t index, const ObjectPtr& child) {
   if (!child || child.get() == this) return;
@@ -29,7 +31,8 @@ int Group::indexOf(const DisplayObject* child) const {
 }
 
 void Group::detach(DisplayObject* child) {
-  auto it = std::find_if(children_.begin(), children_.end(), [child](const ObjectPtr& c) { return c.get() == child; });
+  auto it = std::find_if(children_.begin(), children_.end(),
+                         [child](const ObjectPtr& c) { return c.get() == child; });
   if (it == children_.end()) return;
   auto keep = *it;
   children_.erase(it);

@@ -85,9 +85,13 @@ void Sprite::play(double nowMs) {
   for (auto& [id, fn] : copy) (*fn)(e);
 }
 
-void Sprite::pause() { playing_ = false; }
+void Sprite::pause() {
+  playing_ = false;
+}
 
-void Sprite::setFrame(int index1) { show(std::clamp(index1 - 1, 0, std::max(0, static_cast<int>(seq_.frames.size()) - 1))); }
+void Sprite::setFrame(int index1) {
+  show(std::clamp(index1 - 1, 0, std::max(0, static_cast<int>(seq_.frames.size()) - 1)));
+}
 
 void Sprite::show(int index0) {
   frameIndex_ = index0;
@@ -137,8 +141,9 @@ ListenerId Sprite::addSpriteListener(SpriteFn fn) {
 }
 
 void Sprite::removeSpriteListener(ListenerId id) {
-  listeners_.erase(std::remove_if(listeners_.begin(), listeners_.end(), [id](const auto& p) { return p.first == id; }),
-                   listeners_.end());
+  listeners_.erase(
+      std::remove_if(listeners_.begin(), listeners_.end(), [id](const auto& p) { return p.first == id; }),
+      listeners_.end());
 }
 
 }  // namespace eng

@@ -55,7 +55,8 @@ struct SheetFrame {
 // picture is in use they are scaled by loaded size / content size.
 class ImageSheet {
  public:
-  ImageSheet(std::string file, int fileW, int fileH, std::vector<SheetFrame> frames, float contentW, float contentH);
+  ImageSheet(std::string file, int fileW, int fileH, std::vector<SheetFrame> frames, float contentW,
+             float contentH);
   size_t frameCount() const { return frames_.size(); }
   const SheetFrame& frame(size_t index1) const;  // 1-based
   // Untrimmed size of a frame in content units.

@@ -11,7 +11,9 @@ namespace {
 uint32_t be32(const unsigned char* p) {
   return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
 }
-uint16_t be16(const unsigned char* p) { return static_cast<uint16_t>((p[0] << 8) | p[1]); }
+uint16_t be16(const unsigned char* p) {
+  return static_cast<uint16_t>((p[0] << 8) | p[1]);
+}
 }  // namespace
 
 std::optional<PixelSize> readImageSize(const std::string& fullPath) {
@@ -51,7 +53,8 @@ std::optional<PixelSize> readImageSize(const std::string& fullPath) {
       if (!f.read(reinterpret_cast<char*>(m), 2)) break;
       const uint16_t len = be16(m);
       if (len < 2) return std::nullopt;
-      const bool sof = (marker >= 0xC0 && marker <= 0xCF) && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+      const bool sof =
+          (marker >= 0xC0 && marker <= 0xCF) && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
       if (sof) {
         unsigned char s[5];
         if (!f.read(reinterpret_cast<char*>(s), 5)) break;

@@ -128,7 +128,8 @@ ListenerId DisplayObject::addTapListener(TapFn fn) {
 
 void DisplayObject::removeListener(ListenerId id) {
   auto drop = [id](auto& list) {
-    list.erase(std::remove_if(list.begin(), list.end(), [id](const auto& l) { return l->id == id; }), list.end());
+    list.erase(std::remove_if(list.begin(), list.end(), [id](const auto& l) { return l->id == id; }),
+               list.end());
   };
   drop(events_);
   drop(touch_);
@@ -156,7 +157,11 @@ bool deliverTo(DisplayObject& self, const List& list, Ev e) {
 }
 }  // namespace
 
-bool DisplayObject::deliverTouch(const TouchEvent& e) { return deliverTo(*this, touch_, e); }
-bool DisplayObject::deliverTap(const TapEvent& e) { return deliverTo(*this, tap_, e); }
+bool DisplayObject::deliverTouch(const TouchEvent& e) {
+  return deliverTo(*this, touch_, e);
+}
+bool DisplayObject::deliverTap(const TapEvent& e) {
+  return deliverTo(*this, tap_, e);
+}
 
 }  // namespace eng

@@ -36,8 +36,8 @@ struct RadialGradient {
 
 // A greyscale picture that shows the object where it is white. Outside the picture nothing shows.
 struct Mask {
-  std::string file;   // full path of the picture
-  float width = 0;    // picture size in content units
+  std::string file;  // full path of the picture
+  float width = 0;   // picture size in content units
   float height = 0;
   float x = 0, y = 0;  // offset of the mask's centre from the object's origin
   float xScale = 1, yScale = 1, rotation = 0;

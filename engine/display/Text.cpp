@@ -75,7 +75,11 @@ void Text::setBox(float w, float h) {
   style_.boxHeight = h;
   remeasure();
 }
-float Text::width() const { return size_.width; }
-float Text::height() const { return size_.height; }
+float Text::width() const {
+  return size_.width;
+}
+float Text::height() const {
+  return size_.height;
+}
 
 }  // namespace eng

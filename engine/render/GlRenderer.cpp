@@ -462,7 +462,8 @@ struct GlRenderer::Impl {
                         int out[4]) {
     const Bounds px = m.map(c.localBounds());
     int x0 = static_cast<int>(std::lround(px.xMin)), x1 = static_cast<int>(std::lround(px.xMax));
-    int y0 = clipH - static_cast<int>(std::lround(px.yMax)), y1 = clipH - static_cast<int>(std::lround(px.yMin));
+    int y0 = clipH - static_cast<int>(std::lround(px.yMax)),
+        y1 = clipH - static_cast<int>(std::lround(px.yMin));
     if (clipOn) {
       x0 = std::max(x0, clip[0]), y0 = std::max(y0, clip[1]);
       x1 = std::min(x1, clip[0] + clip[2]), y1 = std::min(y1, clip[1] + clip[3]);

@@ -199,7 +199,8 @@ void SceneManager::runEffect(const std::shared_ptr<Group>& out, const std::share
       ts.y = 0;
       break;
     }
-    case SceneEffect::None: break;
+    case SceneEffect::None:
+      break;
   }
   ts.onComplete = finish;
   effects_.to(in, ts, now);
@@ -298,6 +299,8 @@ void SceneManager::removeAll() {
   for (const auto& n : names) destroyScene(n);
 }
 
-void SceneManager::step(double nowMs) { effects_.step(nowMs); }
+void SceneManager::step(double nowMs) {
+  effects_.step(nowMs);
+}
 
 }  // namespace eng

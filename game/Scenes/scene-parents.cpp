@@ -26,7 +26,6 @@ constexpr const char* kPrivacy = "common.scene-privacy";
 // The area's own colour, a calm blue behind the cream panels.
 constexpr eng::Color kBackground{0.29f, 0.60f, 0.84f, 1};
 
-
 // A picture, or a plain card of its size when the picture is missing, so the panel keeps its shape.
 eng::ObjectPtr pictureOr(Game& g, eng::Group* parent, const std::string& path, float w, float h) {
   auto& d = g.engine.display();

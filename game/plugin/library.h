@@ -26,7 +26,8 @@ class AdsPlugin {
   virtual void showSAI() = 0;
   virtual void showAMI() = 0;
   virtual void ainit() = 0;
-  virtual void LogEvent(const std::string& name, const std::string& content_type, const std::string& item_id) = 0;
+  virtual void LogEvent(const std::string& name, const std::string& content_type,
+                        const std::string& item_id) = 0;
 };
 
 // Records every call; readiness is set by the test. A show can send the system events an advert causes.
@@ -86,7 +87,8 @@ class DesktopAdsPlugin : public AdsPlugin {
   void showSAI() override { show("SAI"); }
   void showAMI() override { show("AMI"); }
   void ainit() override {}
-  void LogEvent(const std::string& name, const std::string& content_type, const std::string& item_id) override;
+  void LogEvent(const std::string& name, const std::string& content_type,
+                const std::string& item_id) override;
 
   static constexpr double kLoadMs = 1500;
   bool cardShown() const { return card_ != nullptr; }

@@ -12,15 +12,23 @@ TEST(Easing, ValuesAtExactTimes) {
     double t, expected;
   };
   const Case cases[] = {
-      {Easing::Linear, 0.25, 0.25},         {Easing::InQuad, 0.5, 0.25},
-      {Easing::OutQuad, 0.5, 0.75},         {Easing::InQuart, 0.5, 0.0625},
-      {Easing::OutQuart, 0.5, 0.9375},      {Easing::InExpo, 0.5, 0.03125},
-      {Easing::OutExpo, 0.5, 0.96875},      {Easing::InSine, 0.5, 1 - std::sqrt(0.5)},
-      {Easing::OutSine, 0.5, std::sqrt(0.5)}, {Easing::OutCirc, 0.5, std::sqrt(0.75)},
-      {Easing::InBack, 0.5, -0.0876975},    {Easing::OutBack, 0.5, 1.0876975},
-      {Easing::OutExpo, 1.0, 1.0},          {Easing::InBack, 0.0, 0.0},
+      {Easing::Linear, 0.25, 0.25},
+      {Easing::InQuad, 0.5, 0.25},
+      {Easing::OutQuad, 0.5, 0.75},
+      {Easing::InQuart, 0.5, 0.0625},
+      {Easing::OutQuart, 0.5, 0.9375},
+      {Easing::InExpo, 0.5, 0.03125},
+      {Easing::OutExpo, 0.5, 0.96875},
+      {Easing::InSine, 0.5, 1 - std::sqrt(0.5)},
+      {Easing::OutSine, 0.5, std::sqrt(0.5)},
+      {Easing::OutCirc, 0.5, std::sqrt(0.75)},
+      {Easing::InBack, 0.5, -0.0876975},
+      {Easing::OutBack, 0.5, 1.0876975},
+      {Easing::OutExpo, 1.0, 1.0},
+      {Easing::InBack, 0.0, 0.0},
   };
-  for (const auto& c : cases) EXPECT_NEAR(ease(c.e, c.t), c.expected, 1e-6) << static_cast<int>(c.e) << " at " << c.t;
+  for (const auto& c : cases)
+    EXPECT_NEAR(ease(c.e, c.t), c.expected, 1e-6) << static_cast<int>(c.e) << " at " << c.t;
   EXPECT_EQ(easingByName("outExpo"), Easing::OutExpo);
   EXPECT_FALSE(easingByName("outBounce").has_value());
 }
@@ -87,10 +95,18 @@ TEST(Transitions, CancelByHandleTagObjectAndAllKeepsValuesAndTimers) {
     f.engine.advance(500);
     const float xAtCancel = f.rect->x;
     switch (way) {
-      case Handle: f.engine.transitions().cancel(h); break;
-      case Tag: f.engine.transitions().cancelTag("overlayTimer1"); break;
-      case Object: f.engine.transitions().cancelObject(f.rect.get()); break;
-      case All: f.engine.transitions().cancelAll(); break;
+      case Handle:
+        f.engine.transitions().cancel(h);
+        break;
+      case Tag:
+        f.engine.transitions().cancelTag("overlayTimer1");
+        break;
+      case Object:
+        f.engine.transitions().cancelObject(f.rect.get());
+        break;
+      case All:
+        f.engine.transitions().cancelAll();
+        break;
     }
     f.engine.advance(1000);
     EXPECT_FALSE(done) << way;
@@ -117,7 +133,8 @@ TEST(Transitions, RemovedTargetEndsSilently) {
 TEST(Transitions, WaitPauseAndResumeByTag) {
   Fixture f;
   int done = 0;
-  f.engine.wait(1000, [&] { ++done; }, "clockTimer");
+  f.engine.wait(
+      1000, [&] { ++done; }, "clockTimer");
   f.engine.advance(500);
   f.engine.transitions().pauseTag("clockTimer", f.engine.nowMs());
   f.engine.advance(2000);
@@ -160,17 +177,15 @@ TEST(Timers, IterationsShorterThanAFrameAllFireInTheirFrame) {
     int expected;
   };
   const Case cases[] = {
-      {10, 40, 200, 20},   // 12 frames of 16.7 ms: every 10 ms step due by then
-      {10, 40, 400, 40},   // all forty, and no more
-      {5, 20, 50, 10},
-      {500, 1, 499, 0},
-      {500, 1, 501, 1},
-      {100, 0, 1000, 10},  // forever
+      {10, 40, 200, 20},  // 12 frames of 16.7 ms: every 10 ms step due by then
+      {10, 40, 400, 40},  // all forty, and no more
+      {5, 20, 50, 10},   {500, 1, 499, 0}, {500, 1, 501, 1}, {100, 0, 1000, 10},  // forever
   };
   for (const auto& c : cases) {
     Engine e{EngineConfig{}};
     int fired = 0;
-    e.after(c.period, [&](int) { ++fired; }, c.iterations);
+    e.after(
+        c.period, [&](int) { ++fired; }, c.iterations);
     e.advance(c.after);
     EXPECT_EQ(fired, c.expected) << c.period << " x " << c.iterations << " after " << c.after;
   }
@@ -180,10 +195,13 @@ TEST(Timers, CancelFromInsideStopsTheRest) {
   Engine e{EngineConfig{}};
   int fired = 0;
   TimerHandle h = 0;
-  h = e.after(5, [&](int n) {
-    ++fired;
-    if (n == 3) e.timers().cancel(h);
-  }, 20);
+  h = e.after(
+      5,
+      [&](int n) {
+        ++fired;
+        if (n == 3) e.timers().cancel(h);
+      },
+      20);
   e.advance(200);
   EXPECT_EQ(fired, 3);
 }
@@ -196,7 +214,8 @@ TEST(FrameListeners, RunInOrderAndMayRemoveThemselves) {
     log.push_back("a");
     e.removeFrameListener(a);
   });
-  e.addFrameListener([&](const FrameEvent& fe) { log.push_back("b@" + std::to_string(static_cast<int>(fe.timeMs))); });
+  e.addFrameListener(
+      [&](const FrameEvent& fe) { log.push_back("b@" + std::to_string(static_cast<int>(fe.timeMs))); });
   e.advance(1000.0 / 60 * 2);
   EXPECT_EQ(log, (std::vector<std::string>{"a", "b@16", "b@33"}));
 }
@@ -211,7 +230,8 @@ TEST(Keys, NewestListenerFirstUntilOneHandles) {
   Engine e{EngineConfig{}};
   std::vector<std::string> log;
   e.addKeyListener([&](const KeyEvent& k) { return log.push_back("stack:" + k.keyName), true; });
-  const auto card = e.addKeyListener([&](const KeyEvent& k) { return log.push_back("card:" + k.keyName), k.keyName == "back"; });
+  const auto card = e.addKeyListener(
+      [&](const KeyEvent& k) { return log.push_back("card:" + k.keyName), k.keyName == "back"; });
   EXPECT_TRUE(e.key("back"));
   EXPECT_TRUE(e.key("volumeUp"));
   e.removeKeyListener(card);
@@ -229,7 +249,8 @@ TEST(Timers, ABoundTimerStopsOnceItsObjectHasBeenRemoved) {
   Engine e{EngineConfig{}};
   auto g = e.display().makeGroup();
   int fired = 0;
-  e.afterWhile(g, 10, [&](int) { ++fired; }, 40);
+  e.afterWhile(
+      g, 10, [&](int) { ++fired; }, 40);
   e.advance(100);
   const int before = fired;
   g->removeSelf();

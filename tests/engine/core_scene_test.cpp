@@ -43,7 +43,8 @@ TEST(Scenes, ChangeRunsExitThenCreateThenEffectThenEnterWithParams) {
   o.timeMs = 400;
   o.params = Value::object({{"animal", "Bear"}});
   s.sm.gotoScene("Scenes.scene-puzzle", o);
-  EXPECT_EQ(s.log.lines, (std::vector<std::string>{"Scenes.scene-menu.exit", "Scenes.scene-puzzle.create Bear"}));
+  EXPECT_EQ(s.log.lines,
+            (std::vector<std::string>{"Scenes.scene-menu.exit", "Scenes.scene-puzzle.create Bear"}));
   EXPECT_TRUE(s.sm.isChanging());
   s.engine.advance(300);
   EXPECT_EQ(s.log.lines.size(), 2u);
@@ -97,7 +98,7 @@ TEST(Scenes, RequestsDuringAChangeAreIgnoredForTheSameTargetAndDeferredOtherwise
   s.engine.advance(500);
   EXPECT_EQ(s.sm.currentName(), "Scenes.scene-menu");
   EXPECT_EQ(s.log.lines, (std::vector<std::string>{"Scenes.scene-puzzle.enter -", "Scenes.scene-puzzle.exit",
-                                                    "Scenes.scene-menu.enter -"}));
+                                                   "Scenes.scene-menu.enter -"}));
 }
 
 TEST(Scenes, ChangeWhileAnOverlayShowsClosesBoth) {
@@ -112,9 +113,10 @@ TEST(Scenes, ChangeWhileAnOverlayShowsClosesBoth) {
   EXPECT_TRUE(s.sm.exists("Scenes.scene-menu"));
   s.log.lines.clear();
   s.sm.gotoScene("Scenes.scene-puzzle");
-  EXPECT_EQ(s.log.lines, (std::vector<std::string>{"common.scene-privacy.exit", "common.scene-privacy.destroy",
-                                                    "Scenes.scene-menu.exit", "Scenes.scene-puzzle.create -",
-                                                    "Scenes.scene-puzzle.enter -"}));
+  EXPECT_EQ(s.log.lines,
+            (std::vector<std::string>{"common.scene-privacy.exit", "common.scene-privacy.destroy",
+                                      "Scenes.scene-menu.exit", "Scenes.scene-puzzle.create -",
+                                      "Scenes.scene-puzzle.enter -"}));
   EXPECT_EQ(s.sm.overlayName(), "");
 }
 
@@ -179,12 +181,13 @@ TEST(Display, EventsReachListenersPresentAtDispatchEvenWhenEachRemovesItself) {
   auto g = e.display().makeGroup();
   int calls = 0;
   std::vector<ListenerId> ids(3);
-  for (auto& id : ids) id = g->addEventListener("onSoundComplete", [&, &my = id](const Event&) {
-    ++calls;
-    g->removeListener(my);
-    g->addEventListener("onSoundComplete", [&](const Event&) { return ++calls, false; });
-    return false;
-  });
+  for (auto& id : ids)
+    id = g->addEventListener("onSoundComplete", [&, &my = id](const Event&) {
+      ++calls;
+      g->removeListener(my);
+      g->addEventListener("onSoundComplete", [&](const Event&) { return ++calls, false; });
+      return false;
+    });
   g->dispatchEvent("onSoundComplete");
   EXPECT_EQ(calls, 3);
 }

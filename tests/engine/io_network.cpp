@@ -49,7 +49,9 @@ class TestServer : public TestHttpServer {
              }},
             {"/big", [](const Reply& r) { r.answer(200, std::string(5000, 'b')); }},
             {"/big-unannounced",
-             [](const Reply& r) { r.send("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + std::string(5000, 'b')); }},
+             [](const Reply& r) {
+               r.send("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + std::string(5000, 'b'));
+             }},
         }) {}
 };
 

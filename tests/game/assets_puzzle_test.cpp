@@ -27,14 +27,11 @@ namespace fs = std::filesystem;
 const std::string kRes = TEST_RES;
 const std::string kPuzzles = kRes + "/Assets/Images/Puzzles/Puzzles/";
 
-
 const std::vector<std::string> kSortingAnimals = {
     "Pig",     "Cow",      "Parrot",    "Donkey",   "Sheep",    "Horse",    "Mouse",   "Cat",     "Goat",
     "Duck",    "Dog",      "Chicken",   "Camel",    "Turkey",   "Reindeer", "Rabbit",  "Ostrich", "Crab",
     "Dolphin", "Goldfish", "Jellyfish", "Seahorse", "Lobster",  "Octopus",  "Snail",   "Turtle",  "Oyster",
     "Prawn",   "Seal",     "Squid",     "Starfish", "Stingray", "Whale",    "Penguin", "Shark",   "Urchin"};
-
-
 
 std::string withSuffix(const std::string& path, const std::string& suffix) {
   return path.substr(0, path.size() - 4) + suffix + path.substr(path.size() - 4);

@@ -52,7 +52,8 @@ class PhotoServer : public TestHttpServer {
                r.head(200, photo.size());
                r.send(photo.substr(0, photo.size() / 2));
              }},
-            {"/page", [](const Reply& r) { r.answer(200, "<html><body>Sign in to the hotel network</body></html>"); }},
+            {"/page",
+             [](const Reply& r) { r.answer(200, "<html><body>Sign in to the hotel network</body></html>"); }},
             {"/stall",
              [photo](const Reply& r) {
                r.head(200, photo.size());

@@ -55,8 +55,8 @@ TEST(Config, TablesAndThemes) {
   EXPECT_FALSE(g.sounds.count("Iguana"));
   EXPECT_TRUE(g.sounds.count("Bear"));
   const std::pair<const char*, const char*> themes[] = {
-      {"Bat", "jungle"}, {"Gorilla", "jungle"}, {"Hippopotamus", "savanah"}, {"Zebra", "savanah"},
-      {"Raccoon", "grassland"}, {"Yak", "grassland"}, {"Cow", "grassland"}, {"", "grassland"}};
+      {"Bat", "jungle"},        {"Gorilla", "jungle"}, {"Hippopotamus", "savanah"}, {"Zebra", "savanah"},
+      {"Raccoon", "grassland"}, {"Yak", "grassland"},  {"Cow", "grassland"},        {"", "grassland"}};
   for (const auto& [a, t] : themes) EXPECT_EQ(g.getAnimalTheme(a), t) << a;
   EXPECT_EQ(g.nextAnimal("Bat"), "Bear");
   EXPECT_EQ(g.nextAnimal("Yak"), "Bat");
@@ -105,7 +105,11 @@ TEST(Config, StoredLanguage) {
   };
   const Case cases[] = {
       {"nothing stored", {}, "English", "English", "Bear"},
-      {"a language of the list", {{"language", "French"}, {"language_name", "Français"}}, "French", "Français", "Ours"},
+      {"a language of the list",
+       {{"language", "French"}, {"language_name", "Français"}},
+       "French",
+       "Français",
+       "Ours"},
       {"no name stored", {{"language", "French"}}, "French", std::nullopt, "Ours"},
       {"a language not offered", {{"language", "../../etc"}}, "English", "English", "Bear"},
   };

@@ -80,8 +80,10 @@ struct Navigation : LogHolder, GameFixture {
   explicit Navigation(GameOptions o = fixture()) : GameFixture(o) {
     for (const char* n : {"Scenes.scene-landing", "Scenes.scene-menu", "Scenes.Games.scene-memory"})
       engine->scenes().registerScene(n, [this, n] { return std::make_unique<ProbeScene>(log, n); });
-    engine->scenes().registerScene("transition-helper", [this] { return std::make_unique<TransitionHelper>(*g); });
-    engine->scenes().registerScene("transition-helper-ADS", [this] { return std::make_unique<TransitionHelperAds>(*g); });
+    engine->scenes().registerScene("transition-helper",
+                                   [this] { return std::make_unique<TransitionHelper>(*g); });
+    engine->scenes().registerScene("transition-helper-ADS",
+                                   [this] { return std::make_unique<TransitionHelperAds>(*g); });
     start();
     log.clear();
   }
@@ -95,15 +97,16 @@ TEST(Director, ReplayThroughTheDetourArrivesBuiltAnewWithTheSameParams) {
   n.g->Director->animateFadeTo("Scenes.Games.scene-memory", eng::Value::object({{"level", 2}}));
   n.advance(500);
   n.log.clear();
-  n.g->Director->animateFadeTo("transition-helper",
-                               eng::Value::object({{"next_scene", "Scenes.Games.scene-memory"}, {"level", 3}}));
+  n.g->Director->animateFadeTo(
+      "transition-helper", eng::Value::object({{"next_scene", "Scenes.Games.scene-memory"}, {"level", 3}}));
   n.advance(1000);
   EXPECT_EQ(n.current(), "Scenes.Games.scene-memory");
   std::vector<std::string> memory;
   for (const auto& l : n.log)
     if (l.rfind("Scenes.Games.scene-memory", 0) == 0) memory.push_back(l);
-  EXPECT_EQ(memory, (std::vector<std::string>{"Scenes.Games.scene-memory.exit", "Scenes.Games.scene-memory.destroy",
-                                              "Scenes.Games.scene-memory.create 3", "Scenes.Games.scene-memory.enter 3"}));
+  EXPECT_EQ(memory, (std::vector<std::string>{
+                        "Scenes.Games.scene-memory.exit", "Scenes.Games.scene-memory.destroy",
+                        "Scenes.Games.scene-memory.create 3", "Scenes.Games.scene-memory.enter 3"}));
   EXPECT_GE(n.nativePtr->calls().size(), 1u);
 }
 
@@ -118,7 +121,8 @@ TEST(Director, DetourWithoutATargetGoesToTheMenu) {
 
 TEST(AdvertDetour, WithoutAnAdvertWipesSpinsThenGoesOn) {
   Navigation n;
-  n.g->Director->animateFadeTo("transition-helper-ADS", eng::Value::object({{"next_scene", "Scenes.scene-menu"}}));
+  n.g->Director->animateFadeTo("transition-helper-ADS",
+                               eng::Value::object({{"next_scene", "Scenes.scene-menu"}}));
   n.advance(400 + 500 + 1900);
   EXPECT_EQ(n.current(), "transition-helper-ADS");
   n.advance(600);
@@ -129,7 +133,8 @@ TEST(AdvertDetour, WithoutAnAdvertWipesSpinsThenGoesOn) {
 TEST(AdvertDetour, WithAnAdvertGoesOnWhenTheAppIsBack) {
   Navigation n;
   n.plugin->ready = {{"SAV", true}};
-  n.g->Director->animateFadeTo("transition-helper-ADS", eng::Value::object({{"next_scene", "Scenes.scene-menu"}}));
+  n.g->Director->animateFadeTo("transition-helper-ADS",
+                               eng::Value::object({{"next_scene", "Scenes.scene-menu"}}));
   n.advance(400 + 500 + 50);
   EXPECT_EQ(n.plugin->shown, (std::vector<std::string>{"SAV"}));
   n.engine->systemEvent(eng::SystemEventType::Suspend);  // the advert covers the app
@@ -146,7 +151,8 @@ TEST(AdvertDetour, WithAnAdvertGoesOnWhenTheAppIsBack) {
 TEST(AdvertDetour, ALostResumeFallsBackAfterThirtySeconds) {
   Navigation n;
   n.plugin->ready = {{"AMI", true}};
-  n.g->Director->animateFadeTo("transition-helper-ADS", eng::Value::object({{"next_scene", "Scenes.scene-menu"}}));
+  n.g->Director->animateFadeTo("transition-helper-ADS",
+                               eng::Value::object({{"next_scene", "Scenes.scene-menu"}}));
   n.advance(400 + 500 + 29000);
   EXPECT_EQ(n.current(), "transition-helper-ADS");
   n.advance(1500);
@@ -170,7 +176,8 @@ TEST(AdvertDetour, BackPressesDuringADetourDoNothing) {
   Navigation n;
   n.g->backbutton->push([] {});
   const size_t before = n.g->backbutton->size();
-  n.g->Director->animateFadeTo("transition-helper-ADS", eng::Value::object({{"next_scene", "Scenes.scene-menu"}}));
+  n.g->Director->animateFadeTo("transition-helper-ADS",
+                               eng::Value::object({{"next_scene", "Scenes.scene-menu"}}));
   n.advance(400 + 100);
   for (int i = 0; i < 3; ++i) {
     n.back();
@@ -196,7 +203,8 @@ TEST(StartUp, FirstLaunchStoresTheSwitchesAndTheDayAndOpensTheLanding) {
   EXPECT_NEAR(bg.r, 183 / 255.0, 1e-6);
   EXPECT_NEAR(bg.b, 240 / 255.0, 1e-6);
   // The backdrop lies under the scenes.
-  EXPECT_LT(n.engine->stage().indexOf(n.g->backdrop.get()), n.engine->stage().indexOf(&n.engine->scenes().layer()));
+  EXPECT_LT(n.engine->stage().indexOf(n.g->backdrop.get()),
+            n.engine->stage().indexOf(&n.engine->scenes().layer()));
   // Back with nothing on the stack leaves the game.
   n.g->backbutton->reset();
   n.back();

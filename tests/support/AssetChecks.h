@@ -19,10 +19,18 @@ inline Size pictureSize(const std::string& path) {
   const auto s = eng::readImageSize(path);
   return s ? Size{s->width, s->height} : Size{};
 }
-inline Size pngSize(const std::string& path) { return pictureSize(path); }
-inline Size jpegSize(const std::string& path) { return pictureSize(path); }
+inline Size pngSize(const std::string& path) {
+  return pictureSize(path);
+}
+inline Size jpegSize(const std::string& path) {
+  return pictureSize(path);
+}
 
-inline const std::vector<std::string>& puzzleAnimals() { return game::puzzleAnimalNames(); }
-inline const std::vector<std::string>& otherAnimals() { return game::otherAnimalNames(); }
+inline const std::vector<std::string>& puzzleAnimals() {
+  return game::puzzleAnimalNames();
+}
+inline const std::vector<std::string>& otherAnimals() {
+  return game::otherAnimalNames();
+}
 
 }  // namespace assets_test

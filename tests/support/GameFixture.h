@@ -25,7 +25,7 @@ struct GameOptions {
   int pixelWidth = 960, pixelHeight = 640;
   std::string model = "Desktop";
   std::string environment = "device";
-  eng::Value::Object stored;  // settings present before start-up
+  eng::Value::Object stored;                    // settings present before start-up
   std::shared_ptr<eng::TextMeasurer> measurer;  // the fonts, for tests that draw texts; fixed metrics if none
 };
 
@@ -34,7 +34,9 @@ class GameFixture {
   explicit GameFixture(GameOptions o = {}) {
     namespace fs = std::filesystem;
     static int counter = 0;
-    tempDir = (fs::temp_directory_path() / ("game-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++))).string();
+    tempDir = (fs::temp_directory_path() /
+               ("game-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++)))
+                  .string();
     fs::create_directories(tempDir);
     eng::EngineConfig c;
     c.pixelWidth = o.pixelWidth;
@@ -92,7 +94,9 @@ class GameFixture {
     return "tests/fixtures/game/res";
 #endif
   }
-  void advance(double ms) { engine->advance(ms); }
+  void advance(double ms) {
+    engine->advance(ms);
+  }
   void tap(float x, float y) {
     engine->touch(eng::TouchPhase::Began, x, y);
     engine->touch(eng::TouchPhase::Ended, x, y);

@@ -29,8 +29,8 @@ class TestHttpServer {
     // A status line and headers announcing `length` bytes of body.
     void head(int status, size_t length, const std::string& type = "") const {
       send("HTTP/1.1 " + std::to_string(status) + (status >= 200 && status < 300 ? " OK" : " Not Found") +
-           "\r\nContent-Length: " + std::to_string(length) + (type.empty() ? "" : "\r\nContent-Type: " + type) +
-           "\r\nConnection: close\r\n\r\n");
+           "\r\nContent-Length: " + std::to_string(length) +
+           (type.empty() ? "" : "\r\nContent-Type: " + type) + "\r\nConnection: close\r\n\r\n");
     }
     void answer(int status, const std::string& body, const std::string& type = "") const {
       head(status, body.size(), type);
@@ -75,7 +75,9 @@ class TestHttpServer {
   TestHttpServer(const TestHttpServer&) = delete;
   TestHttpServer& operator=(const TestHttpServer&) = delete;
 
-  std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+  std::string url(const std::string& path) const {
+    return "http://127.0.0.1:" + std::to_string(port_) + path;
+  }
   int port() const { return port_; }
   // How many requests reached a path.
   int hits(const std::string& path) {

@@ -27,9 +27,9 @@ struct Task {
 using TaskList = std::vector<Task>;
 
 // Each module adds its tasks here; the frame calls them all.
-void registerPictureTasks(TaskList& tasks, const Context& ctx);  // animals, puzzles, photos
-void registerUiTasks(TaskList& tasks, const Context& ctx);       // menu, backgrounds, buttons, texts, fonts
-void registerSoundTasks(TaskList& tasks, const Context& ctx);    // effects, cries, speech, music
+void registerPictureTasks(TaskList& tasks, const Context& ctx);    // animals, puzzles, photos
+void registerUiTasks(TaskList& tasks, const Context& ctx);         // menu, backgrounds, buttons, texts, fonts
+void registerSoundTasks(TaskList& tasks, const Context& ctx);      // effects, cries, speech, music
 void registerCharacterTasks(TaskList& tasks, const Context& ctx);  // the keeper: atlas page, atlas, skeleton
 
 }  // namespace assetgen

@@ -5,7 +5,8 @@
 
 namespace game {
 
-bool DirectorService::change(const std::string& scene, eng::SceneEffect effect, double ms, eng::Value params) {
+bool DirectorService::change(const std::string& scene, eng::SceneEffect effect, double ms,
+                             eng::Value params) {
   g_.native().setFullScreenSystemUi();
   eng::SceneOptions o;
   o.effect = effect;

@@ -44,12 +44,9 @@ NameTable loadNames(const Context& ctx) {
 }
 
 const char* const kLicenceFiles[] = {
-    "/usr/share/common-licenses/Apache-2.0",
-    "/usr/share/doc/fonts-roboto-unhinted/copyright",
-    "/usr/share/doc/fonts-comic-neue/copyright",
-    "/usr/share/doc/fonts-noto-core/copyright",
-    "/usr/share/doc/fonts-noto-cjk/copyright",
-    "/usr/share/doc/fonts-liberation2/copyright",
+    "/usr/share/common-licenses/Apache-2.0",      "/usr/share/doc/fonts-roboto-unhinted/copyright",
+    "/usr/share/doc/fonts-comic-neue/copyright",  "/usr/share/doc/fonts-noto-core/copyright",
+    "/usr/share/doc/fonts-noto-cjk/copyright",    "/usr/share/doc/fonts-liberation2/copyright",
     "/usr/share/doc/fonts-dejavu-core/copyright",
 };
 
