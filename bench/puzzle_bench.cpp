@@ -12,11 +12,11 @@
 
 #include "engine/audio/RecordingBackend.h"
 #include "engine/core/Console.h"
-#include "engine/core/Engine.h"
 #include "engine/io/KeyValueStore.h"
 #include "engine/native/RecordingNative.h"
 #include "engine/net/FakeNetwork.h"
 #include "engine/render/GlRenderer.h"
+#include "engine/runtime/Engine.h"
 #include "game/Game.h"
 #include "game/common/comp_easingx.h"
 #include "game/comp_puzzle.h"

@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "engine/core/Console.h"
-#include "engine/core/Engine.h"
 #include "engine/render/Fonts.h"
 #include "engine/render/GlRenderer.h"
+#include "engine/runtime/Engine.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // that move, react to touches and leave on the back key.
 #include <cmath>
 
-#include "engine/core/App.h"
+#include "engine/app/App.h"
 
 int main() {
   eng::AppOptions o;

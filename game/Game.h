@@ -10,11 +10,11 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/audio/RecordingBackend.h"
-#include "engine/core/Engine.h"
 #include "engine/io/KeyValueStore.h"
 #include "engine/native/Native.h"
 #include "engine/native/RecordingNative.h"
 #include "engine/net/Network.h"
+#include "engine/runtime/Engine.h"
 #include "game/common/comp_device.h"
 #include "game/common/comp_localization.h"
 

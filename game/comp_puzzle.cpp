@@ -7,8 +7,8 @@
 #include <limits>
 
 #include "engine/core/Console.h"
-#include "engine/core/Engine.h"
 #include "engine/core/TextUtil.h"
+#include "engine/runtime/Engine.h"
 #include "game/Game.h"
 #include "game/common/comp_lib_emitter.h"
 #include "game/common/comp_sound-control.h"

@@ -7,7 +7,7 @@
 #include <cstdio>
 
 #include "engine/core/Console.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "game/Game.h"
 
 namespace game {

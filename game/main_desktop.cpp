@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/App.h"
 #include "engine/audio/SdlBackend.h"
-#include "engine/core/App.h"
 #include "engine/core/Console.h"
 #include "engine/io/KeyValueStore.h"
 #include "engine/native/DesktopNative.h"

@@ -1,8 +1,8 @@
 // The animal intro scene.
 #include "game/scene-scene-loader.h"
 
-#include "engine/core/Engine.h"
 #include "engine/core/TextUtil.h"
+#include "engine/runtime/Engine.h"
 #include "game/Game.h"
 #include "game/Scenes/scene-puzzle.h"
 #include "game/common/comp_easingx.h"

@@ -2,7 +2,7 @@
 #include "game/Classes/Animal.h"
 
 #include "engine/core/Console.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/skeleton/Atlas.h"
 #include "engine/skeleton/SkeletonData.h"
 #include "game/Game.h"

@@ -2,7 +2,7 @@
 #include "game/Classes/AnimalAnimation.h"
 
 #include "engine/core/Console.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "game/Game.h"
 
 namespace game {

@@ -6,8 +6,8 @@
 #include <cstdlib>
 
 #include "engine/core/Console.h"
-#include "engine/core/Engine.h"
 #include "engine/core/TextUtil.h"
+#include "engine/runtime/Engine.h"
 #include "game/Ads.h"
 #include "game/Classes/Animal.h"
 #include "game/Classes/AnimalAnimation.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Engine.h"
 #include "engine/display/Object.h"
+#include "engine/runtime/Engine.h"
 
 namespace game {
 

@@ -4,8 +4,8 @@
 #pragma once
 #include <memory>
 
-#include "engine/core/Engine.h"
 #include "engine/display/Shapes.h"
+#include "engine/runtime/Engine.h"
 #include "game/common/comp_easingx.h"
 
 namespace game {

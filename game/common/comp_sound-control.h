@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "engine/audio/Audio.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Value.h"
 #include "engine/display/Group.h"
 #include "engine/io/KeyValueStore.h"
+#include "engine/runtime/Engine.h"
 
 namespace game {
 

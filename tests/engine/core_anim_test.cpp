@@ -1,7 +1,7 @@
 // Easing at exact times, transitions and their cancellation, timers shorter than a frame.
 #include <gtest/gtest.h>
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 
 namespace eng {
 namespace {

@@ -2,7 +2,7 @@
 // resize, and the game's time held while the window is away.
 #include <gtest/gtest.h>
 
-#include "engine/core/App.h"
+#include "engine/app/App.h"
 
 namespace eng {
 namespace {

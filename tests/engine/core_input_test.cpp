@@ -1,7 +1,7 @@
 // Hit-testing, propagation and focus of touches, and taps.
 #include <gtest/gtest.h>
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 
 namespace eng {
 namespace {

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Console.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 
 namespace eng {
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Engine.h"
 #include "engine/render/GlRenderer.h"
+#include "engine/runtime/Engine.h"
 #include "engine/widget/ScrollView.h"
 #include "support/Harness.h"
 

@@ -17,10 +17,10 @@
 
 #include "engine/audio/RecordingBackend.h"
 #include "engine/core/Console.h"
-#include "engine/core/Engine.h"
 #include "engine/io/KeyValueStore.h"
 #include "engine/native/RecordingNative.h"
 #include "engine/net/Network.h"
+#include "engine/runtime/Engine.h"
 #include "game/Game.h"
 #include "game/common/comp_parental-gate.h"
 #include "game/config.h"

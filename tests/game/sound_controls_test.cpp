@@ -9,8 +9,8 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/audio/RecordingBackend.h"
-#include "engine/core/Engine.h"
 #include "engine/io/KeyValueStore.h"
+#include "engine/runtime/Engine.h"
 #include "game/common/comp_sound-control.h"
 
 namespace {

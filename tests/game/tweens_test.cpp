@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/core/Console.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "game/common/comp_easingx.h"
 
 namespace {

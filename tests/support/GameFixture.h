@@ -9,10 +9,10 @@
 #include <string>
 
 #include "engine/audio/RecordingBackend.h"
-#include "engine/core/Engine.h"
 #include "engine/io/KeyValueStore.h"
 #include "engine/native/RecordingNative.h"
 #include "engine/net/FakeNetwork.h"
+#include "engine/runtime/Engine.h"
 #include "game/Game.h"
 #include "game/config.h"
 #include "game/main.h"

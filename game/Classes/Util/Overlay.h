@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/Engine.h"
 #include "engine/display/Shapes.h"
+#include "engine/runtime/Engine.h"
 
 namespace game {
 

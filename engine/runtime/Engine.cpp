@@ -1,5 +1,5 @@
 // The frame loop and the engine's listeners.
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 
 #include <algorithm>
 

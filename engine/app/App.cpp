@@ -1,5 +1,5 @@
 // The desktop loop over SDL2.
-#include "engine/core/App.h"
+#include "engine/app/App.h"
 
 #include <SDL2/SDL.h>
 

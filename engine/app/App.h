@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/Engine.h"
-#include "engine/core/HeldTime.h"
+#include "engine/app/HeldTime.h"
+#include "engine/runtime/Engine.h"
 
 struct SDL_Window;
 union SDL_Event;
