@@ -43,7 +43,11 @@ void SceneLanding::create(const eng::Value&) {
   play_->x = W / 2;
   play_->y = free * 0.4f + kPlayHeight * kPlayScale / 2;
   if (playPicture_) {
-    onTap(*playPicture_, [this] { go("Scenes.scene-menu"); });
+    // A small child presses and slides: any end on the picture counts, if the touch began on it.
+    TapRule anyEnd;
+    anyEnd.threshold = TapRule::kAnyDistance;
+    onTap(
+        *playPicture_, [this] { go("Scenes.scene-menu"); }, anyEnd);
   }
   pulseIcon(e, playIcon_, true);
 

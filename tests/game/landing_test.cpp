@@ -165,8 +165,8 @@ TEST(Landing, OpensWithItsMusicPlayedOnceAndAnEmptyBackKeyStack) {
   EXPECT_FALSE(t.f.nativePtr->callsNamed("setFullScreenSystemUi").empty());
 }
 
-// What each button does, and when a touch counts: it must begin on the button and end on it less than
-// 15 units to the side.
+// What each button does, and when a touch counts: it must begin on the button and end on it, less than 15
+// units to the side for the small buttons; the play button takes any end on it.
 TEST(Landing, ButtonsActOnlyForATouchBegunOnThemEndingWithin15Units) {
   enum Which { Play, Parents, Rate, MoreApps };
   struct Case {
@@ -174,7 +174,7 @@ TEST(Landing, ButtonsActOnlyForATouchBegunOnThemEndingWithin15Units) {
     float dx;
     bool acts;
   };
-  const Case cases[] = {{Play, 0, true},       {Play, 14.9f, true},    {Play, 15, false},
+  const Case cases[] = {{Play, 0, true},       {Play, 15, true},       {Play, -200, true},
                         {Parents, 0, true},    {Parents, 14.9f, true}, {Parents, 15, false},
                         {Rate, -14.9f, true},  {Rate, 15, false},      {MoreApps, 14.9f, true},
                         {MoreApps, -15, false}};
