@@ -412,9 +412,15 @@ void SceneMenu::choose(const eng::TouchEvent& end, const std::string& scene, eng
                        const std::string& item, int slide) {
   if (!claim(end)) return;
   if (scene == kPuzzleScene) g_.sound_controls->play_effect("Animal-touch");
+  // A choice counts once the change to its screen is under way: a screen the game cannot open (or a
+  // change refused) leaves the remembered slide and the analytics as they were.
+  if (!g_.Director->animateFadeTo(scene, std::move(params))) {
+    eng::Console::print("Scenes.scene-menu: " + scene + " cannot be opened; the choice of " + item +
+                        " is not recorded");
+    return;
+  }
   globals_->_G_SLIDE_INDEX = slide;
   g_.analytics->logEvent("select_content", kEvent, item);
-  g_.Director->animateFadeTo(scene, std::move(params));
 }
 
 // The scene.

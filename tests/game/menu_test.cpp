@@ -54,12 +54,14 @@ const std::vector<std::string> kTargets = {"Scenes.scene-puzzle", "Scenes.scene-
                                            "Scenes.Games.scene-memory"};
 
 struct MenuFixture {
-  explicit MenuFixture(GameOptions o = {}) : f(std::move(o)) {
+  // Without `games`, the mini-games' screens do not exist yet.
+  explicit MenuFixture(GameOptions o = {}, bool games = true) : f(std::move(o)) {
     eng::Console::setQuiet(true);
     globals_ = registerMenuScenes(*f.g);
     for (const auto& name : kTargets)
-      f.engine->scenes().registerScene(
-          name, [this, name] { return std::make_unique<ParamsProbe>(*f.g, visits, name); });
+      if (games || name.find(".Games.") == std::string::npos)
+        f.engine->scenes().registerScene(
+            name, [this, name] { return std::make_unique<ParamsProbe>(*f.g, visits, name); });
     f.start();
     e().random().seed(20270101);
     visits.clear();
@@ -550,6 +552,45 @@ TEST(Menu, IconsSendTheirGamesWhatTheyNeed) {
   // Floating about the same home, at most 20 units away.
   EXPECT_LE(std::abs(fourth.balloonsIcon()->x - *t.globals().BaloonsIconX), 20.01f);
   EXPECT_LE(std::abs(x - *t.globals().BaloonsIconX), 20.01f);
+}
+
+// An icon whose game cannot be opened yet leaves the menu as it was: no slide remembered, no event.
+TEST(Menu, AChoiceThatCannotOpenItsScreenRecordsNothing) {
+  MenuFixture t({}, false);
+  t.globals().BaloonsIconIndex = 4;
+  t.globals().BulbIconIndex = 6;
+  SceneMenu& m = t.open(1);
+  const auto carrier = m.animal(m.showerAnimal());
+  ASSERT_TRUE(carrier);
+  struct Icon {
+    const char* name;
+    std::shared_ptr<eng::Image> icon;
+    int slide;
+  };
+  for (const Icon& c : {Icon{"balloons", m.balloonsIcon(), 4}, Icon{"bulb", m.bulbIcon(), 6},
+                        Icon{"shower", m.showerIcon(), carrier->index}}) {
+    m.pager()->jumpToSlide(c.slide, 0);
+    t.f.advance(2500);
+    const auto p = t.pointOn(*c.icon);
+    ASSERT_TRUE(p) << c.name;
+    t.f.tap(p->first, p->second);
+    t.f.advance(600);
+    EXPECT_EQ(t.current(), "Scenes.scene-menu") << c.name;
+    EXPECT_EQ(t.globals()._G_SLIDE_INDEX, 1) << c.name;
+    EXPECT_TRUE(t.f.plugin->events.empty()) << c.name;
+  }
+  // The animals still open their puzzles, and that choice is recorded.
+  const auto& tiger = *m.animal("Tiger");
+  m.pager()->jumpToSlide(tiger.index, 0);
+  t.f.advance(2500);
+  const auto p = t.pointOn(*tiger.picture);
+  ASSERT_TRUE(p);
+  t.f.tap(p->first, p->second);
+  t.f.advance(600);
+  EXPECT_EQ(t.current(), "Scenes.scene-puzzle");
+  EXPECT_EQ(t.globals()._G_SLIDE_INDEX, 2);
+  ASSERT_EQ(t.f.plugin->events.size(), 1u);
+  EXPECT_EQ(t.f.plugin->events[0].item_id, "Tiger");
 }
 
 TEST(Menu, BulbNeverSharesTheBalloonsSlide) {
