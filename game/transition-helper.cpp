@@ -10,11 +10,18 @@
 
 namespace game {
 
-std::string detourTarget(const eng::Value& params, const char* detour) {
+std::string detourTarget(const Game& g, const eng::Value& params, const char* detour) {
   const std::string t = params["next_scene"].asText("");
-  if (!t.empty()) return t;
-  eng::Console::print(std::string(detour) + ": no next_scene given; going to the menu");
-  return "Scenes.scene-menu";
+  if (t.empty()) {
+    eng::Console::print(std::string(detour) + ": no next_scene given; going to the menu");
+    return kDetourFallback;
+  }
+  // A detour that cannot go on would hold the child on its screen with the back key dead.
+  if (!g.engine.scenes().isRegistered(t)) {
+    eng::Console::print(std::string(detour) + ": next_scene \"" + t + "\" is no scene; going to the menu");
+    return kDetourFallback;
+  }
+  return t;
 }
 
 void pushInertBackHandler(Game& g) {
@@ -35,7 +42,7 @@ void TransitionHelper::create(const eng::Value&) {
 
 void TransitionHelper::enter(const eng::Value& params) {
   g_.engine.scenes().removeOthers();
-  g_.Director->animateFadeTo(detourTarget(params, "transition-helper"), params);
+  g_.Director->animateFadeTo(detourTarget(g_, params, "transition-helper"), params);
   pushInertBackHandler(g_);
 }
 
@@ -59,7 +66,7 @@ void TransitionHelperAds::create(const eng::Value&) {
 void TransitionHelperAds::enter(const eng::Value& params) {
   g_.engine.scenes().removeOthers();
   params_ = params;
-  target_ = detourTarget(params, "transition-helper-ADS");
+  target_ = detourTarget(g_, params, "transition-helper-ADS");
   const auto& s = g_.engine.screen();
   spinner_ = g_.engine.display().makeImage(view().get(), "Assets/Images/loading.png", 64, 64);
   if (spinner_) {

@@ -32,7 +32,7 @@ class TransitionHelperAds : public eng::Scene {
   void exit() override;
 
   // With an advert shown, how long the detour waits for the app to come back before it goes on.
-  static constexpr double kAdvertFallbackMs = 30000;
+  static constexpr double kAdvertFallbackMs = 10000;
 
  private:
   void wipeEnded();
@@ -49,8 +49,10 @@ class TransitionHelperAds : public eng::Scene {
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
-// The target of a detour, or "Scenes.scene-menu" (with a console line) when the caller gave none.
-std::string detourTarget(const eng::Value& params, const char* detour);
+inline constexpr const char* kDetourFallback = "Scenes.scene-menu";
+// The target of a detour, or "Scenes.scene-menu" (with a console line) when the caller gave none or
+// named no scene of the game.
+std::string detourTarget(const Game& g, const eng::Value& params, const char* detour);
 // Pushes a back handler that pushes itself again, so the back key does nothing while it is on top.
 void pushInertBackHandler(Game& g);
 

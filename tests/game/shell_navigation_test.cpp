@@ -110,13 +110,32 @@ TEST(Director, ReplayThroughTheDetourArrivesBuiltAnewWithTheSameParams) {
   EXPECT_GE(n.nativePtr->calls().size(), 1u);
 }
 
-TEST(Director, DetourWithoutATargetGoesToTheMenu) {
-  Navigation n;
-  eng::Console::clear();
-  n.g->Director->animateFadeTo("transition-helper");
-  n.advance(1000);
-  EXPECT_EQ(n.current(), "Scenes.scene-menu");
-  EXPECT_TRUE(eng::Console::contains("no next_scene"));
+// A missing target or one that names no scene: both detours say so and go on to the menu, so the child
+// is never left on the detour with the back key dead.
+TEST(Director, DetourWithoutAPlayableTargetGoesToTheMenu) {
+  struct Case {
+    const char* detour;
+    eng::Value params;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"transition-helper", eng::Value::object(), "no next_scene"},
+      {"transition-helper", eng::Value::object({{"next_scene", "Scenes.Games.scene-nowhere"}}),
+       "\"Scenes.Games.scene-nowhere\" is no scene"},
+      {"transition-helper-ADS", eng::Value::object(), "no next_scene"},
+      {"transition-helper-ADS", eng::Value::object({{"next_scene", "scene-nowhere"}, {"level", 4}}),
+       "\"scene-nowhere\" is no scene"},
+  };
+  for (const auto& c : cases) {
+    Navigation n;
+    eng::Console::clear();
+    n.g->Director->animateFadeTo(c.detour, c.params);
+    n.advance(400 + 500 + 2000 + 500);
+    EXPECT_EQ(n.current(), "Scenes.scene-menu") << c.detour << " " << c.line;
+    EXPECT_TRUE(eng::Console::contains(c.line)) << c.detour << " " << c.line;
+    // The params record still travels with the change.
+    EXPECT_EQ(n.log.back(), "Scenes.scene-menu.enter " + c.params["level"].toString());
+  }
 }
 
 TEST(AdvertDetour, WithoutAnAdvertWipesSpinsThenGoesOn) {
@@ -148,14 +167,14 @@ TEST(AdvertDetour, WithAnAdvertGoesOnWhenTheAppIsBack) {
   EXPECT_EQ(n.current(), "Scenes.scene-menu");
 }
 
-TEST(AdvertDetour, ALostResumeFallsBackAfterThirtySeconds) {
+TEST(AdvertDetour, ALostResumeFallsBackAfterTenSeconds) {
   Navigation n;
   n.plugin->ready = {{"AMI", true}};
   n.g->Director->animateFadeTo("transition-helper-ADS",
                                eng::Value::object({{"next_scene", "Scenes.scene-menu"}}));
-  n.advance(400 + 500 + 29000);
+  n.advance(400 + 500 + 9900);
   EXPECT_EQ(n.current(), "transition-helper-ADS");
-  n.advance(1500);
+  n.advance(600);
   EXPECT_EQ(n.current(), "Scenes.scene-menu");
 }
 
