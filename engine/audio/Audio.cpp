@@ -50,6 +50,7 @@ void Audio::end(int channel, bool completed) {
   if (c.onComplete) pending_.push_back({std::move(c.onComplete), channel, completed});
   c.onComplete = nullptr;
   c.sound.reset();
+  c.play = 0;
   c.paused = false;
   c.suspended = false;
 }
@@ -110,6 +111,7 @@ int Audio::play(const Sound& sound, PlayOptions options) {
   }
   Channel& c = at(ch);
   c.sound = sound;
+  c.play = ++plays_;
   c.onComplete = std::move(options.onComplete);
   return ch;
 }
@@ -120,6 +122,16 @@ void Audio::stop(int channel) {
   if (!at(channel).sound) return;
   backend_->stop(channel, now_);
   end(channel, false);
+}
+
+uint64_t Audio::playOn(int channel) const {
+  return valid(channel) && at(channel).sound ? at(channel).play : 0;
+}
+
+void Audio::stopPlay(int channel, uint64_t play) {
+  if (!valid(channel) || play == 0) return;
+  collectFinished();
+  if (at(channel).play == play) stop(channel);
 }
 
 void Audio::stopAll() {

@@ -2,6 +2,7 @@
 // channel, per-channel volume and fades, and completion callbacks delivered on the engine's thread.
 #pragma once
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -51,6 +52,10 @@ class Audio {
   // A play on a busy channel first stops the play there.
   int play(const Sound& sound, PlayOptions options = {});
   void stop(int channel);
+  // Which play holds the channel: a number given to each play, 0 while the channel is idle. An owner
+  // stops its own play with stopPlay, never one that has displaced it since.
+  uint64_t playOn(int channel) const;
+  void stopPlay(int channel, uint64_t play);
   void stopAll();
   void pause(int channel);
   void resume(int channel);
@@ -79,6 +84,7 @@ class Audio {
   };
   struct Channel {
     Sound sound;  // held while active so a replaced handle keeps playing
+    uint64_t play = 0;
     SoundCompletion onComplete;
     bool paused = false;
     bool suspended = false;
@@ -102,6 +108,7 @@ class Audio {
   std::unique_ptr<AudioBackend> backend_;
   std::array<Channel, kChannels> channels_{};
   std::vector<Pending> pending_;
+  uint64_t plays_ = 0;
   double now_ = 0;
 };
 

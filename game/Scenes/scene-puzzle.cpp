@@ -167,6 +167,7 @@ void ScenePuzzle::exit() {
   if (driveTween_) g_.tweens->cancel(driveTween_);
   stopPrefetch();
   dropSoundListeners();
+  if (nameAndCry_) nameAndCry_->cancel();
   // A performance cut short stays silent: its sound events would otherwise sound over the next screen.
   if (character_) character_->stopAnimation();
   // The cry may still be playing on its channel; the mixer keeps the data until it ends.
@@ -351,7 +352,7 @@ void ScenePuzzle::sayNameThenSound() {
   // The pair's own end clears the flag: the next "onSoundComplete" (the vehicle's sound ending) would come
   // while the cry still plays, and a tap on the picture would start a second cry over it.
   std::weak_ptr<PuzzleBoard> board = board_;
-  g_.sound_controls->play_effectseq({"object_name", "object_sound"}, [board] {
+  nameAndCry_ = g_.sound_controls->play_effectseq({"object_name", "object_sound"}, [board] {
     if (auto b = board.lock()) b->isAudioPlaying = false;
   });
 }

@@ -17,6 +17,8 @@
 
 namespace game {
 
+class EffectSequence;
+
 class Game;
 class AnimalAnimation;
 class InGameMenu;
@@ -107,6 +109,8 @@ class ScenePuzzle : public eng::Scene {
   float backStartX_ = 0;
   std::vector<eng::ListenerId> soundListeners_;
   eng::Sound cry_;
+  // The name then the cry: stopped at exit, or the cry would sound over the menu.
+  std::shared_ptr<EffectSequence> nameAndCry_;
   bool cryLoaded_ = false;
 };
 

@@ -130,11 +130,25 @@ void SoundControls::play_effect_single(const std::string& name) {
   if (++s.effectCounter > kLastSingleChannel) s.effectCounter = kFirstSingleChannel;
 }
 
-void SoundControls::play_effectseq(const std::vector<std::string>& names, std::function<void()> done) {
+void EffectSequence::cancel() {
+  if (cancelled_ || ended_) return;
+  cancelled_ = true;
+  if (audio_) audio_->stopPlay(channel_, play_);
+}
+
+std::shared_ptr<EffectSequence> SoundControls::play_effectseq(const std::vector<std::string>& names,
+                                                              std::function<void()> done) {
   State& s = *state_;
+  auto seq = std::make_shared<EffectSequence>();
+  seq->audio_ = &audio_;
   // Shared by both plays' completions, so that it runs once whichever way the sequence ends.
   auto finish = std::make_shared<std::function<void()>>(std::move(done));
-  auto end = [finish] {
+  const std::weak_ptr<EffectSequence> weakSeq = seq;
+  auto end = [finish, weakSeq] {
+    if (auto q = weakSeq.lock()) {
+      q->ended_ = true;
+      q->play_ = 0;
+    }
     if (!*finish) return;
     auto fn = std::move(*finish);
     *finish = nullptr;
@@ -142,16 +156,24 @@ void SoundControls::play_effectseq(const std::vector<std::string>& names, std::f
   };
   if (!s.effectsOn || names.empty()) {
     end();
-    return;
+    return seq;
   }
   audio_.stop(kSequenceChannel);
   const eng::Sound* first = s.find(names[0]);
   const eng::Sound* second = names.size() > 1 ? s.find(names[1]) : nullptr;
   const eng::Sound next = second ? *second : eng::Sound();
-  auto playLast = [&audio = audio_, end](const eng::Sound& sound) {
+  auto playLast = [&audio = audio_, end, weakSeq](const eng::Sound& sound) {
     eng::PlayOptions last;
     last.onComplete = [end](int, bool) { end(); };
-    if (audio.play(sound, std::move(last)) == 0) end();
+    const int ch = audio.play(sound, std::move(last));
+    if (ch == 0) {
+      end();
+      return;
+    }
+    if (auto q = weakSeq.lock()) {
+      q->channel_ = ch;
+      q->play_ = audio.playOn(ch);
+    }
   };
   if (!first) {
     // A silent first sound takes no time; the second still follows.
@@ -159,20 +181,30 @@ void SoundControls::play_effectseq(const std::vector<std::string>& names, std::f
       playLast(next);
     else
       end();
-    return;
+    return seq;
   }
   eng::PlayOptions options;
   options.channel = kSequenceChannel;
-  options.onComplete = [weak = std::weak_ptr<State>(state_), next, playLast, end](int, bool completed) {
+  options.onComplete = [weak = std::weak_ptr<State>(state_), next, playLast, end, weakSeq](int,
+                                                                                           bool completed) {
     auto st = weak.lock();
-    // A first sound cut short (another sequence took its channel) ends its sequence there.
-    if (!st || !completed || !st->effectsOn || !next) {
+    const auto q = weakSeq.lock();
+    // A first sound cut short (another sequence took its channel, or its owner cancelled it) ends its
+    // sequence there.
+    if (!st || !completed || !st->effectsOn || !next || (q && q->cancelled_)) {
       end();
       return;
     }
     playLast(next);
   };
-  if (audio_.play(*first, std::move(options)) == 0) end();
+  const int ch = audio_.play(*first, std::move(options));
+  if (ch == 0) {
+    end();
+    return seq;
+  }
+  seq->channel_ = ch;
+  seq->play_ = audio_.playOn(ch);
+  return seq;
 }
 
 std::optional<int> SoundControls::play_loop(const std::string& name) {
@@ -204,10 +236,8 @@ void SoundControls::set_music(const std::string& path, std::optional<int> loops)
 void SoundControls::play_music(const std::optional<std::string>& path) {
   if (switchIsOff(music)) return;
   State& s = *state_;
-  if (path) {
-    if (*path != s.musicFile) s.changed = true;
-    s.musicFile = *path;
-  }
+  // A path given here is remembered without the changed mark: music already playing goes on.
+  if (path) s.musicFile = *path;
   if (s.musicFile.empty()) return;
   // Stopped music starts again from the beginning; music that plays goes on unless the file changed.
   if (s.changed || !s.playing) startMusic();

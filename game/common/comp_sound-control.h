@@ -20,6 +20,22 @@ namespace game {
 bool switchIsOff(const eng::Value& stored);
 bool switchIsOff(const std::optional<eng::Value>& stored);
 
+// A running sequence of `play_effectseq`. cancel() stops whichever of its sounds plays and keeps the rest
+// from starting; its `done` then runs as for a sequence cut short. Harmless once the sequence has ended.
+class EffectSequence {
+ public:
+  void cancel();
+  bool ended() const { return ended_; }
+
+ private:
+  friend class SoundControls;
+  eng::Audio* audio_ = nullptr;
+  int channel_ = 0;
+  uint64_t play_ = 0;
+  bool cancelled_ = false;
+  bool ended_ = false;
+};
+
 class SoundControls {
  public:
   // Effect name to resource path ("Assets/Sound/cheer.mp3").
@@ -51,8 +67,9 @@ class SoundControls {
   void play_effect_single(const std::string& name);
   // The first name on the sequence channel, the second on any free channel once the first has ended.
   // No "onSoundComplete" comes of it; `done`, when given, runs once when the sequence has ended, been
-  // cut short or could not start (at once while effects are off).
-  void play_effectseq(const std::vector<std::string>& names, std::function<void()> done = nullptr);
+  // cut short or could not start (at once while effects are off). The answer lets its owner stop it.
+  std::shared_ptr<EffectSequence> play_effectseq(const std::vector<std::string>& names,
+                                                 std::function<void()> done = nullptr);
   // The loop channel used, or nothing while effects are off.
   std::optional<int> play_loop(const std::string& name);
   void stop_loop(std::optional<int> channel);

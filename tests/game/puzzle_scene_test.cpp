@@ -548,15 +548,20 @@ TEST(PuzzleScene, LeavingAtAnyMomentOfTheChainLeavesNothingRunning) {
     ASSERT_EQ(r.puzzle(), s) << "the probe menu purges nothing";
     EXPECT_EQ(s->soundListeners(), 0u) << phase.name;
     EXPECT_TRUE(s->photosToFetch().empty()) << phase.name;
-    // The name and cry the sound service had begun play to their end, like any effect playing.
+    // A name still being spoken of the name-then-cry pair stops with the scene, and its cry never
+    // follows over the menu.
     const auto names = r.playsOf("Speech/English/bear.mp3");
     const bool pairRunning = !names.empty() && names.back().timeMs + r.lengthOf(names.back().file) > left;
+    if (pairRunning) {
+      const auto stops = r.f.audioLog->calls("stop");
+      EXPECT_TRUE(std::any_of(stops.begin(), stops.end(), [&](const eng::AudioCall& c) {
+        return c.channel == names.back().channel && c.timeMs == left;
+      })) << phase.name;
+    }
     for (const auto& c : r.f.audioLog->calls("play")) {
       if (c.timeMs <= left) continue;
       EXPECT_EQ(c.file.find("/Speech/"), std::string::npos) << phase.name << ": " << c.text();
-      if (!pairRunning) {
-        EXPECT_EQ(c.file.find("/Sounds/"), std::string::npos) << phase.name << ": " << c.text();
-      }
+      EXPECT_EQ(c.file.find("/Sounds/"), std::string::npos) << phase.name << ": " << c.text();
       EXPECT_EQ(c.file.find("Character/audio"), std::string::npos) << phase.name << ": " << c.text();
       EXPECT_EQ(c.file.find("Flag-drop"), std::string::npos) << phase.name << ": " << c.text();
     }

@@ -287,9 +287,49 @@ TEST(SoundControls, MusicChangeFadesInTheNewFileAndReleasesTheOld) {
   EXPECT_EQ(plays[1].loops, 0);
   EXPECT_TRUE(f.rec->released(full(jungle)));
   EXPECT_FALSE(f.rec->released(full(landing)));
-  // A path given to play_music itself is a change too.
+  // A path given to play_music itself is remembered but sets no changed mark: what plays goes on, and
+  // the path is what a later start (after a stop) plays.
   f.sc->play_music(jungle);
+  EXPECT_EQ(f.rec->calls("play").size(), 2u);
+  EXPECT_EQ(f.sc->rememberedMusic(), jungle);
+  f.sc->stop_music();
+  f.sc->enable_music();
+  f.sc->play_music();
   EXPECT_EQ(f.rec->calls("play").back().file, full(jungle));
+}
+
+// A sequence cancelled by its owner stops the sound it is playing and never starts the next; a sound
+// that has taken its channel since is not the sequence's to stop.
+TEST(SoundControls, SequenceCancelledStopsItsSoundAndDropsTheRest) {
+  const struct {
+    double at;
+    bool cheer;  // another effect played just before the cancel
+    std::vector<const char*> heard;
+    size_t stops;
+  } cases[] = {
+      {200, false, {"name"}, 1},                  // in the name: stopped, no roar
+      {100, true, {"name", "cheer"}, 1},          // the cheer took channel 10: only its displacement
+      {500, true, {"name", "roar", "cheer"}, 1},  // in the roar: the roar stopped, the cheer plays on
+      {2000, false, {"name", "roar"}, 0},         // both over: nothing to stop
+  };
+  for (const auto& c : cases) {
+    Fixture f;
+    f.load({"name", "roar", "cheer"}, 400);
+    int done = 0;
+    auto seq = f.sc->play_effectseq({"name", "roar"}, [&done] { ++done; });
+    f.engine.advance(c.at);
+    if (c.cheer) f.sc->play_effect("cheer");
+    seq->cancel();
+    seq->cancel();
+    f.engine.advance(2000);
+    std::vector<std::string> files, expected;
+    for (const auto& p : f.rec->calls("play")) files.push_back(p.file);
+    for (const char* h : c.heard) expected.push_back(full(std::string("Assets/Sound/") + h + ".mp3"));
+    EXPECT_EQ(files, expected) << c.at;
+    EXPECT_EQ(done, 1) << c.at;
+    EXPECT_TRUE(seq->ended()) << c.at;
+    EXPECT_EQ(f.rec->calls("stop").size(), c.stops) << c.at;
+  }
 }
 
 TEST(SoundControls, MusicSwitchedOffAndOnOnTheSameScreenComesBack) {
