@@ -220,7 +220,8 @@ struct CarouselMaker {
     const float aw = s.actualWidth(), ah = s.actualHeight();
     constexpr float kTop = -43;
     c->action_rect = touchRect(g, c.get(), -aw / 2, kTop, aw, ah);
-    const float stripTop = kTop + ah / 2 - 25 - 75;
+    // Centred 25 above the middle of the content area, in the carousel's own units like the surface.
+    const float stripTop = ah / 2 - 25 - 75;
     c->right_action_rect = touchRect(g, c.get(), aw / 2 - 100, stripTop, 100, 150);
     c->left_action_rect = touchRect(g, c.get(), -aw / 2, stripTop, 100, 150);
 

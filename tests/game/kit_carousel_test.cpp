@@ -161,7 +161,9 @@ TEST(Carousel, TheSideStripsBringTheNeighbourOfTheirSideToTheMiddle) {
   Row k;
   auto [rx, ry] = k.centreOf(*k.c->right_action_rect);
   EXPECT_FLOAT_EQ(k.c->right_action_rect->contentBounds().xMax, k.e().screen().actualWidth());
-  EXPECT_NEAR(ry, k.e().screen().actualHeight() / 2 - 25, 1e-3);
+  // 25 above the middle of the content area in the carousel's units; the owner put its origin 43 down.
+  EXPECT_NEAR(ry, 43 + k.e().screen().actualHeight() / 2 - 25, 1e-3);
+  EXPECT_NEAR(k.centreOf(*k.c->left_action_rect).second, ry, 1e-3);
   k.touch(rx, rx + 14, ry);
   EXPECT_EQ(k.middle(), 2) << "the right neighbour";
   auto [lx, ly] = k.centreOf(*k.c->left_action_rect);
