@@ -16,6 +16,8 @@ class Ads {
   virtual bool canShowInterstitial() { return false; }
   virtual void showInterstitial() {}
   // Banner and panel calls the screens make; nothing shows them in this game.
+  void show() {}
+  void hide() {}
   void loadAds() {}
   void showAds() {}
   void hideAd() {}

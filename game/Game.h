@@ -54,11 +54,6 @@ struct AnimalEntry {
   bool operator==(const AnimalEntry&) const = default;
 };
 
-struct LangName {
-  std::string name;
-  std::string native;
-};
-
 class Game {
  public:
   Game(eng::Engine& engine, Platform platform);
@@ -136,10 +131,14 @@ class Game {
   bool house_init = false;
   // How many times the facts popup's parental gate has been passed in this run.
   int parental_g_count = 0;
+  // Answers of `can_show_interstitial` so far, less those `decrease_ad_count` took back.
+  int ad_count = 0;
   // The more-apps list has been shown shuffled once in this run.
   bool has_shuffled = false;
 
   // Helpers every subsystem uses.
+  // 1 or -1, even odds... nearly: 1 when a draw from 1 to 10 is below 5.
+  int coin_toss() { return engine.random().intIn(1, 10) < 5 ? 1 : -1; }
   template <class T>
   std::vector<T>& shuffle(std::vector<T>& list) {
     for (size_t i = list.size(); i >= 2; --i) {
@@ -172,6 +171,21 @@ std::array<float, 4> hex2rgb(const std::string& hex);
 template <class T>
 std::vector<T> table_crop(const std::vector<T>& list, size_t count) {
   return std::vector<T>(list.begin(), list.begin() + static_cast<long>(std::min(count, list.size())));
+}
+
+// A new table with the same keys and values (shallow).
+template <class C>
+C table_copy(const C& table) {
+  return C(table);
+}
+
+// The values of a keyed table as a list.
+template <class K, class V, class Cmp, class A>
+std::vector<V> kv_to_indexed(const std::map<K, V, Cmp, A>& table) {
+  std::vector<V> out;
+  out.reserve(table.size());
+  for (const auto& [k, v] : table) out.push_back(v);
+  return out;
 }
 
 template <class T, class C>

@@ -128,4 +128,18 @@ void main(Game& g) {
   e.scenes().gotoScene("Scenes.scene-landing", first);
 }
 
+bool can_show_interstitial(Game& g) {
+  return ++g.ad_count % 2 == 1;
+}
+
+void decrease_ad_count(Game& g) {
+  --g.ad_count;
+}
+
+bool can_show_house_ad(Game& g) {
+  const auto day = g.store().get("day_of_install");
+  if (!day || !day->isNumber()) return false;
+  return static_cast<double>(g.engine.clock().wallSeconds()) - day->asNumber() > 172800;
+}
+
 }  // namespace game

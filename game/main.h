@@ -15,4 +15,10 @@ const std::vector<std::pair<std::string, std::string>>& globalEffects();
 
 void main(Game& g);
 
+// Three helpers start-up defines for the adverts, which no screen calls: true and false in turn from
+// true; the next answer made to repeat the last; more than two days since "day_of_install".
+bool can_show_interstitial(Game& g);
+void decrease_ad_count(Game& g);
+bool can_show_house_ad(Game& g);
+
 }  // namespace game

@@ -25,6 +25,13 @@ std::optional<std::string> Localization::get(const std::string& key) const {
   return it->second;
 }
 
+std::optional<std::string> Localization::get_lang_code(
+    const std::map<std::string, LangName>& lang_names) const {
+  for (const auto& [code, names] : lang_names)
+    if (names.name == language_) return code;
+  return std::nullopt;
+}
+
 const std::vector<LanguageEntry>& Localization::the_lang_list() {
   if (langList_) return *langList_;
   langList_.emplace();

@@ -10,6 +10,12 @@
 
 namespace game {
 
+// A row of `lang_names`: language code to English and native name.
+struct LangName {
+  std::string name;
+  std::string native;
+};
+
 struct LanguageEntry {
   std::string name;   // English name: folder of its speech and texts, stored under "language"
   std::string value;  // native name, stored under "language_name"
@@ -28,6 +34,8 @@ class Localization {
   std::optional<std::string> get(const std::string& key) const;
   // Read once per run from "Assets/Data/languages.plist", in the file's order.
   const std::vector<LanguageEntry>& the_lang_list();
+  // The code of `lang_names` whose English name is the current language (any one of several), or nothing.
+  std::optional<std::string> get_lang_code(const std::map<std::string, LangName>& lang_names) const;
   void dispose() { texts_.clear(); }
   const std::string& language() const { return language_; }
 

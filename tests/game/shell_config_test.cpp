@@ -1,6 +1,7 @@
 // The content area, the global tables and helpers, texts and device flags.
 #include <gtest/gtest.h>
 
+#include "game/main.h"
 #include "support/GameFixture.h"
 
 namespace game {
@@ -93,6 +94,43 @@ TEST(Config, Helpers) {
   EXPECT_EQ(table_crop(copy, 99), copy);
   EXPECT_TRUE(in_table(3, copy));
   EXPECT_FALSE(in_table(9, copy));
+
+  // A copy is a table of its own; the values of a keyed table, as a list.
+  std::map<std::string, int> table{{"a", 1}, {"b", 2}};
+  auto dup = table_copy(table);
+  dup["a"] = 9;
+  EXPECT_EQ(table.at("a"), 1);
+  auto values = kv_to_indexed(table);
+  std::sort(values.begin(), values.end());
+  EXPECT_EQ(values, (std::vector<int>{1, 2}));
+  // 1 when a draw from 1 to 10 is below 5: four chances in ten.
+  int ones = 0;
+  for (int i = 0; i < 10000; ++i) {
+    const int t = f.g->coin_toss();
+    ASSERT_TRUE(t == 1 || t == -1);
+    ones += t == 1;
+  }
+  EXPECT_NEAR(ones / 10000.0, 0.4, 0.03);
+}
+
+// The three advert helpers start-up defines: turns from true, a step taken back, two days from install.
+TEST(StartUpHelpers, AdvertTurnsAndTheHouseAdvertsTwoDays) {
+  GameOptions o;
+  o.resourceDir = GameFixture::fixtureRes();
+  o.stored = {{"day_of_install", 1798761600 - 172800}};
+  GameFixture f(o);
+  f.start();
+  EXPECT_TRUE(can_show_interstitial(*f.g));
+  EXPECT_FALSE(can_show_interstitial(*f.g));
+  EXPECT_TRUE(can_show_interstitial(*f.g));
+  decrease_ad_count(*f.g);
+  EXPECT_TRUE(can_show_interstitial(*f.g)) << "repeats the last answer";
+  EXPECT_FALSE(can_show_interstitial(*f.g));
+  EXPECT_FALSE(can_show_house_ad(*f.g)) << "exactly two days";
+  f.advance(1000);
+  EXPECT_TRUE(can_show_house_ad(*f.g));
+  f.storePtr->save("day_of_install", eng::Value());
+  EXPECT_FALSE(can_show_house_ad(*f.g));
 }
 
 TEST(Config, StoredLanguage) {
@@ -137,11 +175,18 @@ TEST(Localization, LowerCasedKeysAndALanguageChange) {
   ASSERT_EQ(first.size(), 2u);
   EXPECT_EQ(first[1].name, "French");
   EXPECT_EQ(first[1].value, "Français");
+  EXPECT_EQ(loc.get_lang_code(f.g->lang_names), "en");
   loc.construct("French");
   EXPECT_EQ(loc.get("Bear"), "Ours");
+  EXPECT_EQ(loc.get_lang_code(f.g->lang_names), "fr");
   EXPECT_EQ(loc.the_lang_list().size(), 2u);
   loc.construct("Klingon");  // no folder: no texts, and a line
   EXPECT_FALSE(loc.get("bear").has_value());
+  EXPECT_FALSE(loc.get_lang_code(f.g->lang_names).has_value());
+  loc.construct("Chinese");  // three codes share the name: any one of them
+  const auto zh = loc.get_lang_code(f.g->lang_names);
+  ASSERT_TRUE(zh.has_value());
+  EXPECT_EQ(zh->rfind("zh", 0), 0u);
 }
 
 TEST(Device, FlagsFromTheModelText) {
