@@ -31,5 +31,6 @@ void registerPictureTasks(TaskList& tasks, const Context& ctx);    // animals, p
 void registerUiTasks(TaskList& tasks, const Context& ctx);         // menu, backgrounds, buttons, texts, fonts
 void registerSoundTasks(TaskList& tasks, const Context& ctx);      // effects, cries, speech, music
 void registerCharacterTasks(TaskList& tasks, const Context& ctx);  // the keeper: atlas page, atlas, skeleton
+void registerGameTasks(TaskList& tasks, const Context& ctx);       // the mini-games' sheets and pictures
 
 }  // namespace assetgen

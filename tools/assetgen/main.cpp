@@ -11,6 +11,7 @@
 #include "ContactSheet.h"
 #include "Runner.h"
 #include "Task.h"
+#include "games/Games.h"
 
 #ifndef ASSETGEN_SRC_DIR
 #define ASSETGEN_SRC_DIR "."
@@ -24,7 +25,9 @@ int usage() {
                "       assetgen --no-build --res <dir> --contact-sheet <png> [--only <text>]\n"
                "  --no-build   draw the sheet of an existing tree without building it\n"
                "       assetgen --no-build --res <dir> --puzzle-preview <png> --animal Bear [--animal ...]\n"
-               "  --only       only pictures whose path holds this text\n");
+               "  --only       only pictures whose path holds this text\n"
+               "       assetgen --no-build --res <dir> --sheet-frames <png> [--hd] [--only FX]\n"
+               "  --sheet-frames  every frame of the games' sheets, from the base or the \"-hd\" pictures\n");
   return 2;
 }
 
@@ -34,7 +37,8 @@ int main(int argc, char** argv) {
   std::string res, sheet;
   std::string inputs = std::string(ASSETGEN_SRC_DIR) + "/node_modules";
   int jobs = int(std::thread::hardware_concurrency());
-  std::string only, preview;
+  std::string only, preview, frames;
+  bool hd = false;
   std::vector<std::string> previewAnimals;
   bool build = true;
   for (int i = 1; i < argc; ++i) {
@@ -49,6 +53,10 @@ int main(int argc, char** argv) {
       preview = v;
     } else if (a == "--animal" && (v = next())) {
       previewAnimals.emplace_back(v);
+    } else if (a == "--sheet-frames" && (v = next())) {
+      frames = v;
+    } else if (a == "--hd") {
+      hd = true;
     } else if (a == "--only" && (v = next())) {
       only = v;
     } else if (a == "--contact-sheet" && (v = next())) {
@@ -73,6 +81,7 @@ int main(int argc, char** argv) {
     assetgen::registerUiTasks(tasks, ctx);
     assetgen::registerSoundTasks(tasks, ctx);
     assetgen::registerCharacterTasks(tasks, ctx);
+    assetgen::registerGameTasks(tasks, ctx);
     const assetgen::RunResult r = assetgen::runTasks(tasks, ctx, jobs);
     const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf("assetgen: %d made, %d up to date, %d failed in %.1f s\n", r.ran, r.skipped, r.failed, secs);
@@ -84,6 +93,15 @@ int main(int argc, char** argv) {
       std::printf("assetgen: contact sheet of %d pictures in %s\n", n, sheet.c_str());
     } catch (const std::exception& e) {
       std::fprintf(stderr, "assetgen: contact sheet failed: %s\n", e.what());
+      status = 1;
+    }
+  }
+  if (!frames.empty()) {
+    try {
+      const int n = assetgen::games::writeFrameContactSheet(res, frames, hd ? 2 : 1, only);
+      std::printf("assetgen: %d sheet frames drawn in %s\n", n, frames.c_str());
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "assetgen: sheet frames failed: %s\n", e.what());
       status = 1;
     }
   }
