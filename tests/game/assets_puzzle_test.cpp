@@ -46,17 +46,6 @@ Size expectTwins(const std::string& path) {
   return base;
 }
 
-struct SurfaceFree {
-  void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-};
-using Surface = std::unique_ptr<SDL_Surface, SurfaceFree>;
-
-Surface loadRgba(const std::string& path) {
-  Surface raw(IMG_Load(path.c_str()));
-  if (!raw) return nullptr;
-  return Surface(SDL_ConvertSurfaceFormat(raw.get(), SDL_PIXELFORMAT_RGBA32, 0));
-}
-
 uint8_t alphaAt(const SDL_Surface* s, int x, int y) {
   return static_cast<const uint8_t*>(s->pixels)[y * s->pitch + x * 4 + 3];
 }

@@ -224,14 +224,7 @@ void candyTitle(cairo_t* cr, std::string_view text, double w, double h, Rgb top,
   double size = h * 0.92;
   size = fittedSize(cr, text, w - 2 * outlineW - 2, size);
   cairo_save(cr);
-  cairo_select_font_face(cr, "Comic Neue", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
-  cairo_set_font_size(cr, size);
-  cairo_font_options_t* o = cairo_font_options_create();
-  cairo_font_options_set_hint_style(o, CAIRO_HINT_STYLE_NONE);
-  cairo_font_options_set_hint_metrics(o, CAIRO_HINT_METRICS_OFF);
-  cairo_font_options_set_antialias(o, CAIRO_ANTIALIAS_GRAY);
-  cairo_set_font_options(cr, o);
-  cairo_font_options_destroy(o);
+  ui::selectFont(cr, "Comic Neue", size);
   const std::string t(text);
   cairo_text_extents_t e;
   cairo_text_extents(cr, t.c_str(), &e);

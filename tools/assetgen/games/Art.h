@@ -64,6 +64,13 @@ void paintPropeller(cairo_t* cr, double w, double h);
 void paintNozzle(cairo_t* cr, double w, double h);
 void paintSponge(cairo_t* cr, double w, double h);
 void paintSun(cairo_t* cr, double w, double h, bool corona);
+// The trough of both progress bars: a rim and a slot, each a vertical gradient.
+struct Groove {
+  Rgb rimTop, rimBottom, slotTop, slotBottom;
+};
+void barGroove(cairo_t* cr, double w, double h, const Groove& g);
+// The fill of both progress bars, lit on top (with a row of small bubbles for the washing game).
+void barProgress(cairo_t* cr, double w, double h, Rgb top, Rgb bottom, bool bubbles);
 // The gold star medallion at the end of both progress bars.
 void goalMark(cairo_t* cr, double w, double h);
 // The game's candy panel (end and pause dialogs, next-mode cards): a glossy rim and a cream inside.

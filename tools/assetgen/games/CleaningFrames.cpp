@@ -19,12 +19,14 @@ const Rgb kSunYellow = hex("#FFD23F");
 
 // ---- the bar --------------------------------------------------------------------------------------------
 
-void barBase(cairo_t* cr, double w, double h) {
+}  // namespace
+
+void barGroove(cairo_t* cr, double w, double h, const Groove& g) {
   ui::roundedRect(cr, 0.5, 0.5, w - 1, h - 1, (h - 1) / 2);
-  ui::vgradient(cr, 0, h, hex("#2C7DB5"), hex("#17507A"));
+  ui::vgradient(cr, 0, h, g.rimTop, g.rimBottom);
   cairo_fill(cr);
   ui::roundedRect(cr, 1.5, 1.5, w - 3, h - 3, (h - 3) / 2);
-  ui::vgradient(cr, 1.5, h - 1.5, hex("#0B2F49"), hex("#1F5B86"));
+  ui::vgradient(cr, 1.5, h - 1.5, g.slotTop, g.slotBottom);
   cairo_fill(cr);
   // Light on the lower lip of the slot, so it reads as a groove.
   cairo_move_to(cr, 6, h - 2);
@@ -50,6 +52,8 @@ void barProgress(cairo_t* cr, double w, double h, Rgb top, Rgb bottom, bool bubb
     cairo_stroke(cr);
   }
 }
+
+namespace {
 
 // A tool drawn small with a white edge, so it stands out riding on the bar.
 void icon(cairo_t* cr, double w, double h, double artW, double artH,
@@ -674,7 +678,9 @@ void emoji(cairo_t* cr, const Context& ctx, std::string_view name, double w, dou
 const PainterTable& cleaningPainters() {
   static const PainterTable t = [] {
     PainterTable p;
-    p["bar-base"] = [](cairo_t* cr, const Context&, double w, double h) { barBase(cr, w, h); };
+    p["bar-base"] = [](cairo_t* cr, const Context&, double w, double h) {
+      barGroove(cr, w, h, {hex("#2C7DB5"), hex("#17507A"), hex("#0B2F49"), hex("#1F5B86")});
+    };
     p["bar-progress"] = [](cairo_t* cr, const Context&, double w, double h) {
       barProgress(cr, w, h, hex("#9BF0FF"), hex("#1E9FE6"), true);
     };

@@ -115,16 +115,6 @@ void clockHand(cairo_t* cr, double w, double h) {
   cairo_fill(cr);
 }
 
-void quizBarBase(cairo_t* cr, double w, double h) {
-  // Light greys and white, so the quiz's grey tint darkens it to a groove.
-  ui::roundedRect(cr, 0.5, 0.5, w - 1, h - 1, (h - 1) / 2);
-  ui::vgradient(cr, 0, h, hex("#FFFFFF"), hex("#D9DEE3"));
-  cairo_fill(cr);
-  ui::roundedRect(cr, 1.5, 1.5, w - 3, h - 3, (h - 3) / 2);
-  ui::vgradient(cr, 1.5, h - 1.5, hex("#8E99A4"), hex("#C9D1D8"));
-  cairo_fill(cr);
-}
-
 void progressStar(cairo_t* cr, double w, double h) {
   softStar(cr, w / 2, h / 2 + 0.8, w / 2 - 0.9, w * 0.22, 0.12);
   flatFill(cr, hex("#FFC928"), 0.9, hex("#A35A00"), 0.5);
@@ -169,14 +159,12 @@ const PainterTable& educationPainters() {
     p["sound-icon"] = [](cairo_t* cr, const Context& c, double w, double h) { speaker(cr, c, w, h); };
     p["clockBase"] = [](cairo_t* cr, const Context&, double w, double h) { clockFace(cr, w, h); };
     p["clockArrow"] = [](cairo_t* cr, const Context&, double w, double h) { clockHand(cr, w, h); };
-    p["bar-base"] = [](cairo_t* cr, const Context&, double w, double h) { quizBarBase(cr, w, h); };
+    // Light greys and white, so the quiz's grey tint darkens it to a groove.
+    p["bar-base"] = [](cairo_t* cr, const Context&, double w, double h) {
+      barGroove(cr, w, h, {hex("#FFFFFF"), hex("#D9DEE3"), hex("#8E99A4"), hex("#C9D1D8")});
+    };
     p["bar-progress"] = [](cairo_t* cr, const Context&, double w, double h) {
-      ui::roundedRect(cr, 0.5, 0.5, w - 1, h - 1, (h - 1) / 2);
-      ui::vgradient(cr, 0, h, hex("#FFE36E"), hex("#FF8F1F"));
-      cairo_fill(cr);
-      ui::roundedRect(cr, 3, 1.2, w - 6, h * 0.3, h * 0.15);
-      setColor(cr, {1, 1, 1}, 0.55);
-      cairo_fill(cr);
+      barProgress(cr, w, h, hex("#FFE36E"), hex("#FF8F1F"), false);
     };
     p["bar-target"] = [](cairo_t* cr, const Context&, double w, double h) { goalMark(cr, w, h); };
     p["bar-position"] = [](cairo_t* cr, const Context& c, double w, double h) { pawMarker(cr, c, w, h); };

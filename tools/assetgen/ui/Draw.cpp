@@ -186,7 +186,6 @@ void drawGlyph(cairo_t* cr, const Context& ctx, std::string_view glyph, double c
   cairo_restore(cr);
 }
 
-namespace {
 void selectFont(cairo_t* cr, std::string_view family, double size, bool bold) {
   cairo_select_font_face(cr, std::string(family).c_str(), CAIRO_FONT_SLANT_NORMAL,
                          bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
@@ -198,7 +197,6 @@ void selectFont(cairo_t* cr, std::string_view family, double size, bool bold) {
   cairo_set_font_options(cr, o);
   cairo_font_options_destroy(o);
 }
-}  // namespace
 
 double textWidth(cairo_t* cr, std::string_view text, double size, std::string_view family, bool bold) {
   cairo_save(cr);

@@ -60,6 +60,8 @@ void drawGlyph(cairo_t* cr, const Context& ctx, std::string_view glyph, double c
 void drawText(cairo_t* cr, std::string_view text, double x, double y, double size, Rgb fill,
               double anchor = 0.5, std::string_view family = "Comic Neue", double outline = 0,
               Rgb outlineColor = {}, bool bold = true);
+// Sets the family, size and the unhinted grey antialiasing every drawn text uses.
+void selectFont(cairo_t* cr, std::string_view family, double size, bool bold = true);
 double textWidth(cairo_t* cr, std::string_view text, double size, std::string_view family = "Comic Neue",
                  bool bold = true);
 
