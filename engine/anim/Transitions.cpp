@@ -2,6 +2,7 @@
 #include "engine/anim/Transitions.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/display/Group.h"
 #include "engine/display/Image.h"
@@ -17,8 +18,8 @@ struct Transitions::Item {
   bool started = false;
   bool finished = false;  // end values applied, completion due on the next step
   bool cancelled = false;
-  bool paused = false;
-  double pausedAt = 0;
+  bool pausedSelf = false, pausedOwner = false;
+  double seenMs = 0;  // time up to which pauses have been counted
   // Start and end values of each property, captured when the motion starts.
   struct Channel {
     float* field = nullptr;
@@ -27,7 +28,24 @@ struct Transitions::Item {
     bool isWidth = false;
   };
   std::vector<Channel> channels;
+
+  bool paused() const {
+    if (pausedSelf || pausedOwner) return true;
+    if (!hasTarget) return false;
+    auto o = target.lock();
+    return o && o->isPausedInTree();
+  }
+  // Ends without completing: marks it and hands back its onCancel to run once the caller is done.
+  std::function<void()> drop() {
+    cancelled = true;
+    return std::exchange(spec.onCancel, nullptr);
+  }
 };
+
+void Transitions::account(Item& it, double nowMs) {
+  if (nowMs > it.seenMs && it.paused()) it.startMs += nowMs - it.seenMs;
+  it.seenMs = std::max(it.seenMs, nowMs);
+}
 
 namespace {
 void setSizeField(DisplayObject& o, bool isWidth, float v) {
@@ -47,7 +65,12 @@ TransitionHandle Transitions::to(const ObjectPtr& target, TransitionSpec spec, d
   if (spec.delayMs < 0) spec.delayMs = 0;
   it->spec = std::move(spec);
   it->startMs = nowMs;
-  if (target && target->isRemoved()) return it->handle;  // nothing to move: ends silently
+  it->seenMs = nowMs;
+  if (target && target->isRemoved()) {
+    // Nothing to move: it ends silently, its onCancel on the next frame as for any other removed target.
+    if (it->spec.onCancel) items_.push_back(it);
+    return it->handle;
+  }
   items_.push_back(it);
   // A zero-length motion without delay lands at once; its completion comes with the next frame.
   if (it->spec.timeMs == 0 && it->spec.delayMs == 0) {
@@ -72,6 +95,16 @@ TransitionHandle Transitions::wait(double delayMs, std::function<void()> onCompl
     s.delayMs = 0;
   }
   return to(nullptr, std::move(s), nowMs);
+}
+
+TransitionHandle Transitions::waitOn(const ObjectPtr& owner, double delayMs, std::function<void()> onComplete,
+                                     double nowMs, std::string tag) {
+  TransitionSpec s;
+  s.timeMs = 0;
+  s.delayMs = std::max(0.0, delayMs);
+  s.onComplete = std::move(onComplete);
+  s.tag = std::move(tag);
+  return to(owner, std::move(s), nowMs);
 }
 
 void Transitions::capture(Item& it) {
@@ -136,16 +169,19 @@ void Transitions::step(double nowMs) {
   auto snapshot = items_;
   for (auto& p : snapshot) {
     Item& it = *p;
-    if (it.cancelled || it.paused) continue;
+    if (it.cancelled) continue;
     if (it.hasTarget) {
       auto obj = it.target.lock();
       if (!obj || obj->isRemoved()) {
-        it.cancelled = true;
+        if (auto fn = it.drop()) fn();
         continue;
       }
     }
+    account(it, nowMs);
+    if (it.paused()) continue;
     if (it.finished) {
       it.cancelled = true;
+      it.spec.onCancel = nullptr;
       if (it.spec.onComplete) it.spec.onComplete();
       continue;
     }
@@ -161,6 +197,7 @@ void Transitions::step(double nowMs) {
     apply(it, ease(it.spec.easing, t));
     if (t >= 1.0) {
       it.cancelled = true;
+      it.spec.onCancel = nullptr;
       if (it.spec.onComplete) it.spec.onComplete();
     }
   }
@@ -168,43 +205,80 @@ void Transitions::step(double nowMs) {
                items_.end());
 }
 
-void Transitions::cancel(TransitionHandle h) {
+template <class Pred>
+void Transitions::cancelWhere(Pred pred) {
+  // Every match is marked before any onCancel runs, so those may start or cancel transitions freely.
+  std::vector<std::function<void()>> calls;
   for (auto& p : items_)
-    if (p->handle == h) p->cancelled = true;
+    if (!p->cancelled && pred(*p))
+      if (auto fn = p->drop()) calls.push_back(std::move(fn));
+  for (auto& fn : calls) fn();
+}
+
+void Transitions::cancel(TransitionHandle h) {
+  cancelWhere([h](const Item& i) { return i.handle == h; });
 }
 void Transitions::cancelTag(const std::string& tag) {
-  for (auto& p : items_)
-    if (p->spec.tag == tag) p->cancelled = true;
+  cancelWhere([&tag](const Item& i) { return i.spec.tag == tag; });
+}
+void Transitions::cancelTag(const std::string& tag, const DisplayObject* target) {
+  cancelWhere(
+      [&](const Item& i) { return i.hasTarget && i.spec.tag == tag && i.target.lock().get() == target; });
 }
 void Transitions::cancelObject(const DisplayObject* target) {
-  for (auto& p : items_)
-    if (p->hasTarget && p->target.lock().get() == target) p->cancelled = true;
+  cancelWhere([target](const Item& i) { return i.hasTarget && i.target.lock().get() == target; });
+}
+void Transitions::cancelOwner(OwnerId owner) {
+  if (owner != 0) cancelWhere([owner](const Item& i) { return i.spec.owner == owner; });
 }
 void Transitions::cancelAll() {
-  for (auto& p : items_) p->cancelled = true;
+  cancelWhere([](const Item&) { return true; });
+}
+
+template <class Pred, class Set>
+void Transitions::changePause(Pred pred, Set set, double nowMs) {
+  for (auto& p : items_)
+    if (!p->cancelled && pred(*p)) {
+      account(*p, nowMs);
+      set(*p);
+    }
 }
 
 void Transitions::pause(TransitionHandle h, double nowMs) {
-  for (auto& p : items_)
-    if (p->handle == h && !p->paused) {
-      p->paused = true;
-      p->pausedAt = nowMs;
-    }
+  changePause([h](const Item& i) { return i.handle == h; }, [](Item& i) { i.pausedSelf = true; }, nowMs);
 }
 void Transitions::resume(TransitionHandle h, double nowMs) {
-  for (auto& p : items_)
-    if (p->handle == h && p->paused) {
-      p->paused = false;
-      p->startMs += nowMs - p->pausedAt;
-    }
+  changePause([h](const Item& i) { return i.handle == h; }, [](Item& i) { i.pausedSelf = false; }, nowMs);
 }
 void Transitions::pauseTag(const std::string& tag, double nowMs) {
-  for (auto& p : items_)
-    if (p->spec.tag == tag) pause(p->handle, nowMs);
+  changePause([&tag](const Item& i) { return i.spec.tag == tag; }, [](Item& i) { i.pausedSelf = true; },
+              nowMs);
 }
 void Transitions::resumeTag(const std::string& tag, double nowMs) {
+  changePause([&tag](const Item& i) { return i.spec.tag == tag; }, [](Item& i) { i.pausedSelf = false; },
+              nowMs);
+}
+void Transitions::pauseTag(const std::string& tag, const DisplayObject* target, double nowMs) {
+  changePause([&](const Item& i) { return i.spec.tag == tag && i.target.lock().get() == target; },
+              [](Item& i) { i.pausedSelf = true; }, nowMs);
+}
+void Transitions::resumeTag(const std::string& tag, const DisplayObject* target, double nowMs) {
+  changePause([&](const Item& i) { return i.spec.tag == tag && i.target.lock().get() == target; },
+              [](Item& i) { i.pausedSelf = false; }, nowMs);
+}
+void Transitions::pauseOwner(OwnerId owner, double nowMs) {
+  if (owner == 0) return;
+  changePause([owner](const Item& i) { return i.spec.owner == owner; }, [](Item& i) { i.pausedOwner = true; },
+              nowMs);
+}
+void Transitions::resumeOwner(OwnerId owner, double nowMs) {
+  if (owner == 0) return;
+  changePause([owner](const Item& i) { return i.spec.owner == owner; },
+              [](Item& i) { i.pausedOwner = false; }, nowMs);
+}
+void Transitions::settle(double nowMs) {
   for (auto& p : items_)
-    if (p->spec.tag == tag) resume(p->handle, nowMs);
+    if (!p->cancelled) account(*p, nowMs);
 }
 
 size_t Transitions::activeCount() const {
@@ -214,6 +288,10 @@ size_t Transitions::activeCount() const {
 bool Transitions::isActive(TransitionHandle h) const {
   return std::any_of(items_.begin(), items_.end(),
                      [h](const auto& p) { return p->handle == h && !p->cancelled; });
+}
+bool Transitions::isPaused(TransitionHandle h) const {
+  return std::any_of(items_.begin(), items_.end(),
+                     [h](const auto& p) { return p->handle == h && !p->cancelled && p->paused(); });
 }
 
 }  // namespace eng

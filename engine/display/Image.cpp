@@ -79,6 +79,7 @@ void Sprite::play(double nowMs) {
   if (seq_.frames.empty()) return;
   playing_ = true;
   startMs_ = nowMs - (seq_.timeMs / static_cast<double>(seq_.frames.size())) * frameIndex_;
+  lastMs_ = nowMs;
   passes_ = 0;
   SpriteEvent e{SpritePhase::Began};
   auto copy = listeners_;
@@ -104,6 +105,12 @@ void Sprite::show(int index0) {
 
 void Sprite::update(double nowMs) {
   if (!playing_ || seq_.frames.empty() || isRemoved()) return;
+  const double since = nowMs - lastMs_;
+  lastMs_ = nowMs;
+  if (isPausedInTree()) {
+    startMs_ += since;
+    return;
+  }
   const double perFrame = seq_.timeMs / static_cast<double>(seq_.frames.size());
   const long n = static_cast<long>(seq_.frames.size());
   const long step = perFrame > 0 ? static_cast<long>(std::floor((nowMs - startMs_) / perFrame)) : n;

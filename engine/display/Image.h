@@ -91,7 +91,8 @@ class Sprite : public Image {
   int frame() const { return frameIndex_ + 1; }  // 1-based within the sequence
   void setFrame(int index1);
   const std::string& sequence() const { return seq_.name; }
-  // Advances to the frame due at `nowMs`; reports each wrap and the end as sprite events.
+  // Advances to the frame due at `nowMs`; reports each wrap and the end as sprite events. Under a paused
+  // group it holds its frame, and the time paused does not count.
   void update(double nowMs);
   using SpriteFn = std::function<void(const SpriteEvent&)>;
   ListenerId addSpriteListener(SpriteFn fn);
@@ -104,6 +105,7 @@ class Sprite : public Image {
   SpriteSequence seq_;
   bool playing_ = false;
   double startMs_ = 0;
+  double lastMs_ = 0;  // the last update's time
   int frameIndex_ = 0;
   long passes_ = 0;
   std::vector<std::pair<ListenerId, std::shared_ptr<SpriteFn>>> listeners_;

@@ -12,6 +12,47 @@ ListenerId nextListenerId() {
   return next++;
 }
 
+namespace {
+// Objects paused anywhere: while there are none, nothing walks up the tree to ask.
+int pausedObjects = 0;
+
+// Removal signals wait until the outermost removal has marked its whole subtree, so a signal never sees a
+// half-removed tree and may itself remove more.
+struct RemovalBatch {
+  int depth = 0;
+  // Each signal keeps its object alive until it has run: a group lets its children go as it is removed.
+  std::vector<std::pair<std::shared_ptr<DisplayObject>, std::function<void()>>> pending;
+};
+RemovalBatch& removalBatch() {
+  static RemovalBatch batch;
+  return batch;
+}
+}  // namespace
+
+DisplayObject::~DisplayObject() {
+  if (paused_) --pausedObjects;
+}
+
+ListenerId DisplayObject::onRemoved(std::function<void()> fn) {
+  if (removed_ || !fn) return 0;
+  const ListenerId id = nextListenerId();
+  onRemoved_.emplace_back(id, std::move(fn));
+  return id;
+}
+
+void DisplayObject::setPaused(bool paused) {
+  if (paused == paused_) return;
+  paused_ = paused;
+  pausedObjects += paused ? 1 : -1;
+}
+
+bool DisplayObject::isPausedInTree() const {
+  if (pausedObjects == 0) return false;
+  for (const DisplayObject* p = this; p; p = p->parent_)
+    if (p->paused_) return true;
+  return false;
+}
+
 Bounds DisplayObject::localBounds() const {
   const float w = width(), h = height();
   return {-anchorX * w, -anchorY * h, (1 - anchorX) * w, (1 - anchorY) * h};
@@ -22,12 +63,28 @@ void DisplayObject::removeSelf() {
   // Hold ourselves: the parent's reference may be the last one.
   auto keep = weak_from_this().lock();
   if (parent_) parent_->detach(this);
+  RemovalBatch& batch = removalBatch();
+  ++batch.depth;
   markRemoved();
+  if (--batch.depth > 0) return;
+  // Signals may remove further objects; theirs join the queue and run in this same loop.
+  ++batch.depth;
+  for (size_t i = 0; i < batch.pending.size(); ++i) {
+    auto [keepAlive, fn] = std::move(batch.pending[i]);
+    fn();
+  }
+  batch.pending.clear();
+  --batch.depth;
 }
 
 void DisplayObject::markRemoved() {
+  if (removed_) return;
   removed_ = true;
   removeAllListeners();
+  auto& pending = removalBatch().pending;
+  auto keepAlive = weak_from_this().lock();
+  for (auto& [id, fn] : onRemoved_) pending.emplace_back(keepAlive, std::move(fn));
+  onRemoved_.clear();
 }
 
 void DisplayObject::toFront() {
@@ -134,6 +191,7 @@ void DisplayObject::removeListener(ListenerId id) {
   drop(events_);
   drop(touch_);
   drop(tap_);
+  std::erase_if(onRemoved_, [id](const auto& p) { return p.first == id; });
 }
 
 void DisplayObject::removeAllListeners() {

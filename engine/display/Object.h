@@ -48,7 +48,7 @@ using ListenerId = uint64_t;
 class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
  public:
   explicit DisplayObject(Kind kind) : kind_(kind) {}
-  virtual ~DisplayObject() = default;
+  virtual ~DisplayObject();
   DisplayObject(const DisplayObject&) = delete;
   DisplayObject& operator=(const DisplayObject&) = delete;
 
@@ -94,9 +94,22 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
 
   Group* parent() const { return parent_; }
   bool isRemoved() const { return removed_; }
-  // Detaches the object and its subtree; idempotent. Listeners are dropped and everything bound to the
-  // object (transitions, focus, bodies) notices on its next use.
+  // Detaches the object and its subtree; idempotent. Listeners are dropped, the removal signal of every
+  // object of the subtree runs, and everything else bound to the object notices on its next use.
   void removeSelf();
+  // The removal signal: `fn` runs once when the object goes, by its own removeSelf or with a group that
+  // holds it, after the whole subtree has been marked removed. Owners hang their clean-up here instead of
+  // polling `isRemoved()`. Drop it with removeListener. An object already removed returns 0 and never
+  // calls `fn`: test isRemoved() first.
+  ListenerId onRemoved(std::function<void()> fn);
+
+  // Paused subtree: transitions aimed at the object or below it, kit tweens, sprites, bodies and timers
+  // bound to such objects hold still while it is paused. Use Engine::pause/resume, which also settle the
+  // engine's clocks at the moment of the call.
+  void setPaused(bool paused);
+  bool isPaused() const { return paused_; }
+  // Paused itself or under a paused group.
+  bool isPausedInTree() const;
   void toFront();
   void toBack();
 
@@ -149,6 +162,8 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   Kind kind_;
   Group* parent_ = nullptr;
   bool removed_ = false;
+  bool paused_ = false;
+  std::vector<std::pair<ListenerId, std::function<void()>>> onRemoved_;
   std::vector<std::shared_ptr<Entry<EventFn>>> events_;
   std::vector<std::shared_ptr<Entry<TouchFn>>> touch_;
   std::vector<std::shared_ptr<Entry<TapFn>>> tap_;

@@ -166,9 +166,12 @@ void Physics::step(double nowMs) {
                         [&](const BodyPtr& b) { return b->spaceKey_ == s->key; });
   });
 
-  // Values written since the last step (by a transition or the game) move the body there.
+  // Values written since the last step (by a transition or the game) move the body there. A body under a
+  // paused group sits out of the world, keeping its velocities for the resume.
   for (const auto& b : bodies_) {
     auto obj = b->object_.lock();
+    const bool paused = obj->isPausedInTree();
+    if (b->body_->IsEnabled() == paused) b->body_->SetEnabled(!paused);
     if (obj->x != b->lastX_ || obj->y != b->lastY_ || obj->rotation != b->lastRotation_)
       b->body_->SetTransform(toMetres(obj->x, obj->y), obj->rotation * kRadPerDeg);
   }

@@ -52,7 +52,8 @@ using BodyPtr = std::shared_ptr<Body>;
 // Where a transition also writes x, y or rotation (a balloon turned by a transition while its body spins),
 // the transition wins: a value that differs from the one the step last wrote moves the body there before
 // the step, and the step adds one frame of the body's own motion on top. When the transition ends the
-// body's velocities carry on from where it left the object.
+// body's velocities carry on from where it left the object. A body whose object lies under a paused group
+// (Engine::pause) holds still and meets nothing until the group resumes, then carries on as it was.
 class Physics {
  public:
   // Hooks the step into the engine's frame. The engine must outlive this object.

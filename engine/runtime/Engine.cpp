@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "engine/runtime/Scope.h"
+
 namespace eng {
 
 Engine::Engine(EngineConfig config, std::unique_ptr<Clock> clock, std::shared_ptr<TextMeasurer> measurer)
@@ -20,13 +22,16 @@ Engine::Engine(EngineConfig config, std::unique_ptr<Clock> clock, std::shared_pt
   display_ = std::make_unique<Display>(*stage_, screen_, *files_, std::move(measurer));
   input_ = std::make_unique<Input>(*stage_);
   scenes_ = std::make_unique<SceneManager>(*display_, screen_, *clock_);
+  scenes_->setVisits([this] { return std::make_shared<Scope>(*this); }, [](Scope& s) { s.end(); });
   renderer_ = std::make_unique<NullRenderer>();
 }
 
 Engine::~Engine() {
-  // Scenes first: their destroy may still reach the tree.
+  // Scenes first: their destroy may still reach the tree (and end their visits' scopes).
   scenes_.reset();
   if (stage_) stage_->removeSelf();
+  // Scopes that end later find the engine gone and touch nothing of it.
+  self_.reset();
 }
 
 void Engine::setContentSize(float w, float h) {
@@ -48,20 +53,17 @@ void Engine::dropHook(std::vector<Hook<Fn>>& v, ListenerId id) {
 
 TimerHandle Engine::afterWhile(const ObjectPtr& owner, double ms, std::function<void(int)> fn,
                                int iterations) {
-  std::weak_ptr<DisplayObject> weak = owner;
-  auto handle = std::make_shared<TimerHandle>(0);
-  Timers* timers = &timers_;
-  *handle = timers_.after(
-      ms,
-      [weak, handle, timers, fn = std::move(fn)](int n) {
-        if (!isAlive(weak)) {
-          timers->cancel(*handle);
-          return;
-        }
-        fn(n);
-      },
-      iterations, nowMs());
-  return *handle;
+  TimerBinding b;
+  b.object = owner;
+  return timers_.after(ms, std::move(fn), iterations, nowMs(), b);
+}
+
+void Engine::setPaused(const ObjectPtr& root, bool paused) {
+  if (!root || root->isPaused() == paused) return;
+  // Up to now the subtree's work ran or held as it was; from now it holds or runs.
+  transitions_.settle(nowMs());
+  timers_.settle(nowMs());
+  root->setPaused(paused);
 }
 
 ListenerId Engine::addFrameListener(FrameFn fn) {

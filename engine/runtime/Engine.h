@@ -1,6 +1,11 @@
 // The engine: one thread, one clock, the display tree, input, transitions, timers and scenes, run a
 // frame at a time. Each frame: due timers, transitions, scene effects, sprites, service steps (physics),
 // per-frame listeners, service completions (audio, network), then the render.
+//
+// Lifetimes: work that must stop with its owner goes through an eng::Scope (engine/runtime/Scope.h); each
+// scene visit has one. Pausing: `pause(group)` holds still everything timed that belongs to the group's
+// subtree (transitions aimed at it, waits and timers bound to it, sprites, physics bodies, the kit's
+// tweens) until `resume(group)`; what lies outside the subtree, a dialog laid over it, runs on.
 #pragma once
 #include <functional>
 #include <memory>
@@ -68,8 +73,29 @@ class Engine {
   TimerHandle after(double ms, std::function<void(int)> fn, int iterations = 1) {
     return timers_.after(ms, std::move(fn), iterations, nowMs());
   }
-  // A timer bound to an object: once the object has been removed it stops instead of firing.
+  // A timer bound to an object: once the object has been removed it stops instead of firing, and it holds
+  // still while the object's subtree is paused.
   TimerHandle afterWhile(const ObjectPtr& owner, double ms, std::function<void(int)> fn, int iterations = 1);
+  // A wait bound to an object and named: it ends silently with the object (a group's waits go with the
+  // group), holds still while the object's subtree is paused, and can be cancelled, paused and resumed by
+  // its name on that object.
+  TransitionHandle waitOn(const ObjectPtr& owner, double ms, std::function<void()> fn,
+                          std::string name = {}) {
+    return transitions_.waitOn(owner, ms, std::move(fn), nowMs(), std::move(name));
+  }
+  void cancelWait(const DisplayObject* owner, const std::string& name) {
+    transitions_.cancelTag(name, owner);
+  }
+  void pauseWait(const DisplayObject* owner, const std::string& name) {
+    transitions_.pauseTag(name, owner, nowMs());
+  }
+  void resumeWait(const DisplayObject* owner, const std::string& name) {
+    transitions_.resumeTag(name, owner, nowMs());
+  }
+
+  // Pauses or resumes the subtree under `root`, from this moment.
+  void pause(const ObjectPtr& root) { setPaused(root, true); }
+  void resume(const ObjectPtr& root) { setPaused(root, false); }
 
   using FrameFn = std::function<void(const FrameEvent&)>;
   using KeyFn = std::function<bool(const KeyEvent&)>;
@@ -109,7 +135,12 @@ class Engine {
   void requestExit() { exitRequested_ = true; }
   bool exitRequested() const { return exitRequested_; }
 
+  // What a Scope holds to find out that the engine has gone.
+  std::weak_ptr<Engine*> selfHandle() const { return self_; }
+
  private:
+  void setPaused(const ObjectPtr& root, bool paused);
+
   template <class Fn>
   struct Hook {
     ListenerId id;
@@ -137,6 +168,7 @@ class Engine {
   std::vector<Hook<std::function<void(double)>>> starts_, steps_, pumps_;
   uint64_t frames_ = 0;
   bool exitRequested_ = false;
+  std::shared_ptr<Engine*> self_ = std::make_shared<Engine*>(this);
 };
 
 }  // namespace eng

@@ -10,6 +10,8 @@
 
 namespace eng {
 
+class Scope;
+
 class Scene {
  public:
   virtual ~Scene() = default;
@@ -21,11 +23,17 @@ class Scene {
   // The scene's view, made by the scene manager before create.
   const std::shared_ptr<Group>& view() const { return view_; }
   const std::string& sceneName() const { return name_; }
+  // The lifetime of this visit (engine/runtime/Scope.h): from the change into the scene (before create on a
+  // first visit) until just before its exit, when the scene manager ends it. Work made through it, and
+  // callbacks guarded by it, stop there; after the end it accepts nothing until the next visit begins.
+  Scope& visit() const { return *visit_; }
 
  private:
   friend class SceneManager;
   std::shared_ptr<Group> view_;
   std::string name_;
+  std::shared_ptr<Scope> visit_;
+  bool visitEnded_ = false;
 };
 
 enum class SceneEffect { None, CrossFade, Fade, SlideLeft, SlideRight, SlideUp, SlideDown, ZoomOutInFade };

@@ -34,7 +34,28 @@ SceneManager::Live* SceneManager::ensure(const std::string& name) {
   l.scene = f->second();
   if (!l.scene) return nullptr;
   l.scene->name_ = name;
+  if (makeVisit_) l.scene->visit_ = makeVisit_();
   return &live_.emplace(name, std::move(l)).first->second;
+}
+
+void SceneManager::beginVisit(Scene& s) {
+  // A scene's first visit already has its scope; a later one gets a fresh one.
+  if (!s.visit_ || s.visitEnded_) {
+    if (s.visit_ && endVisit_) endVisit_(*s.visit_);
+    if (makeVisit_) s.visit_ = makeVisit_();
+    s.visitEnded_ = false;
+  }
+}
+
+void SceneManager::endVisit(Scene& s) {
+  if (s.visitEnded_) return;
+  s.visitEnded_ = true;
+  if (s.visit_ && endVisit_) endVisit_(*s.visit_);
+}
+
+void SceneManager::leave(Scene& s) {
+  endVisit(s);
+  s.exit();
 }
 
 namespace {
@@ -62,13 +83,14 @@ bool SceneManager::gotoScene(const std::string& name, SceneOptions options) {
   std::shared_ptr<Group> oldView;
   if (Scene* s = scene(old)) {
     oldView = s->view();
-    s->exit();
+    leave(*s);
   }
   // The leaving scene's exit may itself have changed scene.
   if (changing_ || current_ != old) return true;
 
   Live* l = ensure(name);
   if (!l) return false;
+  beginVisit(*l->scene);
   changing_ = true;
   entering_ = name;
   enteringParams_ = options.params;
@@ -215,6 +237,7 @@ bool SceneManager::showOverlay(const std::string& name, SceneOptions options) {
   if (!overlay_.empty()) hideOverlay(true);
   Live* l = ensure(name);
   if (!l) return false;
+  beginVisit(*l->scene);
   overlay_ = name;
   if (options.modal) {
     modalBlocker_ = display_.makeRect(&layer(), screen_.actualWidth() / 2, screen_.actualHeight() / 2,
@@ -256,7 +279,7 @@ void SceneManager::hideOverlay(bool discard, SceneEffect effect, double timeMs) 
     modalBlocker_.reset();
   }
   if (Scene* s = scene(name)) {
-    s->exit();
+    leave(*s);
     if (discard)
       destroyScene(name);
     else
@@ -269,6 +292,7 @@ void SceneManager::destroyScene(const std::string& name) {
   if (it == live_.end()) return;
   Live l = std::move(it->second);
   live_.erase(it);
+  endVisit(*l.scene);
   if (l.created) {
     l.scene->destroy();
     if (l.scene->view()) l.scene->view()->removeSelf();
@@ -289,7 +313,7 @@ void SceneManager::removeScene(const std::string& name) {
 
 void SceneManager::removeAll() {
   if (!overlay_.empty()) hideOverlay(true);
-  if (Scene* s = scene(current_)) s->exit();
+  if (Scene* s = scene(current_)) leave(*s);
   std::vector<std::string> names;
   for (const auto& [n, l] : live_) names.push_back(n);
   current_.clear();

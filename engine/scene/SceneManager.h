@@ -1,7 +1,7 @@
 // The scene manager: scenes by dotted name, changes with effects, one overlay at a time, and purging.
-// A change runs the leaving scene's exit, then the entering scene's create (first visit only), then the
-// effect, then the entering scene's enter. Effects run on the manager's own transitions, which the
-// game's cancel-all never touches.
+// A change ends the leaving scene's visit and runs its exit, then begins the entering scene's visit and
+// runs its create (first visit only), then the effect, then the entering scene's enter. Effects run on
+// the manager's own transitions, which the game's cancel-all never touches.
 #pragma once
 #include <map>
 #include <memory>
@@ -20,6 +20,12 @@ class SceneManager {
  public:
   SceneManager(Display& display, const Screen& screen, const Clock& clock);
   ~SceneManager();
+
+  // How a visit's lifetime is made and ended (the engine supplies both).
+  void setVisits(std::function<std::shared_ptr<Scope>()> make, std::function<void(Scope&)> end) {
+    makeVisit_ = std::move(make);
+    endVisit_ = std::move(end);
+  }
 
   void registerScene(const std::string& name, SceneFactory factory);
   bool isRegistered(const std::string& name) const { return factories_.count(name) > 0; }
@@ -52,6 +58,10 @@ class SceneManager {
     bool created = false;
   };
   Live* ensure(const std::string& name);
+  void beginVisit(Scene& s);
+  void endVisit(Scene& s);
+  // Ends the visit, then runs the exit.
+  void leave(Scene& s);
   void destroyScene(const std::string& name);
   void finishChange();
   void runEffect(const std::shared_ptr<Group>& out, const std::shared_ptr<Group>& in, SceneEffect effect,
@@ -73,6 +83,8 @@ class SceneManager {
     SceneOptions options;
   };
   std::optional<Deferred> deferred_;
+  std::function<std::shared_ptr<Scope>()> makeVisit_;
+  std::function<void(Scope&)> endVisit_;
 };
 
 }  // namespace eng
