@@ -349,13 +349,9 @@ void write(eng::DisplayObject& o, Prop p, double value) {
   }
 }
 
-// Removed itself, or under a group that was.
+// Removed itself, or under a group that was (a group's removal marks its whole subtree).
 bool gone(const eng::ObjectPtr& obj) {
-  if (!obj) return true;
-  for (const eng::DisplayObject* p = obj.get(); p != nullptr; p = p->parent()) {
-    if (p->isRemoved()) return true;
-  }
-  return false;
+  return !obj || obj->isRemoved();
 }
 
 void clearCallbacks(Tween& tw) {
@@ -368,19 +364,14 @@ void clearCallbacks(Tween& tw) {
 }  // namespace
 
 Tweens::Tweens(eng::Engine& engine) : engine_(engine), state_(std::make_shared<State>()) {
-  frameListener_ =
-      engine_.addFrameListener([this, weak = std::weak_ptr<State>(state_)](const eng::FrameEvent& e) {
-        if (!weak.expired()) step(e.timeMs);
-      });
+  frameListener_ = engine_.addFrameListener([this](const eng::FrameEvent& e) { step(e.timeMs); });
 }
 
 Tweens::~Tweens() {
   engine_.removeFrameListener(frameListener_);
-  for (const TweenPtr& tw : state_->list) {
-    tw->listed_ = false;
-    clearCallbacks(*tw);
-  }
+  auto list = std::move(state_->list);
   state_->list.clear();
+  for (const TweenPtr& tw : list) unlist(*tw);
 }
 
 std::optional<double> Tweens::ease(const std::string& name, double t, double b, double c, double d) {
@@ -422,6 +413,44 @@ TweenPtr Tweens::to(const eng::ObjectPtr& obj, const TweenParams& params) {
   tw->obj = obj;
   tw->listed_ = true;
   state_->list.push_back(tw);
+  bindToObject(tw, obj);
+  return tw;
+}
+
+void Tweens::bindToObject(const TweenPtr& tween, const eng::ObjectPtr& obj) {
+  // A tween made on an object already gone finds out on its next frame, as the engine has always said.
+  if (obj->isRemoved()) return;
+  std::weak_ptr<Tween> weak = tween;
+  std::weak_ptr<State> state = state_;
+  tween->removal_ = obj->onRemoved([this, weak, state] {
+    auto tw = weak.lock();
+    if (!tw || state.expired() || !tw->listed_) return;
+    tw->removal_ = 0;
+    // A tween paused by its caller waits for its resume, and says then that its object has gone.
+    if (tw->isActive) unlist(*tw);
+  });
+}
+
+TweenPtr Tweens::to(eng::Scope& scope, const eng::ObjectPtr& obj, const TweenParams& params) {
+  TweenPtr tw = to(obj, params);
+  if (!tw->listed_) return tw;
+  if (scope.ended()) {
+    unlist(*tw);
+    return tw;
+  }
+  std::weak_ptr<Tween> weak = tw;
+  std::weak_ptr<State> state = state_;
+  tw->scope_ = &scope;
+  tw->scopeEnd_ = scope.atEnd([this, weak, state] {
+    auto t = weak.lock();
+    if (!t || state.expired()) return;
+    t->scope_ = nullptr;
+    unlist(*t);
+  });
+  tw->scopePause_ = scope.onPause([weak](bool paused) {
+    if (auto t = weak.lock()) t->scopePaused_ = paused;
+  });
+  tw->scopePaused_ = scope.isPaused();
   return tw;
 }
 
@@ -453,6 +482,14 @@ void Tweens::unlist(Tween& tween) {
   }
   tween.listed_ = false;
   clearCallbacks(tween);
+  if (tween.removal_ != 0) {
+    if (auto o = tween.obj.lock()) o->removeListener(tween.removal_);
+    tween.removal_ = 0;
+  }
+  if (eng::Scope* s = std::exchange(tween.scope_, nullptr)) {
+    s->dropAtEnd(tween.scopeEnd_);
+    s->dropOnPause(tween.scopePause_);
+  }
 }
 
 void Tweens::cancel(const TweenPtr& tween) {
@@ -504,9 +541,11 @@ void Tweens::step(double nowMs) {
 }
 
 void Tweens::stepOne(Tween& tw, double nowMs) {
-  if (tw.isActive) {
+  const eng::ObjectPtr obj = tw.obj.lock();
+  // Held by a paused subtree or scope: like a paused tween, it counts no time.
+  const bool held = tw.scopePaused_ || (obj && obj->isPausedInTree());
+  if (tw.isActive && !held) {
     const double elapsed = nowMs - tw.prevTime;
-    const eng::ObjectPtr obj = tw.obj.lock();
     // Tested before onStart as well, so onStart never receives a removed object.
     if (gone(obj)) {
       eng::Console::print(kMissingWarning);

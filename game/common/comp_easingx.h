@@ -1,5 +1,12 @@
 // The kit's own tweens: numeric properties of a display object eased from their values to targets over
 // real elapsed frame time, apart from the engine's transitions (a scene exit does not cancel them).
+//
+// A tween belongs to its object: removing the object (or a group holding it) ends its running tweens at
+// once and silently, so an owner keeps no list of tweens to stop. Only a tween paused by `pause` outlives
+// its object's removal: it stays listed, and once resumed it says "Transition Warning: Object Missing"
+// on its next frame and ends. A tween holds still while its object lies under a paused group
+// (eng::Engine::pause). Made with a scope (`to(scope, obj, params)`), a tween also ends with the scope
+// and pauses with it.
 #pragma once
 #include <cstddef>
 #include <functional>
@@ -10,6 +17,7 @@
 
 #include "engine/display/Object.h"
 #include "engine/runtime/Engine.h"
+#include "engine/runtime/Scope.h"
 
 namespace game {
 
@@ -62,6 +70,10 @@ struct Tween {
  private:
   friend class Tweens;
   bool listed_ = false;
+  bool scopePaused_ = false;
+  eng::ListenerId removal_ = 0;  // the object's removal signal
+  eng::Scope* scope_ = nullptr;
+  uint64_t scopeEnd_ = 0, scopePause_ = 0;
 };
 
 using TweenPtr = std::shared_ptr<Tween>;
@@ -78,6 +90,8 @@ class Tweens {
   Tweens& operator=(const Tweens&) = delete;
 
   TweenPtr to(const eng::ObjectPtr& obj, const TweenParams& params);
+  // Also ended when `scope` ends, and paused while it is paused.
+  TweenPtr to(eng::Scope& scope, const eng::ObjectPtr& obj, const TweenParams& params);
   // Puts the object at the given values at once and animates it back; `params` receives the values the
   // object had (or the negated offsets with `delta`).
   TweenPtr from(const eng::ObjectPtr& obj, TweenParams& params);
@@ -103,6 +117,7 @@ class Tweens {
   };
   void stepOne(Tween& tween, double nowMs);
   void unlist(Tween& tween);
+  void bindToObject(const TweenPtr& tween, const eng::ObjectPtr& obj);
 
   eng::Engine& engine_;
   std::shared_ptr<State> state_;

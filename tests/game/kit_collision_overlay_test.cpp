@@ -172,6 +172,35 @@ TEST(Overlay, AWaitEndsOnEveryKindOfCancelWithoutItsCallbackAndItsBlockerGoesWit
   }
 }
 
+TEST(Overlay, AWaitWithAnOwnerGoesWithItAndHoldsWhileItIsPaused) {
+  KitFixture k;
+  Target t(k);
+  auto game = k.e().display().makeGroup(k.view().get());
+  int called = 0;
+  auto w = Overlay::overlayAndWait(
+      k.g(), 1000, [&] { ++called; }, false, game);
+  k.f.advance(500);
+  k.e().pause(game);
+  k.f.advance(2000);
+  EXPECT_FALSE(w->hasEnded());
+  k.e().resume(game);
+  k.f.advance(480);
+  EXPECT_EQ(called, 0);
+  k.f.advance(40);
+  EXPECT_EQ(called, 1);
+
+  auto second = Overlay::overlayAndWait(
+      k.g(), 1000, [&] { ++called; }, false, game);
+  k.f.advance(100);
+  game->removeSelf();
+  k.f.tap(100, 100);
+  EXPECT_EQ(t.taps, 1) << "the blocker went with its owner";
+  EXPECT_TRUE(second->group->isRemoved());
+  k.f.advance(2000);
+  EXPECT_EQ(called, 1);
+  EXPECT_TRUE(k.g().overlays->global_overlays.empty());
+}
+
 TEST(Overlay, CleanEndsEveryWaitAndAnotherCleanDoesNothing) {
   KitFixture k;
   int called = 0;

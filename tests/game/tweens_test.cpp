@@ -410,7 +410,8 @@ void PrintTo(const RemovalCase& c, std::ostream* os) {
 
 class RemovedObject : public ::testing::TestWithParam<RemovalCase> {};
 
-TEST_P(RemovedObject, WarnsOnceAndNeverCompletes) {
+// A tween belongs to its object: the removal ends it at once, silently, with nothing left listed.
+TEST_P(RemovedObject, EndsSilentlyAtTheRemovalAndNeverCompletes) {
   const RemovalCase& c = GetParam();
   Fixture f;
   auto parent = f.engine.display().makeGroup();
@@ -425,10 +426,10 @@ TEST_P(RemovedObject, WarnsOnceAndNeverCompletes) {
   } else {
     child->removeSelf();
   }
+  EXPECT_EQ(f.tweens.activeCount(), 0u);
   f.frames({200, 300, 600, 900});
   EXPECT_TRUE(f.events.empty());
-  EXPECT_EQ(f.warnings(), 1);
-  EXPECT_EQ(f.tweens.activeCount(), 0u);
+  EXPECT_EQ(f.warnings(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RemovedObject,
@@ -445,7 +446,19 @@ TEST(Tweens, OnStartNeverReceivesARemovedObject) {
   f.obj->removeSelf();
   f.frames({16});
   EXPECT_TRUE(f.events.empty());
+  EXPECT_EQ(f.warnings(), 0);
+}
+
+TEST(Tweens, ATweenMadeOnAnObjectAlreadyRemovedSaysSoOnItsFirstFrame) {
+  Fixture f;
+  f.obj->removeSelf();
+  TweenParams p = xTo(110);
+  p.onComplete = f.note("done");
+  f.tweens.to(f.obj, p);
+  f.frames({16, 600});
+  EXPECT_TRUE(f.events.empty());
   EXPECT_EQ(f.warnings(), 1);
+  EXPECT_EQ(f.tweens.activeCount(), 0u);
 }
 
 TEST(Tweens, ObjectRemovedByOnStartEndsTheTween) {
@@ -456,7 +469,7 @@ TEST(Tweens, ObjectRemovedByOnStartEndsTheTween) {
   f.tweens.to(f.obj, p);
   f.frames({16, 600});
   EXPECT_TRUE(f.events.empty());
-  EXPECT_EQ(f.warnings(), 1);
+  EXPECT_EQ(f.warnings(), 0);
 }
 
 TEST(Tweens, PausedTweenOfARemovedObjectWaitsForResume) {

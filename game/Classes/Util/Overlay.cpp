@@ -1,8 +1,6 @@
 // Blocking and hidden waits, kept in the game's registry until their time is up or they are cleaned.
 #include "game/Classes/Util/Overlay.h"
 
-#include <vector>
-
 #include "game/Game.h"
 
 namespace game {
@@ -11,24 +9,9 @@ struct OverlayAccess {
   static void setClean(Wait& w, std::function<void()> fn) { w.clean_ = std::move(fn); }
 };
 
-OverlayState::OverlayState(eng::Engine& e) : engine_(e) {
-  // A scene exit cancels every platform transition, the waits' timers among them: such a wait must still
-  // go, blocker and all, within the frame.
-  watch_ = engine_.addFrameListener([this](const eng::FrameEvent&) {
-    std::vector<std::shared_ptr<Wait>> stale;
-    for (const auto& [id, w] : global_overlays)
-      if (!engine_.transitions().isActive(w->timer)) stale.push_back(w);
-    for (const auto& w : stale) w->clean();
-  });
-}
-
-OverlayState::~OverlayState() {
-  engine_.removeFrameListener(watch_);
-}
-
 namespace {
 OverlayState& stateOf(Game& g) {
-  if (!g.overlays) g.overlays = std::make_shared<OverlayState>(g.engine);
+  if (!g.overlays) g.overlays = std::make_shared<OverlayState>();
   return *g.overlays;
 }
 }  // namespace
@@ -47,19 +30,15 @@ std::shared_ptr<TouchBlocker> getOverlay(Game& g) {
   std::weak_ptr<TouchBlocker::State> st = b->state;
   auto swallow = [st]() {
     auto s = st.lock();
-    if (!s || !s->swallowing) return false;
-    if (s->stillNeeded && !s->stillNeeded()) {
-      s->swallowing = false;
-      return false;
-    }
-    return true;
+    return s && s->swallowing;
   };
   b->rect->addTouchListener([swallow](const eng::TouchEvent&) { return swallow(); });
   b->rect->addTapListener([swallow](const eng::TapEvent&) { return swallow(); });
   return b;
 }
 
-std::shared_ptr<Wait> overlayAndWait(Game& g, double timeMs, std::function<void()> callback, bool hidden) {
+std::shared_ptr<Wait> overlayAndWait(Game& g, double timeMs, std::function<void()> callback, bool hidden,
+                                     const eng::ObjectPtr& owner) {
   auto& e = g.engine;
   auto& st = stateOf(g);
   auto w = std::make_shared<Wait>();
@@ -75,9 +54,16 @@ std::shared_ptr<Wait> overlayAndWait(Game& g, double timeMs, std::function<void(
   std::weak_ptr<OverlayState> weakState = g.overlays;
   std::weak_ptr<Wait> weakWait = w;
   eng::Engine* engine = &e;
-  OverlayAccess::setClean(*w, [weakState, weakWait, engine, tag] {
+  // An owner's removal ends the wait at once, so its blocker never outlives the owner by a frame.
+  const eng::WeakObject weakOwner = owner;
+  const eng::ListenerId ownerGone = owner ? owner->onRemoved([weakWait] {
+    if (auto self = weakWait.lock()) self->clean();
+  })
+                                          : 0;
+  OverlayAccess::setClean(*w, [weakState, weakWait, engine, tag, weakOwner, ownerGone] {
     auto self = weakWait.lock();
     if (!self) return;
+    if (auto o = weakOwner.lock()) o->removeListener(ownerGone);
     engine->transitions().cancelTag(tag);
     if (self->gr) self->gr->clean();
     if (auto s = weakState.lock()) s->global_overlays.erase(self->id);
@@ -93,19 +79,15 @@ std::shared_ptr<Wait> overlayAndWait(Game& g, double timeMs, std::function<void(
     if (cb) cb();
     self->clean();
   };
-  w->timer = e.to(w->group, std::move(spec));
-  if (w->gr) {
-    // A touch that comes after the timer was cancelled, before the frame's watch has run, passes.
-    w->gr->state->stillNeeded = [weakWait, engine] {
-      auto self = weakWait.lock();
-      if (!self || self->hasEnded()) return false;
-      if (engine->transitions().isActive(self->timer)) return true;
-      self->clean();
-      return false;
-    };
-  }
+  // Cancelled from outside (a scene's exit cancels every transition): the wait goes at once.
+  spec.onCancel = [weakWait] {
+    if (auto self = weakWait.lock()) self->clean();
+  };
+  // With an owner the timer rides on it, so it goes and pauses with the owner.
+  w->timer = e.to(owner ? owner : w->group, std::move(spec));
   if (hidden) w->group->isVisible = false;
   add(g, w);
+  if (owner && owner->isRemoved()) w->clean();
   return w;
 }
 

@@ -1,5 +1,11 @@
 // Timed waits above every scene: after a time a function runs, and meanwhile a full-screen blocker can
 // swallow every touch, so a game can play an animation without the child interfering.
+//
+// A wait ends however its timer ends: its time up (the callback runs, then the wait goes), `clean`, or its
+// timer cancelled from outside (by tag, all at once when a scene exits): then it goes at once, blocker
+// and all, without the callback. Given an owner (a game's group), a wait also ends with the owner's
+// removal and holds still while the owner's subtree is paused (eng::Engine::pause). For plain timed steps
+// of a game that block nothing, use a named wait on the game's group instead: eng::Engine::waitOn.
 #pragma once
 #include <functional>
 #include <map>
@@ -19,8 +25,6 @@ class TouchBlocker {
  public:
   struct State {
     bool swallowing = true;
-    // Asked before each touch: false means the owner has gone, and the touch goes through.
-    std::function<bool()> stillNeeded;
   };
   std::shared_ptr<eng::Rect> rect;
   std::shared_ptr<State> state = std::make_shared<State>();
@@ -48,25 +52,15 @@ struct Wait {
   std::function<void()> clean_;
 };
 
-// `global_overlays` and `_GOvID` of the game, with the watch that ends a wait whose timer was cancelled
-// from outside (by tag, by object, or all at once when a scene exits).
+// `global_overlays` and `_GOvID` of the game.
 struct OverlayState {
-  explicit OverlayState(eng::Engine& e);
-  ~OverlayState();
-  OverlayState(const OverlayState&) = delete;
-  OverlayState& operator=(const OverlayState&) = delete;
-
   std::map<std::string, std::shared_ptr<Wait>> global_overlays;
   int _GOvID = 0;
-
- private:
-  eng::Engine& engine_;
-  eng::ListenerId watch_ = 0;
 };
 
 namespace Overlay {
 std::shared_ptr<Wait> overlayAndWait(Game& g, double timeMs, std::function<void()> callback = nullptr,
-                                     bool hidden = false);
+                                     bool hidden = false, const eng::ObjectPtr& owner = nullptr);
 std::shared_ptr<TouchBlocker> getOverlay(Game& g);
 void add(Game& g, const std::shared_ptr<Wait>& wait);
 void remove(Game& g, const std::shared_ptr<Wait>& wait);
