@@ -48,7 +48,7 @@ struct SolvedPuzzle : bench::BenchGame {
       std::shared_ptr<game::PuzzleLayer> piece;
       float cx = 0, cy = 0;
       for (const auto& p : board->pieces()) {
-        if (!p->touchListener) continue;
+        if (!p->isDraggable()) continue;
         p->localToContent(p->pictureWidth / 2, p->pictureHeight / 2, cx, cy);
         for (const auto& hit : engine->stage().hitTest(cx, cy))
           if (hit->hasTouchListeners()) {

@@ -201,6 +201,46 @@ std::shared_ptr<PuzzleLayer> makePuzzleLayer(Game& g, const LayoutLayer& entry,
   return layer;
 }
 
+void PuzzleLayer::moveShadow(Game& g, float to) {
+  if (!shadow.image) return;
+  if (shadow.transition) g.tweens->cancel(shadow.transition);
+  TweenParams p;
+  p.x = to;
+  p.y = to;
+  p.time = kShadowMs;
+  p.transition = "outElastic";
+  shadow.transition = g.tweens->to(shadow.image, p);
+}
+
+void PuzzleLayer::dropShadow(Game& g) {
+  if (!shadow.image) return;
+  if (shadow.transition) g.tweens->cancel(shadow.transition);
+  shadow.image->removeSelf();
+  shadow = {};
+}
+
+void PuzzleLayer::makeDraggable(Game& g, PieceDragHooks hooks) {
+  drag = std::make_unique<Drag>(g.engine);
+  drag->options.clamp = std::move(hooks.clamp);
+  drag->canBegin = std::move(hooks.canBegin);
+  // The piece owns its drag, so the hooks reach it through `this`; the drag goes with the piece.
+  drag->onBegin = [this, &g, grab = std::move(hooks.onGrab)](const DragEvent&) {
+    markX = drag->startX();
+    markY = drag->startY();
+    hasBegan = 1;
+    moveShadow(g, kShadowLifted);
+    if (grab) grab();
+  };
+  drag->onMove = std::move(hooks.onMove);
+  drag->onEnd = [this, &g, dropped = std::move(hooks.onDrop)](const DragEvent& e) {
+    hasBegan = 0;
+    if (e.reason == DragEnd::Removed) return;
+    moveShadow(g, kShadowRest);
+    if (dropped) dropped(e);
+  };
+  drag->attach(self());
+}
+
 // Construction.
 
 bool PuzzleBoard::build(const std::string& theme, const std::string& animal) {
@@ -305,90 +345,56 @@ void PuzzleBoard::scatterPieces() {
       };
     tween(piece, p);
     if (piece->shadow.image) piece->shadow.image->alpha = 1;
-    std::weak_ptr<PuzzleLayer> weakPiece = piece;
-    piece->touchListener = piece->addTouchListener([weak, weakPiece](const eng::TouchEvent& e) {
-      auto b = weak.lock();
-      auto pc = weakPiece.lock();
-      return b && pc && b->onPieceTouch(pc, e);
-    });
+    makePieceDraggable(piece);
   }
 }
 
 TweenPtr PuzzleBoard::tween(const eng::ObjectPtr& obj, const TweenParams& params) {
-  // A finger on a board whose screen is fading out starts nothing that would outlive the screen.
-  if (stopped_) return nullptr;
-  std::erase_if(tweens_, [](const TweenPtr& t) { return !t || !t->isListed(); });
-  tweens_.push_back(game_.tweens->to(obj, params));
-  return tweens_.back();
+  return game_.tweens->to(obj, params);
 }
 
-void PuzzleBoard::stop() {
-  stopped_ = true;
-  for (const auto& t : tweens_)
-    if (t) game_.tweens->cancel(t);
-  tweens_.clear();
-}
-
-void PuzzleBoard::liftShadow(const std::shared_ptr<PuzzleLayer>& piece, float to) {
-  auto& shadow = piece->shadow;
-  if (!shadow.image) return;
-  if (shadow.transition) game_.tweens->cancel(shadow.transition);
-  TweenParams p;
-  p.x = to;
-  p.y = to;
-  p.time = kLiftMs;
-  p.transition = "outElastic";
-  shadow.transition = tween(shadow.image, p);
+void PuzzleBoard::makePieceDraggable(const std::shared_ptr<PuzzleLayer>& piece) {
+  // The board owns its pieces and goes with them, so the hooks hold plain pointers.
+  PuzzleLayer* pc = piece.get();
+  PieceDragHooks h;
+  h.canBegin = [this, pc](const eng::TouchEvent&) {
+    if (!ready_) return DragStart::PassThrough;
+    // One finger drags at a time: another one landing while a piece is held changes nothing.
+    if (auto held = held_.lock(); held && held->hasBegan) return DragStart::Swallow;
+    return DragStart::Drag;
+  };
+  h.onGrab = [this, pc] {
+    if (pc->transition) {
+      game_.tweens->cancel(pc->transition);
+      pc->transition.reset();
+    }
+    held_ = std::static_pointer_cast<PuzzleLayer>(pc->self());
+  };
+  // The whole screen stays in reach at any board scale: the corner may go half a piece past the top-left
+  // edges and up to the bottom-right ones.
+  h.clamp = [this, pc]() -> std::optional<eng::Bounds> {
+    const float sx = xScale, sy = yScale;
+    if (sx == 0 || sy == 0) return std::nullopt;
+    const auto& screen = game_.engine.screen();
+    const float W = screen.actualWidth(), H = screen.actualHeight();
+    return eng::Bounds{-x / sx - pc->pictureWidth / (2 * sx), -y / sy - pc->pictureHeight / (2 * sy),
+                       (W - x) / sx, (H - y) / sy};
+  };
+  h.onMove = [this, pc](const DragEvent& e) {
+    if (std::fabs(pc->x - pc->end_x) < kSnapDistance && std::fabs(pc->y - pc->end_y) < kSnapDistance) {
+      placePiece(std::static_pointer_cast<PuzzleLayer>(pc->self()), e.touch);
+      return false;
+    }
+    return true;
+  };
+  h.onDrop = [this, pc](const DragEvent&) {
+    releasePiece(std::static_pointer_cast<PuzzleLayer>(pc->self()));
+  };
+  piece->makeDraggable(game_, std::move(h));
 }
 
 bool PuzzleBoard::onPieceTouch(const std::shared_ptr<PuzzleLayer>& piece, const eng::TouchEvent& e) {
-  switch (e.phase) {
-    case eng::TouchPhase::Began: {
-      if (!ready_) return false;
-      // One finger drags at a time: another one landing while a piece is held changes nothing.
-      if (auto held = held_.lock(); held && held->hasBegan) return true;
-      if (piece->transition) {
-        game_.tweens->cancel(piece->transition);
-        piece->transition.reset();
-      }
-      piece->toFront();
-      piece->markX = piece->x;
-      piece->markY = piece->y;
-      piece->hasBegan = 1;
-      piece->touchId = e.id;
-      held_ = piece;
-      game_.engine.input().setFocus(piece);
-      liftShadow(piece, kShadowLifted);
-      return true;
-    }
-    case eng::TouchPhase::Moved: {
-      if (!piece->hasBegan || e.id != piece->touchId) return true;
-      const float sx = xScale, sy = yScale;
-      if (sx == 0 || sy == 0) return true;
-      const auto& screen = game_.engine.screen();
-      const float W = screen.actualWidth(), H = screen.actualHeight();
-      // The whole screen stays in reach at any board scale: the corner may go half a piece past the
-      // top-left edges and up to the bottom-right ones.
-      const float minX = -x / sx - piece->pictureWidth / (2 * sx), maxX = (W - x) / sx;
-      const float minY = -y / sy - piece->pictureHeight / (2 * sy), maxY = (H - y) / sy;
-      const float nx = std::min(std::max(piece->markX + (e.x - e.xStart) / sx, minX), maxX);
-      const float ny = std::min(std::max(piece->markY + (e.y - e.yStart) / sy, minY), maxY);
-      piece->x = nx;
-      piece->y = ny;
-      if (std::fabs(nx - piece->end_x) < kSnapDistance && std::fabs(ny - piece->end_y) < kSnapDistance) {
-        placePiece(piece, e);
-        return false;
-      }
-      return true;
-    }
-    case eng::TouchPhase::Ended:
-    case eng::TouchPhase::Cancelled:
-      // A touch the system takes away ends the drag as a release does, so no piece stays lifted.
-      if (!piece->hasBegan || e.id != piece->touchId) return true;
-      releasePiece(piece);
-      return true;
-  }
-  return true;
+  return piece && piece->deliverTouch(e);
 }
 
 void PuzzleBoard::placePiece(const std::shared_ptr<PuzzleLayer>& piece, const eng::TouchEvent& e) {
@@ -397,25 +403,18 @@ void PuzzleBoard::placePiece(const std::shared_ptr<PuzzleLayer>& piece, const en
   if (isRemoved()) return;
   piece->x = piece->end_x;
   piece->y = piece->end_y;
-  piece->removeListener(piece->touchListener);
-  piece->touchListener = 0;
   piece->hasBegan = 0;
   held_.reset();
   emitPlacementBurst(e.x, e.y);
   --count_;
-  if (piece->shadow.image) {
-    if (piece->shadow.transition) game_.tweens->cancel(piece->shadow.transition);
-    piece->shadow.image->removeSelf();
-    piece->shadow = {};
-  }
+  piece->dropShadow(game_);
   playEffect(game_, "click");
   if (count_ == 0) completePuzzle();
-  auto& input = game_.engine.input();
-  if (input.focus() == piece) input.clearFocus();
+  // Stops listening for good and gives the focus back; the rest of this touch is the piece's no more.
+  if (piece->drag) piece->drag->detach();
 }
 
 void PuzzleBoard::releasePiece(const std::shared_ptr<PuzzleLayer>& piece) {
-  liftShadow(piece, kShadowRest);
   const float dx = std::fabs(piece->x - piece->start_x), dy = std::fabs(piece->y - piece->start_y);
   if (dx == 0 && dy == 0) {
     // A tap: the piece never left home.
@@ -431,9 +430,6 @@ void PuzzleBoard::releasePiece(const std::shared_ptr<PuzzleLayer>& piece) {
     piece->transition = tween(piece, p);
     playEffect(game_, "wrong");
   }
-  auto& input = game_.engine.input();
-  if (input.focus() == piece) input.clearFocus();
-  piece->hasBegan = 0;
   held_.reset();
 }
 

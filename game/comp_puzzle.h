@@ -11,16 +11,29 @@
 #include "engine/display/Group.h"
 #include "engine/display/Image.h"
 #include "engine/io/Xml.h"
+#include "game/common/comp_drag.h"
 #include "game/common/comp_easingx.h"
 
 namespace game {
 
 class Game;
 
+// How the owner of a piece (the board, the editor) shapes its drag; the lifted shadow is the piece's own.
+struct PieceDragHooks {
+  std::function<DragStart(const eng::TouchEvent&)> canBegin;
+  std::function<void()> onGrab;                  // after the shadow has begun to lift
+  std::function<bool(const DragEvent&)> onMove;  // false: the move is not claimed
+  std::function<void(const DragEvent&)> onDrop;  // after the shadow has begun to settle
+  std::function<std::optional<eng::Bounds>()> clamp;
+};
+
 // One drawn layer of a layout: its picture, the picture's drop shadow, and for pieces their home (the
 // scattered place), their target (the solved place) and the state of the drag under way.
 class PuzzleLayer : public eng::Group {
  public:
+  static constexpr double kShadowMs = 750;
+  static constexpr float kShadowRest = 1.5f, kShadowLifted = 6;
+
   std::shared_ptr<eng::Image> img;
   // The drop shadow behind `img`, with its own running tween. Gone from fixed layers at once and from a
   // piece once the piece is placed.
@@ -31,13 +44,23 @@ class PuzzleLayer : public eng::Group {
   float start_x = 0, start_y = 0;
   float end_x = 0, end_y = 0;
   TweenPtr transition;  // the running return tween
+  // Where the piece was when the drag under way began, and whether one is under way (1) or not (0).
   float markX = 0, markY = 0;
   int hasBegan = 0;
   // The picture's size: limits and bounds use it rather than the group's, which grows with the lifted
   // shadow.
   float pictureWidth = 0, pictureHeight = 0;
-  eng::ListenerId touchListener = 0;
-  int touchId = 0;
+  // The piece's drag, from when it can be moved; detached for good once it is placed.
+  std::unique_ptr<Drag> drag;
+
+  bool isDraggable() const { return drag && drag->isAttached(); }
+  // The drag of a piece as the board and the editor both have it: the piece comes to the front and
+  // lifts its shadow at the grab, settles it at the drop (a cancelled touch drops it too).
+  void makeDraggable(Game& g, PieceDragHooks hooks);
+  // Springs the shadow to (to, to), stopping its running move.
+  void moveShadow(Game& g, float to);
+  // Removes the shadow for good (a placed piece).
+  void dropShadow(Game& g);
 };
 
 // One layer as a layout file gives it; numbers already divided into board units.
@@ -84,10 +107,10 @@ class PuzzleBoard : public eng::Group {
   static constexpr double kScatterDelayMs = 1000;
   static constexpr double kScatterMs = 750;
   static constexpr double kReturnMs = 550;
-  static constexpr double kLiftMs = 750;
+  static constexpr double kLiftMs = PuzzleLayer::kShadowMs;
   static constexpr double kFadeMs = 400;
   static constexpr float kSnapDistance = 10;
-  static constexpr float kShadowRest = 1.5f, kShadowLifted = 6;
+  static constexpr float kShadowRest = PuzzleLayer::kShadowRest, kShadowLifted = PuzzleLayer::kShadowLifted;
 
   explicit PuzzleBoard(Game& g) : game_(g) {}
 
@@ -123,12 +146,7 @@ class PuzzleBoard : public eng::Group {
   // Why the layout could not be built; "onPuzzleError" tells the owner the same on the next frame.
   const std::optional<std::string>& loadError() const { return loadError_; }
 
-  // Cancels every tween the board runs (scatter, returns, shadows, shakes); the owner calls it when its
-  // screen goes, since the kit's tweens outlive a scene and would find their objects removed. No tween
-  // starts after it.
-  void stop();
-
-  // The touch handling of one piece (the board's listener on each piece forwards here).
+  // One touch event delivered to a piece as the input would deliver it; answers whether it was claimed.
   bool onPieceTouch(const std::shared_ptr<PuzzleLayer>& piece, const eng::TouchEvent& e);
 
  private:
@@ -144,16 +162,15 @@ class PuzzleBoard : public eng::Group {
   bool build(const std::string& theme, const std::string& animal);
   void fail(const std::string& file, const std::string& fault);
   void scatterPieces();
+  void makePieceDraggable(const std::shared_ptr<PuzzleLayer>& piece);
   void placePiece(const std::shared_ptr<PuzzleLayer>& piece, const eng::TouchEvent& e);
   void releasePiece(const std::shared_ptr<PuzzleLayer>& piece);
-  void liftShadow(const std::shared_ptr<PuzzleLayer>& piece, float to);
   void emitPlacementBurst(float contentX, float contentY);
   void completePuzzle();
   void attachShakes();
   void runShake(std::vector<ShakeStep> steps);
   void runStep(std::shared_ptr<std::vector<ShakeStep>> steps, size_t index);
   void endShake();
-  // Starts a tween the board keeps until `stop`.
   TweenPtr tween(const eng::ObjectPtr& obj, const TweenParams& params);
   std::weak_ptr<PuzzleBoard> weakBoard() { return std::static_pointer_cast<PuzzleBoard>(self()); }
 
@@ -165,8 +182,6 @@ class PuzzleBoard : public eng::Group {
   std::string solutionPath_;
   float solutionX_ = 0;
   std::shared_ptr<eng::Image> shakePicture_;
-  std::vector<TweenPtr> tweens_;  // started by the board, ended ones dropped as new ones start
-  bool stopped_ = false;
   std::weak_ptr<PuzzleLayer> held_;  // the piece a finger holds
   int count_ = 0;
   bool ready_ = false;

@@ -115,7 +115,6 @@ float PuzzleEditor::getX() const {
 
 void PuzzleEditor::start() {
   draggable_ = true;
-  std::weak_ptr<PuzzleEditor> weak = std::static_pointer_cast<PuzzleEditor>(self());
   for (const auto& p : pieces_) {
     if (auto shadow = p.layer->shadow.image) {
       shadow->alpha = 0;
@@ -125,57 +124,14 @@ void PuzzleEditor::start() {
       show.transition = "outQuart";
       p.layer->shadow.transition = game_.tweens->to(shadow, show);
     }
-    std::weak_ptr<PuzzleLayer> weakPiece = p.layer;
-    p.layer->touchListener = p.layer->addTouchListener([weak, weakPiece](const eng::TouchEvent& e) {
-      auto ed = weak.lock();
-      auto pc = weakPiece.lock();
-      return ed && pc && ed->onPieceTouch(pc, e);
-    });
-  }
-}
-
-void PuzzleEditor::moveShadow(const std::shared_ptr<PuzzleLayer>& piece, float to) {
-  auto& shadow = piece->shadow;
-  if (!shadow.image) return;
-  if (shadow.transition) game_.tweens->cancel(shadow.transition);
-  TweenParams p;
-  p.x = to;
-  p.y = to;
-  p.time = PuzzleBoard::kLiftMs;
-  p.transition = "outElastic";
-  shadow.transition = game_.tweens->to(shadow.image, p);
-}
-
-bool PuzzleEditor::onPieceTouch(const std::shared_ptr<PuzzleLayer>& piece, const eng::TouchEvent& e) {
-  auto& input = game_.engine.input();
-  switch (e.phase) {
-    case eng::TouchPhase::Began:
-      piece->toFront();
-      piece->markX = piece->x;
-      piece->markY = piece->y;
-      piece->hasBegan = 1;
-      piece->touchId = e.id;
-      input.setFocus(piece);
-      moveShadow(piece, PuzzleBoard::kShadowLifted);
-      break;
-    case eng::TouchPhase::Moved: {
-      if (!piece->hasBegan || e.id != piece->touchId) break;
+    // Dropped where the author lets go: no snap and no way home; the corner stays on the screen.
+    PieceDragHooks h;
+    h.clamp = [this]() -> std::optional<eng::Bounds> {
       const auto& screen = game_.engine.screen();
-      piece->x = std::clamp(piece->markX + (e.x - e.xStart), 0.0f, screen.viewableWidth());
-      piece->y = std::clamp(piece->markY + (e.y - e.yStart), 0.0f, screen.viewableHeight());
-      input.setFocus(piece);
-      break;
-    }
-    case eng::TouchPhase::Ended:
-    case eng::TouchPhase::Cancelled:
-      // A touch the system takes away drops the piece as a release does.
-      if (!piece->hasBegan || e.id != piece->touchId) break;
-      moveShadow(piece, PuzzleBoard::kShadowRest);
-      if (input.focus() == piece) input.clearFocus();
-      piece->hasBegan = 0;
-      break;
+      return eng::Bounds{0, 0, screen.viewableWidth(), screen.viewableHeight()};
+    };
+    p.layer->makeDraggable(game_, std::move(h));
   }
-  return true;
 }
 
 std::vector<std::string> PuzzleEditor::layoutLines() const {

@@ -51,8 +51,6 @@ class PuzzleEditor : public eng::Group {
                                                                    const std::string&, eng::Group*);
   bool build();
   void start();
-  bool onPieceTouch(const std::shared_ptr<PuzzleLayer>& piece, const eng::TouchEvent& e);
-  void moveShadow(const std::shared_ptr<PuzzleLayer>& piece, float to);
 
   Game& game_;
   std::vector<Piece> pieces_;

@@ -163,7 +163,6 @@ void ScenePuzzle::exit() {
   visit_.reset();
   comp_fx::clean(g_);
   g_.engine.transitions().cancelAll();
-  if (board_) board_->stop();
   if (driveTween_) g_.tweens->cancel(driveTween_);
   stopPrefetch();
   dropSoundListeners();

@@ -88,7 +88,7 @@ struct PuzzleRoad {
       std::shared_ptr<PuzzleLayer> piece;
       float cx = 0, cy = 0;
       for (const auto& p : board->pieces()) {
-        if (!p->touchListener) continue;
+        if (!p->isDraggable()) continue;
         p->localToContent(p->pictureWidth / 2, p->pictureHeight / 2, cx, cy);
         // Whatever takes the touch there first is what the finger picks up.
         for (const auto& hit : e().stage().hitTest(cx, cy))
