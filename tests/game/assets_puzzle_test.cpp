@@ -1,15 +1,18 @@
 // Checks of the generated puzzle resources: every layout is playable as the board reads it (pieces, one
-// solution, one silhouette, pictures with exact twins, pieces tiling the picture, homes on screen after the
-// scene's fit), and the whole, sorting and photo pictures are where and as large as the game expects.
+// solution, one silhouette, pictures with exact twins, placed pieces showing the picture without a seam,
+// each piece whole, graspable and recognisable, homes on screen after the scene's fit), every animal has an
+// outline of its own, and the whole, sorting and photo pictures are where and as large as the game expects.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <pugixml.hpp>
@@ -166,38 +169,149 @@ TEST_F(PuzzleLayouts, EveryLayoutHasPiecesOneSolutionAndOneSilhouetteWithTheirPi
   }
 }
 
-TEST_F(PuzzleLayouts, PiecesTileTheSolutionExactly) {
+uint8_t channel(const SDL_Surface* s, int x, int y, int c) {
+  return static_cast<const uint8_t*>(s->pixels)[y * s->pitch + x * 4 + c];
+}
+
+// Laid on their places in file order, the pieces must show the picture itself: each piece is the picture's
+// own pixels (never more opaque, and where it is opaque never another colour), and together they leave no
+// pixel less covered than the picture, so no seam lets the dark silhouette show between two placed pieces.
+// Checked at every size the game loads, since a cut edge that is whole at 4x can be half transparent at 1x.
+TEST_F(PuzzleLayouts, PlacedPiecesShowThePictureWithNoSeamAtEverySize) {
   for (const std::string& a : puzzleAnimals()) {
     SCOPED_TRACE(a);
     const std::string dir = kPuzzles + a + "/";
     const Layout l = readLayout(dir, a + ".xml");
     ASSERT_TRUE(l.solution);
-    const Surface sol = loadRgba(dir + a + ".png");
-    ASSERT_TRUE(sol);
-    const int w = sol->w, h = sol->h;
-    std::vector<int> sum(size_t(w) * h, 0);
-    for (const Layer* p : l.pieces) {
-      const Surface piece = loadRgba(dir + p->name + ".png");
-      ASSERT_TRUE(piece) << p->name;
-      const int ox = int(p->tx - l.solution->x), oy = int(p->ty - l.solution->y);
-      // Whole-unit offsets inside the picture, or the board would show the piece off its place.
-      EXPECT_EQ(ox, p->tx - l.solution->x) << p->name;
-      ASSERT_TRUE(ox >= 0 && oy >= 0 && ox + piece->w <= w && oy + piece->h <= h)
-          << p->name << " leaves the picture";
-      for (int y = 0; y < piece->h; ++y)
-        for (int x = 0; x < piece->w; ++x) sum[size_t(oy + y) * w + ox + x] += alphaAt(piece.get(), x, y);
-    }
-    double err = 0;
-    int worst = 0;
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x) {
-        const int d = std::abs(sum[size_t(y) * w + x] - alphaAt(sol.get(), x, y));
-        err += d;
-        worst = std::max(worst, d);
+    for (const auto& [suffix, scale] : {std::pair<std::string, int>{"", 1}, {"-hd", 2}, {"-ipadhd", 4}}) {
+      SCOPED_TRACE("size " + suffix);
+      const Surface sol = loadRgba(dir + a + suffix + ".png");
+      ASSERT_TRUE(sol);
+      const int w = sol->w, h = sol->h;
+      std::vector<double> cover(size_t(w) * h, 0);  // alpha of the pieces laid over each other
+      for (const Layer* p : l.pieces) {
+        const Surface piece = loadRgba(dir + p->name + suffix + ".png");
+        ASSERT_TRUE(piece) << p->name;
+        const int ox = int(p->tx - l.solution->x) * scale, oy = int(p->ty - l.solution->y) * scale;
+        // Whole-unit offsets inside the picture, or the board would show the piece off its place.
+        EXPECT_EQ(ox, (p->tx - l.solution->x) * scale) << p->name;
+        ASSERT_TRUE(ox >= 0 && oy >= 0 && ox + piece->w <= w && oy + piece->h <= h)
+            << p->name << " leaves the picture";
+        int foreign = 0;
+        for (int y = 0; y < piece->h; ++y)
+          for (int x = 0; x < piece->w; ++x) {
+            const int pa = alphaAt(piece.get(), x, y);
+            if (!pa) continue;
+            const int sa = alphaAt(sol.get(), ox + x, oy + y);
+            bool same = pa <= sa + 2;
+            for (int c = 0; c < 3 && same && pa == 255; ++c)
+              same = std::abs(channel(piece.get(), x, y, c) - channel(sol.get(), ox + x, oy + y, c)) <= 6;
+            foreign += !same;
+            double& v = cover[size_t(oy + y) * w + ox + x];
+            v += pa / 255.0 * (1 - v);
+          }
+        EXPECT_EQ(foreign, 0) << p->name << " shows pixels that are not the picture's";
       }
-    // Seams only round: no gap and no overlap shows.
-    EXPECT_LE(err / 255.0, double(w) * h / 255.0) << "summed alpha error " << err / 255.0;
-    EXPECT_LE(worst, 4);
+      int seam = 0;
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) seam += cover[size_t(y) * w + x] * 255 < alphaAt(sol.get(), x, y) - 3;
+      EXPECT_EQ(seam, 0) << "pixels less covered by the placed pieces than by the picture";
+    }
+  }
+}
+
+// What a child needs of each piece: one part (not two loose bits, nor a leg held on by faint rim pixels),
+// big enough for a small hand, and something on it besides its main colour (an eye, a stripe, a shade) to
+// place it by. Measured on the 2x file; the detail only inside the piece, away from the few pixels each
+// piece carries beyond its cut.
+TEST_F(PuzzleLayouts, EveryPieceIsOneWholePartToGrabWithSomethingOnIt) {
+  for (const std::string& a : puzzleAnimals()) {
+    SCOPED_TRACE(a);
+    const std::string dir = kPuzzles + a + "/";
+    const Layout l = readLayout(dir, a + ".xml");
+    for (const Layer* p : l.pieces) {
+      const Surface s = loadRgba(dir + p->name + "-hd.png");
+      ASSERT_TRUE(s) << p->name;
+      const int w = s->w, h = s->h;
+      std::vector<uint8_t> solid(size_t(w) * h);
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) solid[size_t(y) * w + x] = alphaAt(s.get(), x, y) >= 128;
+      auto solidAt = [&](int x, int y) {
+        return x >= 0 && y >= 0 && x < w && y < h && solid[size_t(y) * w + x];
+      };
+      // Parts of solid pixels, 8-connected; specks under two base pixels are rim, not parts.
+      std::vector<uint8_t> seen(size_t(w) * h, 0);
+      int parts = 0, area = 0, x0 = w, y0 = h, x1 = -1, y1 = -1;
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+          if (!solidAt(x, y) || seen[size_t(y) * w + x]) continue;
+          std::vector<std::pair<int, int>> stack{{x, y}};
+          seen[size_t(y) * w + x] = 1;
+          int size = 0;
+          while (!stack.empty()) {
+            const auto [cx, cy] = stack.back();
+            stack.pop_back();
+            ++size;
+            x0 = std::min(x0, cx), y0 = std::min(y0, cy), x1 = std::max(x1, cx), y1 = std::max(y1, cy);
+            for (int dy = -1; dy <= 1; ++dy)
+              for (int dx = -1; dx <= 1; ++dx)
+                if (solidAt(cx + dx, cy + dy) && !seen[size_t(cy + dy) * w + cx + dx]) {
+                  seen[size_t(cy + dy) * w + cx + dx] = 1;
+                  stack.emplace_back(cx + dx, cy + dy);
+                }
+          }
+          parts += size >= 8;
+          area += size;
+        }
+      EXPECT_EQ(parts, 1) << p->name << " is not one connected part";
+      EXPECT_GE(area / 4, 600) << p->name << " is too small to grab";
+      EXPECT_GE(std::min(x1 - x0, y1 - y0) / 2, 18) << p->name << " is too thin to grab";
+      // Detail: inner pixels (solid 3 pixels round) away from the piece's main colour.
+      std::vector<int> bins(4096, 0);
+      std::vector<std::array<int, 3>> inner;
+      auto bin = [](const std::array<int, 3>& c) {
+        return (c[0] >> 4) << 8 | (c[1] >> 4) << 4 | (c[2] >> 4);
+      };
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+          if (!(solidAt(x - 3, y) && solidAt(x + 3, y) && solidAt(x, y - 3) && solidAt(x, y + 3))) continue;
+          const std::array<int, 3> c{channel(s.get(), x, y, 0), channel(s.get(), x, y, 1),
+                                     channel(s.get(), x, y, 2)};
+          ++bins[size_t(bin(c))];
+          inner.push_back(c);
+        }
+      ASSERT_FALSE(inner.empty()) << p->name;
+      const int mainBin = int(std::max_element(bins.begin(), bins.end()) - bins.begin());
+      std::array<double, 3> mean{0, 0, 0};
+      for (const auto& c : inner)
+        if (bin(c) == mainBin)
+          for (int k = 0; k < 3; ++k) mean[size_t(k)] += double(c[size_t(k)]) / bins[size_t(mainBin)];
+      int away = 0;
+      for (const auto& c : inner) {
+        const double dr = c[0] - mean[0], dg = c[1] - mean[1], db = c[2] - mean[2];
+        away += dr * dr + dg * dg + db * db > 20.0 * 20.0;
+      }
+      EXPECT_GE(double(away) / double(inner.size()), 0.02) << p->name << " is one flat colour";
+    }
+  }
+}
+
+// The silhouette is drawn in multiply blend, so only its own darkness hides the scenery beneath it.
+TEST_F(PuzzleLayouts, SilhouettesAreDarkEnoughToHideTheScenery) {
+  for (const std::string& a : puzzleAnimals()) {
+    SCOPED_TRACE(a);
+    const Surface s = loadRgba(kPuzzles + a + "/" + a + "-shadow.png");
+    ASSERT_TRUE(s);
+    int solidPixels = 0, light = 0;
+    for (int y = 0; y < s->h; ++y)
+      for (int x = 0; x < s->w; ++x) {
+        if (alphaAt(s.get(), x, y) < 250) continue;
+        ++solidPixels;
+        light +=
+            std::max({channel(s.get(), x, y, 0), channel(s.get(), x, y, 1), channel(s.get(), x, y, 2)}) > 48;
+      }
+    EXPECT_GT(solidPixels, 0);
+    EXPECT_EQ(light, 0) << "pixels light enough to let the background show through";
   }
 }
 
@@ -254,6 +368,88 @@ TEST(AnimalPictures, SortingPicturesHaveTwinsWithinTheBox) {
     EXPECT_LE(std::max(s.w, s.h), 300);
     EXPECT_GE(std::max(s.w, s.h), 280);
   }
+}
+
+// The animal's shape fitted into an n x n grid (longer side across the grid, centred), one cell set where the
+// picture is more than half opaque; mirrored when asked, so a flipped copy counts as the same outline.
+std::vector<uint8_t> outlineGrid(const SDL_Surface* s, int n, bool mirror) {
+  std::vector<uint8_t> g(size_t(n) * n, 0);
+  const double scale = double(std::max(s->w, s->h)) / n;
+  const double ox = (n - s->w / scale) / 2, oy = (n - s->h / scale) / 2;
+  for (int gy = 0; gy < n; ++gy)
+    for (int gx = 0; gx < n; ++gx) {
+      const int x = int(((mirror ? n - 1 - gx : gx) + 0.5 - ox) * scale);
+      const int y = int((gy + 0.5 - oy) * scale);
+      if (x >= 0 && y >= 0 && x < s->w && y < s->h) g[size_t(gy) * n + gx] = alphaAt(s, x, y) > 127;
+    }
+  return g;
+}
+
+// The cells of a shape's edge: set cells with an unset neighbour (or at the grid's border).
+std::vector<uint8_t> edgeOf(const std::vector<uint8_t>& g, int n) {
+  std::vector<uint8_t> e(g.size(), 0);
+  for (int y = 0; y < n; ++y)
+    for (int x = 0; x < n; ++x) {
+      if (!g[size_t(y) * n + x]) continue;
+      auto unset = [&](int px, int py) {
+        return px < 0 || py < 0 || px >= n || py >= n || !g[size_t(py) * n + px];
+      };
+      e[size_t(y) * n + x] = unset(x - 1, y) || unset(x + 1, y) || unset(x, y - 1) || unset(x, y + 1);
+    }
+  return e;
+}
+
+// How far two outlines run together: the share of each edge that lies within one cell of the other's edge,
+// averaged both ways. A recoloured copy scores 1; two animals of one kind of body stay well below.
+double outlineMatch(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int n) {
+  auto near = [&](const std::vector<uint8_t>& from, const std::vector<uint8_t>& to) {
+    int all = 0, hit = 0;
+    for (int y = 0; y < n; ++y)
+      for (int x = 0; x < n; ++x) {
+        if (!from[size_t(y) * n + x]) continue;
+        ++all;
+        bool found = false;
+        for (int dy = -1; dy <= 1 && !found; ++dy)
+          for (int dx = -1; dx <= 1 && !found; ++dx) {
+            const int px = x + dx, py = y + dy;
+            found = px >= 0 && py >= 0 && px < n && py < n && to[size_t(py) * n + px];
+          }
+        hit += found;
+      }
+    return all ? double(hit) / all : 1.0;
+  };
+  return (near(a, b) + near(b, a)) / 2;
+}
+
+TEST(AnimalPictures, NoTwoAnimalsShareAnOutline) {
+  IMG_Init(IMG_INIT_PNG);
+  // Every animal picture the game ships: the puzzle pictures and the sorting game's (Lion is shown only in
+  // its photos).
+  struct Shape {
+    std::string animal;
+    std::vector<uint8_t> grid, mirrored;
+  };
+  std::vector<Shape> shapes;
+  constexpr int kGrid = 96;
+  auto add = [&](const std::string& animal, const std::string& path) {
+    const Surface pic = loadRgba(path);
+    ASSERT_TRUE(pic) << path;
+    shapes.push_back({animal, edgeOf(outlineGrid(pic.get(), kGrid, false), kGrid),
+                      edgeOf(outlineGrid(pic.get(), kGrid, true), kGrid)});
+  };
+  for (const std::string& a : puzzleAnimals()) add(a, kPuzzles + a + "/" + a + ".png");
+  for (const std::string& a : kSortingAnimals)
+    add(a, kRes + "/Assets/Images/Puzzles/Farm/Animals/" + a + "/" + a + ".png");
+  ASSERT_EQ(shapes.size(), 81u);
+  // A recoloured copy scores 1. The closest two animals of the set are the bear's and the panda's round
+  // faces (0.86); after them come the hedgehog and the urchin (0.54).
+  constexpr double kMostAlike = 0.9;
+  for (size_t i = 0; i < shapes.size(); ++i)
+    for (size_t j = i + 1; j < shapes.size(); ++j) {
+      const double o = std::max(outlineMatch(shapes[i].grid, shapes[j].grid, kGrid),
+                                outlineMatch(shapes[i].grid, shapes[j].mirrored, kGrid));
+      EXPECT_LT(o, kMostAlike) << shapes[i].animal << " and " << shapes[j].animal << " share an outline";
+    }
 }
 
 TEST(AnimalPictures, EveryAnimalHasItsPhotosAndFixtures) {

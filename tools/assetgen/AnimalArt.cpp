@@ -1,15 +1,17 @@
 // Which emoji stands for each animal, and the colour maps and added shapes that turn a close emoji into the
-// animal itself (a stork from the flamingo, a cheetah from the leopard, a yak from the ox).
+// animal itself (a crow from the blackbird, a vulture from the eagle, a yak from the ox); an empty icon
+// names an animal we draw ourselves (SeaAnimals.h, DrawnAnimals.h).
 #include <map>
 
 #include "Emoji.h"
+#include "SeaAnimals.h"
 
 namespace assetgen {
 
 namespace {
 
 // Bump when any entry below changes, so that every picture made from the art is made again.
-constexpr const char* kArtVersion = "art-2";
+constexpr const char* kArtVersion = "art-3";
 
 std::vector<AnimalArt> makeTable() {
   std::vector<AnimalArt> t = {
@@ -20,16 +22,7 @@ std::vector<AnimalArt> makeTable() {
       {"Skunk", "skunk", {}, "", "", false},
       {"Frog", "frog", {}, "", "", false},
       {"Deer", "deer", {}, "", "", false},
-      {"Nightingale",
-       "bird",
-       {{"#36b4e1", "#a0704a"}, {"#026aa8", "#74502f"}, {"#f97d23", "#b98566"}},
-       "<clipPath id=\"body\"><path d=\"{{d:#36b4e1}}\"/></clipPath>"
-       "<g clip-path=\"url(#body)\"><ellipse cx=\"38\" cy=\"74\" rx=\"24\" ry=\"19\" fill=\"#e8cfa6\"/>"
-       "<ellipse cx=\"30\" cy=\"36\" rx=\"9\" ry=\"3\" fill=\"#c4966c\"/></g>"
-       "<ellipse cx=\"32.19\" cy=\"43.61\" rx=\"4.02\" ry=\"4.36\" fill=\"#2a2d2f\"/>"
-       "<circle cx=\"33.2\" cy=\"42.4\" r=\"1.3\" fill=\"#fff\"/>",
-       "",
-       false},
+      {"Nightingale", "", {}, "", "", false},
       {"Iguana", "lizard", {}, "", "", false},
       {"Tiger", "tiger", {}, "", "", false},
       {"Chimpanzee",
@@ -65,80 +58,26 @@ std::vector<AnimalArt> makeTable() {
        false},
       {"Ant", "ant", {}, "", "", false},
       {"Owl", "owl", {}, "", "", false},
-      {"Quail",
-       "bird",
-       {{"#36b4e1", "#b5834f"}, {"#026aa8", "#85592f"}, {"#f97d23", "#7a6452"}},
-       "<path d=\"M33 25 C31 14 25 7 17 7 C15 7 14 9 16 10 C21 12 25 16 27 25 Z\" fill=\"#3b2a1c\"/>"
-       "<clipPath id=\"body\"><path d=\"{{d:#36b4e1}}\"/></clipPath>"
-       "<g clip-path=\"url(#body)\">"
-       "<ellipse cx=\"40\" cy=\"76\" rx=\"24\" ry=\"18\" fill=\"#d9b98a\"/>"
-       "<path d=\"M20 50 Q30 56 44 47\" fill=\"none\" stroke=\"#f6efe2\" stroke-width=\"3\"/>"
-       "<path d=\"M24 33 Q34 30 44 36\" fill=\"none\" stroke=\"#f6efe2\" stroke-width=\"2.4\"/>"
-       "<g fill=\"#5a3b22\"><circle cx=\"30\" cy=\"66\" r=\"1.6\"/><circle cx=\"38\" cy=\"70\" r=\"1.6\"/>"
-       "<circle cx=\"46\" cy=\"66\" r=\"1.6\"/><circle cx=\"34\" cy=\"78\" r=\"1.6\"/><circle cx=\"44\" "
-       "cy=\"80\" r=\"1.6\"/>"
-       "<circle cx=\"52\" cy=\"74\" r=\"1.6\"/><circle cx=\"26\" cy=\"74\" r=\"1.6\"/><circle cx=\"40\" "
-       "cy=\"86\" r=\"1.6\"/>"
-       "<circle cx=\"60\" cy=\"60\" r=\"1.4\"/><circle cx=\"70\" cy=\"56\" r=\"1.4\"/><circle cx=\"80\" "
-       "cy=\"60\" r=\"1.4\"/></g>"
-       "<g fill=\"#f3e6cf\"><circle cx=\"34\" cy=\"62\" r=\"1.3\"/><circle cx=\"42\" cy=\"74\" r=\"1.3\"/>"
-       "<circle cx=\"50\" cy=\"82\" r=\"1.3\"/><circle cx=\"30\" cy=\"82\" r=\"1.3\"/><circle cx=\"56\" "
-       "cy=\"66\" r=\"1.3\"/>"
-       "<circle cx=\"66\" cy=\"62\" r=\"1.2\"/><circle cx=\"76\" cy=\"66\" r=\"1.2\"/></g></g>"
-       "<ellipse cx=\"32.19\" cy=\"43.61\" rx=\"4.02\" ry=\"4.36\" fill=\"#2a2d2f\"/>"
-       "<circle cx=\"33.2\" cy=\"42.4\" r=\"1.3\" fill=\"#fff\"/>",
-       "",
-       false},
+      {"Quail", "", {}, "", "", false},
       {"Scorpion", "scorpion", {}, "", "", false},
       {"Beetle", "beetle", {}, "", "", false},
       {"Spider", "spider", {}, "", "", false},
       {"Panda", "panda", {}, "", "", false},
       {"Koala", "koala", {}, "", "", false},
-      {"Crow", "black-bird", {}, "", "", false},
-      {"Woodpecker",
-       "bird",
-       {{"#36b4e1", "#2d2d33"}, {"#026aa8", "#f4f4f2"}, {"#f97d23", "#6f6f76"}},
-       "<clipPath id=\"body\"><path d=\"{{d:#36b4e1}}\"/></clipPath>"
-       "<clipPath id=\"wing\"><path d=\"{{d:#026aa8}}\"/></clipPath>"
-       "<g clip-path=\"url(#wing)\" stroke=\"#2d2d33\" stroke-width=\"3.2\">"
-       "<path d=\"M50 70 L56 100\"/><path d=\"M60 70 L66 100\"/><path d=\"M70 70 L76 100\"/><path d=\"M80 70 "
-       "L86 100\"/></g>"
-       "<g clip-path=\"url(#body)\"><ellipse cx=\"36\" cy=\"24\" rx=\"13\" ry=\"8\" fill=\"#e0282e\"/>"
-       "<path d=\"M18 52 Q30 58 48 50\" fill=\"none\" stroke=\"#f4f4f2\" stroke-width=\"4\"/>"
-       "<ellipse cx=\"40\" cy=\"78\" rx=\"18\" ry=\"14\" fill=\"#f4f4f2\"/></g>"
-       "<path d=\"M16 44.5 L0.8 50.6 L16 55.2 Z\" fill=\"#6f6f76\"/>"
-       "<ellipse cx=\"32.19\" cy=\"43.61\" rx=\"4.02\" ry=\"4.36\" fill=\"#f4f4f2\"/>"
-       "<ellipse cx=\"32.19\" cy=\"43.61\" rx=\"3\" ry=\"3.3\" fill=\"#111\"/>",
+      {"Crow",
+       "black-bird",
+       {{"#4d4d4d", "#2a2a2f"}, {"#f97d23", "#1e1e22"}},
+       // A crow's heavy black beak over the blackbird's small one.
+       "<path d=\"M17 42 C11 42.5 5 46 1.5 50.5 C7 51.5 13 53 19 55.5 Z\" fill=\"#1b1b1f\"/>"
+       "<path d=\"M3 50 C8 50.5 13 51.5 18.5 53\" fill=\"none\" stroke=\"#3a3a40\" stroke-width=\"0.9\"/>"
+       "<circle cx=\"33.2\" cy=\"42.4\" r=\"1.2\" fill=\"#fff\"/>",
        "",
        false},
+      {"Woodpecker", "", {}, "", "", false},
       {"Gorilla", "gorilla", {}, "", "", false},
       {"Hippopotamus", "hippopotamus", {}, "", "", false},
-      {"Stork",
-       "flamingo",
-       {{"#f77eae", "#f8f8f6"},
-        {"#f982a4", "#ffffff"},
-        {"#fc8a8f", "#f1f1ee"},
-        {"#f678aa", "#e6e6e2"},
-        {"#f568a1", "#2b2b30"},
-        {"#f24c90", "#1c1c21"},
-        {"#f2478d", "#e0402f"},
-        {"#5f6369", "#e2452f"},
-        {"#1a191e", "#c8392a"},
-        {"#ffd4ac", "#f4f4f2"}},
-       "",
-       "",
-       false},
-      {"Cheetah",
-       "leopard",
-       {{"#ffba06", "#f1bd52"},
-        {"#ff8f04", "#dc9c3e"},
-        {"#fd6a21", "#c98436"},
-        {"#d2735b", "#33312e"},
-        {"#ffeacf", "#fbf0da"}},
-       "<path d=\"M27.5 46 Q25 53 19.5 57.5\" fill=\"none\" stroke=\"#2b2622\" stroke-width=\"2.4\" "
-       "stroke-linecap=\"round\"/>",
-       "",
-       false},
+      {"Stork", "", {}, "", "", false},
+      {"Cheetah", "", {}, "", "", false},
       {"Grasshopper", "cricket", {}, "", "", false},
       {"Vulture",
        "eagle",
@@ -190,7 +129,7 @@ std::vector<AnimalArt> makeTable() {
        false},
       {"Camel", "camel", {}, "", "", false},
       {"Cat", "cat", {}, "", "", false},
-      {"Chicken", "rooster", {}, "", "", false},
+      {"Chicken", "", {}, "", "", false},
       {"Cow", "cow", {}, "", "", false},
       {"Dog", "dog", {}, "", "", false},
       {"Donkey", "donkey", {}, "", "", false},
@@ -198,21 +137,7 @@ std::vector<AnimalArt> makeTable() {
       {"Goat", "goat", {}, "", "", false},
       {"Horse", "horse", {}, "", "", false},
       {"Mouse", "mouse", {}, "", "", false},
-      {"Ostrich",
-       "flamingo",
-       {{"#f77eae", "#9a9299"},
-        {"#f982a4", "#34343a"},
-        {"#fc8a8f", "#2c2c31"},
-        {"#f678aa", "#26262b"},
-        {"#f568a1", "#f4f4f2"},
-        {"#f24c90", "#ffffff"},
-        {"#f2478d", "#c9aea4"},
-        {"#5f6369", "#e2c7a4"},
-        {"#1a191e", "#8a7160"},
-        {"#ffd4ac", "#f4e9dc"}},
-       "",
-       "",
-       false},
+      {"Ostrich", "", {}, "", "", false},
       {"Parrot", "parrot", {}, "", "", false},
       {"Pig", "pig", {}, "", "", false},
       {"Rabbit", "rabbit", {}, "", "", false},
@@ -281,6 +206,8 @@ std::string animalArtFingerprint(std::string_view animal) {
   if (!a) return fp;
   fp += "|" + a->icon + "|" + a->extraAbove + "|" + a->extraBelow + (a->mirror ? "|m" : "|-");
   for (const auto& [from, to] : a->recolor) fp += "|" + from + ">" + to;
+  // Our own drawings change with their markup, which the fingerprint then carries whole.
+  if (a->icon.empty()) fp += "|" + drawnAnimalSvg(animal);
   return fp;
 }
 

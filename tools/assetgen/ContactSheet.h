@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "Task.h"
+
 namespace assetgen {
 
 // Returns the number of pictures placed; throws std::runtime_error when the sheet cannot be written.
@@ -17,5 +19,8 @@ namespace assetgen {
 // after the scatter on a 605 x 340 screen with the puzzle scene's fit. Returns the number of puzzles drawn.
 int writePuzzlePreview(const std::string& resDir, const std::string& outPng,
                        const std::vector<std::string>& animals);
+
+// Draws all 82 animals from their art, each fitted into a cell of that many pixels, named. Returns the count.
+int writeAnimalSheet(const Context& ctx, const std::string& outPng, int cell = 160);
 
 }  // namespace assetgen

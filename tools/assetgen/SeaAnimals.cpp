@@ -6,6 +6,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "DrawnAnimals.h"
+
 namespace assetgen {
 
 namespace {
@@ -175,6 +177,7 @@ std::string drawnAnimalSvg(std::string_view animal) {
   if (animal == "Starfish") return starfish();
   if (animal == "Stingray") return stingray();
   if (animal == "Urchin") return urchin();
+  if (std::string land = drawnLandAnimalSvg(animal); !land.empty()) return land;
   throw std::runtime_error("no drawing for " + std::string(animal));
 }
 

@@ -6,7 +6,8 @@
 
 namespace assetgen {
 
-// The SVG document of Seahorse, Starfish, Stingray or Urchin; throws for any other name.
+// The SVG document of Seahorse, Starfish, Stingray or Urchin, or of a drawn land animal (DrawnAnimals.h);
+// throws for any other name.
 std::string drawnAnimalSvg(std::string_view animal);
 
 }  // namespace assetgen

@@ -25,6 +25,7 @@ int usage() {
                "       assetgen --no-build --res <dir> --contact-sheet <png> [--only <text>]\n"
                "  --no-build   draw the sheet of an existing tree without building it\n"
                "       assetgen --no-build --res <dir> --puzzle-preview <png> --animal Bear [--animal ...]\n"
+               "       assetgen --no-build --res <dir> --animal-sheet <png>\n"
                "  --only       only pictures whose path holds this text\n"
                "       assetgen --no-build --res <dir> --sheet-frames <png> [--hd] [--only FX]\n"
                "  --sheet-frames  every frame of the games' sheets, from the base or the \"-hd\" pictures\n");
@@ -37,7 +38,7 @@ int main(int argc, char** argv) {
   std::string res, sheet;
   std::string inputs = std::string(ASSETGEN_SRC_DIR) + "/node_modules";
   int jobs = int(std::thread::hardware_concurrency());
-  std::string only, preview, frames;
+  std::string only, preview, frames, animalSheet;
   bool hd = false;
   std::vector<std::string> previewAnimals;
   bool build = true;
@@ -59,6 +60,8 @@ int main(int argc, char** argv) {
       hd = true;
     } else if (a == "--only" && (v = next())) {
       only = v;
+    } else if (a == "--animal-sheet" && (v = next())) {
+      animalSheet = v;
     } else if (a == "--contact-sheet" && (v = next())) {
       sheet = v;
     } else if (a == "--jobs" && (v = next())) {
@@ -96,12 +99,22 @@ int main(int argc, char** argv) {
       status = 1;
     }
   }
+<<<<<<< HEAD
   if (!frames.empty()) {
     try {
       const int n = assetgen::games::writeFrameContactSheet(res, frames, hd ? 2 : 1, only);
       std::printf("assetgen: %d sheet frames drawn in %s\n", n, frames.c_str());
     } catch (const std::exception& e) {
       std::fprintf(stderr, "assetgen: sheet frames failed: %s\n", e.what());
+=======
+  if (!animalSheet.empty()) {
+    try {
+      const assetgen::Context ctx{std::filesystem::absolute(res).string(), inputs, ASSETGEN_SRC_DIR};
+      const int n = assetgen::writeAnimalSheet(ctx, animalSheet);
+      std::printf("assetgen: %d animals drawn in %s\n", n, animalSheet.c_str());
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "assetgen: animal sheet failed: %s\n", e.what());
+>>>>>>> d980447 (Animal pictures: a stork, an ostrich, a cheetah, a nightingale, a woodpecker, a quail and a hen of their own, a black crow; every piece one part with detail, pieces covering their cuts, dark silhouettes)
       status = 1;
     }
   }

@@ -2,15 +2,18 @@
 //
 // Cutting: a jittered grid whose inner edges carry one Bezier tab each. Every edge is made once and used by
 // both of its cells, the cells are rasterised into one label map (one label per pixel), and a piece is the
-// picture masked by its label, so the pieces tile the picture with no seam and no overlap. Stray islands and
-// slivers are merged into the neighbour they touch most.
+// picture masked by its label grown by a few pixels, so laid side by side the pieces cover the picture with
+// no seam. Stray islands and slivers are merged into the neighbour they touch most, and of many cuts the
+// one is kept whose every piece is one part, big enough to grab and shows something to place it by.
 #include "Jigsaw.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <numeric>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 
@@ -152,31 +155,42 @@ struct Dsu {
   }
 };
 
+// A pixel at least this opaque is part of the animal's body; fainter ones (the anti-aliased rim) hold
+// nothing together, so a leg joined to a body only by them is two parts, as a child's eye sees it.
+constexpr uint8_t kSolid = 128;
+
+bool solid(uint8_t a) {
+  return a >= kSolid;
+}
+
+int renumber(Labels& lab, const std::vector<uint8_t>& alpha);
+
 // Merges stray islands and small pieces; returns the number of pieces left. Labels are renumbered 0..n-1.
 int cleanUp(Labels& lab, const std::vector<uint8_t>& alpha, double islandShare, double pieceShare) {
   const int w = lab.w, h = lab.h;
   const size_t n = size_t(w) * h;
   double total = 0;
-  for (uint8_t a : alpha) total += a;
-  // Connected parts of each label, over the opaque pixels (8-connected).
+  for (uint8_t a : alpha)
+    if (solid(a)) total += a;
+  // Connected parts of each label, over the solid pixels (8-connected).
   Dsu dsu(n);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
       const size_t i = size_t(y) * w + x;
-      if (!alpha[i]) continue;
+      if (!solid(alpha[i])) continue;
       const int l = lab.at[i];
       const std::array<std::pair<int, int>, 4> nb{{{1, 0}, {-1, 1}, {0, 1}, {1, 1}}};
       for (auto [ox, oy] : nb) {
         const int nx = x + ox, ny = y + oy;
         if (nx < 0 || nx >= w || ny >= h) continue;
         const size_t j = size_t(ny) * w + nx;
-        if (alpha[j] && lab.at[j] == l) dsu.join(int(i), int(j));
+        if (solid(alpha[j]) && lab.at[j] == l) dsu.join(int(i), int(j));
       }
     }
   std::map<int, double> partArea;
   std::map<int, int> partLabel;
   for (size_t i = 0; i < n; ++i)
-    if (alpha[i]) {
+    if (solid(alpha[i])) {
       const int r = dsu.find(int(i));
       partArea[r] += alpha[i];
       partLabel[r] = lab.at[i];
@@ -201,13 +215,15 @@ int cleanUp(Labels& lab, const std::vector<uint8_t>& alpha, double islandShare, 
     else
       smallParts.push_back(root);
   }
-  std::vector<int> part(n, -1);  // root of each opaque pixel
-  for (size_t i = 0; i < n; ++i)
-    if (alpha[i]) {
+  std::vector<int> part(n, -1);  // root of each solid pixel; the faint ones are labelled at the end
+  for (size_t i = 0; i < n; ++i) {
+    lab.at[i] = -1;
+    if (solid(alpha[i])) {
       part[i] = dsu.find(int(i));
       const auto it = partNewLabel.find(part[i]);
       lab.at[i] = it != partNewLabel.end() ? it->second : -1;
     }
+  }
   // Small islands: a breadth-first search from the island over every pixel finds the nearest labelled
   // opaque pixel; touching neighbours are found at distance 1, which is the common case.
   std::vector<int> dist(n, -1);
@@ -227,7 +243,7 @@ int cleanUp(Labels& lab, const std::vector<uint8_t>& alpha, double islandShare, 
             if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
             const size_t j = size_t(ny) * w + nx;
             if (dist[j] >= 0) continue;
-            if (alpha[j] && lab.at[j] >= 0) {
+            if (solid(alpha[j]) && lab.at[j] >= 0) {
               ++touch[lab.at[j]];
               continue;
             }
@@ -253,12 +269,12 @@ int cleanUp(Labels& lab, const std::vector<uint8_t>& alpha, double islandShare, 
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x) {
         const size_t i = size_t(y) * w + x;
-        if (!alpha[i]) continue;
+        if (!solid(alpha[i])) continue;
         const int l = lab.at[i];
         area[l] += alpha[i];
-        if (x + 1 < w && alpha[i + 1] && lab.at[i + 1] != l)
+        if (x + 1 < w && solid(alpha[i + 1]) && lab.at[i + 1] != l)
           ++border[{std::min(l, lab.at[i + 1]), std::max(l, lab.at[i + 1])}];
-        if (y + 1 < h && alpha[i + w] && lab.at[i + w] != l)
+        if (y + 1 < h && solid(alpha[i + w]) && lab.at[i + w] != l)
           ++border[{std::min(l, lab.at[i + w]), std::max(l, lab.at[i + w])}];
       }
     int smallest = -1;
@@ -276,9 +292,56 @@ int cleanUp(Labels& lab, const std::vector<uint8_t>& alpha, double islandShare, 
         if (l != smallest && (into < 0 || a > area[into])) into = l;
     }
     for (size_t i = 0; i < n; ++i)
-      if (alpha[i] && lab.at[i] == smallest) lab.at[i] = into;
+      if (solid(alpha[i]) && lab.at[i] == smallest) lab.at[i] = into;
   }
-  // Renumber in reading order of the pieces' centres, row bands of a fifth of the height.
+  // The faint rim takes the label of the nearest solid pixel, spreading outwards ring by ring.
+  std::vector<size_t> ring;
+  for (size_t i = 0; i < n; ++i)
+    if (solid(alpha[i])) ring.push_back(i);
+  while (!ring.empty()) {
+    std::vector<size_t> next;
+    for (size_t i : ring) {
+      const int x = int(i % w), y = int(i / w);
+      for (auto [ox, oy] : std::array<std::pair<int, int>, 4>{{{1, 0}, {-1, 0}, {0, 1}, {0, -1}}}) {
+        const int nx = x + ox, ny = y + oy;
+        if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
+        const size_t j = size_t(ny) * w + nx;
+        if (alpha[j] && lab.at[j] < 0) lab.at[j] = lab.at[i], next.push_back(j);
+      }
+    }
+    ring.swap(next);
+  }
+  // A faint speck that no solid pixel reaches through the rim goes to the nearest piece across the gap.
+  if (std::any_of(lab.at.begin(), lab.at.end(), [&](int l) { return l < 0; })) {
+    std::vector<int> near(lab.at);
+    for (size_t i = 0; i < n; ++i)
+      if (!alpha[i]) near[i] = -1;
+    for (size_t i = 0; i < n; ++i)
+      if (near[i] >= 0) ring.push_back(i);
+    while (!ring.empty()) {
+      std::vector<size_t> next;
+      for (size_t i : ring) {
+        const int x = int(i % w), y = int(i / w);
+        for (auto [ox, oy] : std::array<std::pair<int, int>, 4>{{{1, 0}, {-1, 0}, {0, 1}, {0, -1}}}) {
+          const int nx = x + ox, ny = y + oy;
+          if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
+          const size_t j = size_t(ny) * w + nx;
+          if (near[j] < 0) near[j] = near[i], next.push_back(j);
+        }
+      }
+      ring.swap(next);
+    }
+    for (size_t i = 0; i < n; ++i)
+      if (alpha[i] && lab.at[i] < 0) lab.at[i] = near[i];
+  }
+  return renumber(lab, alpha);
+}
+
+// Numbers the pieces 0..n-1 in reading order of their centres, in row bands of a fifth of the height;
+// returns n.
+int renumber(Labels& lab, const std::vector<uint8_t>& alpha) {
+  const int w = lab.w, h = lab.h;
+  const size_t n = size_t(w) * h;
   std::map<int, std::array<double, 3>> centre;
   for (size_t i = 0; i < n; ++i)
     if (alpha[i]) {
@@ -298,22 +361,152 @@ int cleanUp(Labels& lab, const std::vector<uint8_t>& alpha, double islandShare, 
 
 }  // namespace
 
-std::vector<JigsawPiece> cutJigsaw(cairo_surface_t* picture, uint64_t seed) {
+namespace {
+
+// How one piece of a cut reads to a child: one part or several, how big, and how much of it is something
+// other than its main colour (an eye, a stripe, an edge of the wing), so it can be placed by what it shows.
+struct PieceLook {
+  int parts = 0;
+  double area = 0;    // solid pixels, in base pixels
+  int shortSide = 0;  // of its box, in base pixels
+  double detail = 0;  // share of solid pixels away from the main colour
+};
+
+std::vector<PieceLook> lookAtPieces(const Labels& lab, const std::vector<uint8_t>& alpha, const uint32_t* px,
+                                    int st, int count) {
+  const int w = lab.w, h = lab.h;
+  std::vector<PieceLook> looks(static_cast<size_t>(count));
+  // Colours in 16 levels a channel: the most frequent bin is the piece's main colour.
+  std::vector<std::vector<int>> hist(static_cast<size_t>(count), std::vector<int>(4096, 0));
+  std::vector<Rect> box(static_cast<size_t>(count), Rect{w, h, -1, -1});
+  Dsu dsu(size_t(w) * h);
+  auto rgb = [&](int x, int y) {
+    const uint32_t p = px[y * st + x];
+    const int a = int(p >> 24);
+    auto ch = [&](int shift) { return a ? std::min(255, int((p >> shift) & 255) * 255 / a) : 0; };
+    return std::array<int, 3>{ch(16), ch(8), ch(0)};
+  };
+  auto bin = [](const std::array<int, 3>& c) { return (c[0] >> 4) << 8 | (c[1] >> 4) << 4 | (c[2] >> 4); };
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const size_t i = size_t(y) * w + x;
+      if (!solid(alpha[i])) continue;
+      const int l = lab.at[i];
+      PieceLook& look = looks[size_t(l)];
+      look.area += 1.0 / 16;
+      Rect& b = box[size_t(l)];
+      b.x = std::min(b.x, x), b.y = std::min(b.y, y), b.w = std::max(b.w, x), b.h = std::max(b.h, y);
+      ++hist[size_t(l)][size_t(bin(rgb(x, y)))];
+      for (auto [ox, oy] : std::array<std::pair<int, int>, 4>{{{1, 0}, {-1, 1}, {0, 1}, {1, 1}}}) {
+        const int nx = x + ox, ny = y + oy;
+        if (nx < 0 || nx >= w || ny >= h) continue;
+        const size_t j = size_t(ny) * w + nx;
+        if (solid(alpha[j]) && lab.at[j] == l) dsu.join(int(i), int(j));
+      }
+    }
+  std::vector<std::map<int, int>> roots(static_cast<size_t>(count));
+  std::vector<std::array<double, 4>> mainColour(static_cast<size_t>(count));  // mean and weight
+  std::vector<int> mainBin(size_t(count), -1);
+  for (int l = 0; l < count; ++l)
+    mainBin[size_t(l)] =
+        int(std::max_element(hist[size_t(l)].begin(), hist[size_t(l)].end()) - hist[size_t(l)].begin());
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const size_t i = size_t(y) * w + x;
+      if (!solid(alpha[i])) continue;
+      const int l = lab.at[i];
+      ++roots[size_t(l)][dsu.find(int(i))];
+      const auto c = rgb(x, y);
+      if (bin(c) == mainBin[size_t(l)]) {
+        auto& m = mainColour[size_t(l)];
+        m[0] += c[0], m[1] += c[1], m[2] += c[2], m[3] += 1;
+      }
+    }
+  std::vector<double> away(size_t(count), 0);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const size_t i = size_t(y) * w + x;
+      if (!solid(alpha[i])) continue;
+      const auto& m = mainColour[size_t(lab.at[i])];
+      const auto c = rgb(x, y);
+      const double dr = c[0] - m[0] / m[3], dg = c[1] - m[1] / m[3], db = c[2] - m[2] / m[3];
+      if (dr * dr + dg * dg + db * db > 20.0 * 20.0) away[size_t(lab.at[i])] += 1;
+    }
+  for (int l = 0; l < count; ++l) {
+    PieceLook& look = looks[size_t(l)];
+    // Parts smaller than a base pixel or two are rim specks, not bits a child would see.
+    for (const auto& [root, pixels] : roots[size_t(l)]) look.parts += pixels >= 32;
+    const Rect& b = box[size_t(l)];
+    look.shortSide = b.w < 0 ? 0 : (std::min(b.w - b.x, b.h - b.y) + 1) / 4;
+    look.detail = look.area > 0 ? away[size_t(l)] / (look.area * 16) : 0;
+  }
+  return looks;
+}
+
+// The box of a label's pixels grown by the bleed, in multiples of 4 and within the picture.
+Rect grownBox(const Labels& lab, int l, int bleed) {
+  int x0 = lab.w, y0 = lab.h, x1 = -1, y1 = -1;
+  for (int y = 0; y < lab.h; ++y)
+    for (int x = 0; x < lab.w; ++x)
+      if (lab.at[size_t(y) * lab.w + x] == l)
+        x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+  x0 = std::max(0, x0 - bleed) / 4 * 4, y0 = std::max(0, y0 - bleed) / 4 * 4;
+  x1 = std::min(lab.w - 1, x1 + bleed), y1 = std::min(lab.h - 1, y1 + bleed);
+  return {x0, y0, (x1 / 4 + 1) * 4 - x0, (y1 / 4 + 1) * 4 - y0};
+}
+
+// Merges piece l into the neighbour it shares the longest solid border with; false when it touches none.
+bool mergeIntoNeighbour(Labels& lab, const std::vector<uint8_t>& alpha, int l) {
+  const int w = lab.w, h = lab.h;
+  std::map<int, int> border;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const size_t i = size_t(y) * w + x;
+      if (!solid(alpha[i])) continue;
+      for (const size_t j : {x + 1 < w ? i + 1 : i, y + 1 < h ? i + w : i}) {
+        if (j == i || !solid(alpha[j])) continue;
+        if (lab.at[i] == l && lab.at[j] != l) ++border[lab.at[j]];
+        if (lab.at[j] == l && lab.at[i] != l) ++border[lab.at[i]];
+      }
+    }
+  if (border.empty()) return false;
+  const int into = std::max_element(border.begin(), border.end(), [](const auto& a, const auto& b) {
+                     return a.second < b.second;
+                   })->first;
+  for (int& v : lab.at)
+    if (v == l) v = into;
+  return true;
+}
+
+}  // namespace
+
+std::vector<JigsawPiece> cutJigsaw(cairo_surface_t* picture, uint64_t seed, const std::string& name) {
   cairo_surface_flush(picture);
   const int w = width(picture), h = height(picture), st = stridePx(picture);
   if (w % 4 || h % 4) throw std::runtime_error("jigsaw: picture size must divide by 4");
   const uint32_t* px = pixels(picture);
   std::vector<uint8_t> alpha(size_t(w) * h);
-  double covered = 0;
+  double covered = 0, solidArea = 0;
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
       alpha[size_t(y) * w + x] = uint8_t(px[y * st + x] >> 24);
       covered += alpha[size_t(y) * w + x];
+      solidArea += solid(alpha[size_t(y) * w + x]) ? 1.0 / 16 : 0;
     }
   const double fill = covered / 255.0 / (double(w) * h);
   // Compact pictures (a face) take more pieces than spindly ones (a giraffe).
   const int want = std::clamp(int(std::lround(4 + 9 * fill)), 6, 11);
+  // What every piece must be: one part, big enough for a small hand to grab, with something on it to
+  // recognise. The first cut that holds for all pieces is taken; failing that, the one with the fewest
+  // faults and the most detail on its plainest piece.
+  const double minArea = std::max(600.0, solidArea * 0.04);
+  constexpr int kMinSide = 18;
+  constexpr double kMinDetail = 0.03;
   Rng rng(seed);
+  std::optional<Labels> best;
+  std::vector<PieceLook> bestLooks;
+  int bestCount = 0, bestFaults = 1 << 30;
+  double bestPlainest = -1;
   for (int attempt = 0; attempt < 40; ++attempt) {
     const double density = 1.0 + 0.12 * (attempt % 5) - 0.1 * ((attempt / 5) % 3);
     const double cells = want / std::max(0.3, fill) * density;
@@ -321,33 +514,81 @@ std::vector<JigsawPiece> cutJigsaw(cairo_surface_t* picture, uint64_t seed) {
     const int cols = std::max(2, int(std::lround(std::sqrt(cells * aspect))));
     const int rows = std::max(2, int(std::lround(cells / cols)));
     Labels lab = rasteriseCells(w, h, rows, cols, rng);
-    const int count = cleanUp(lab, alpha, 0.04, 0.05);
+    int count = cleanUp(lab, alpha, 0.04, 0.05);
     if (count < 6 || count > 12) continue;
-    std::vector<JigsawPiece> pieces(count);
-    std::vector<Rect> boxes(count, Rect{w, h, -1, -1});
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x) {
-        const int l = lab.at[size_t(y) * w + x];
-        if (l < 0) continue;
-        Rect& b = boxes[l];  // x0, y0, x1, y1 while scanning
-        b.x = std::min(b.x, x), b.y = std::min(b.y, y), b.w = std::max(b.w, x), b.h = std::max(b.h, y);
-      }
-    for (int k = 0; k < count; ++k) {
-      Rect b = boxes[k];
-      const int x0 = b.x / 4 * 4, y0 = b.y / 4 * 4;
-      const int x1 = (b.w / 4 + 1) * 4, y1 = (b.h / 4 + 1) * 4;
-      pieces[k].box = {x0, y0, x1 - x0, y1 - y0};
-      pieces[k].image = makeSurface(x1 - x0, y1 - y0);
-      uint32_t* out = pixels(pieces[k].image.get());
-      const int os = stridePx(pieces[k].image.get());
-      for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x)
-          if (lab.at[size_t(y) * w + x] == k) out[(y - y0) * os + (x - x0)] = px[y * st + x];
-      cairo_surface_mark_dirty(pieces[k].image.get());
+    std::vector<PieceLook> looks = lookAtPieces(lab, alpha, px, st, count);
+    // A plain piece (all the flat back of a rhinoceros) joins a neighbour while the puzzle keeps six.
+    for (int n = count; n > 6;) {
+      int plain = -1;
+      for (int k = 0; k < n; ++k)
+        if (looks[size_t(k)].detail < kMinDetail &&
+            (plain < 0 || looks[size_t(k)].detail < looks[size_t(plain)].detail))
+          plain = k;
+      if (plain < 0 || !mergeIntoNeighbour(lab, alpha, plain)) break;
+      count = n = renumber(lab, alpha);
+      looks = lookAtPieces(lab, alpha, px, st, count);
     }
-    return pieces;
+    int faults = 0;
+    double plainest = 1;
+    for (const PieceLook& look : looks) {
+      // A piece in two parts can never be right; the rest are matters of degree.
+      faults += (look.parts != 1) * 100 + (look.area < minArea) + (look.shortSide < kMinSide) +
+                (look.detail < kMinDetail);
+      plainest = std::min(plainest, look.detail);
+    }
+    if (faults < bestFaults || (faults == bestFaults && plainest > bestPlainest)) {
+      best = std::move(lab), bestLooks = std::move(looks), bestCount = count, bestFaults = faults,
+      bestPlainest = plainest;
+      if (faults == 0) break;
+    }
   }
-  throw std::runtime_error("jigsaw: no cut gave 6 to 12 pieces");
+  if (!best) throw std::runtime_error("jigsaw: no cut gave 6 to 12 pieces");
+  for (int k = 0; bestFaults > 0 && k < bestCount; ++k) {
+    const PieceLook& look = bestLooks[size_t(k)];
+    if (look.parts != 1 || look.area < minArea || look.shortSide < kMinSide || look.detail < kMinDetail)
+      std::fprintf(
+          stderr,
+          "jigsaw: %s piece %d of %d: %d parts, %.0f px (at least %.0f), %d px across, %.1f%% detail\n",
+          name.c_str(), k + 1, bestCount, look.parts, look.area, minArea, look.shortSide, look.detail * 100);
+  }
+  // Each piece carries the picture a little beyond its cut (four pixels here, one at the base size), so
+  // that pieces laid side by side cover the cut fully at every size and scale: a cut edge drawn with
+  // fractional alpha would let the silhouette show through as a dark hairline.
+  constexpr int kBleed = 4;
+  const Labels& lab = *best;
+  std::vector<JigsawPiece> pieces(static_cast<size_t>(bestCount));
+  for (int k = 0; k < bestCount; ++k) {
+    const Rect b = grownBox(lab, k, kBleed);
+    // Grown mask: a pixel within the bleed (a square of it) of the piece's own pixels.
+    std::vector<uint8_t> rows(size_t(b.w) * b.h, 0), grown(size_t(b.w) * b.h, 0);
+    for (int y = 0; y < b.h; ++y)
+      for (int x = 0; x < b.w; ++x) {
+        bool any = false;
+        for (int dx = -kBleed; dx <= kBleed && !any; ++dx) {
+          const int sx = b.x + x + dx;
+          any = sx >= 0 && sx < w && lab.at[size_t(b.y + y) * w + sx] == k;
+        }
+        rows[size_t(y) * b.w + x] = any;
+      }
+    for (int y = 0; y < b.h; ++y)
+      for (int x = 0; x < b.w; ++x) {
+        bool any = false;
+        for (int dy = -kBleed; dy <= kBleed && !any; ++dy) {
+          const int sy = y + dy;
+          any = sy >= 0 && sy < b.h && rows[size_t(sy) * b.w + x];
+        }
+        grown[size_t(y) * b.w + x] = any;
+      }
+    pieces[size_t(k)].box = b;
+    pieces[size_t(k)].image = makeSurface(b.w, b.h);
+    uint32_t* out = pixels(pieces[size_t(k)].image.get());
+    const int os = stridePx(pieces[size_t(k)].image.get());
+    for (int y = 0; y < b.h; ++y)
+      for (int x = 0; x < b.w; ++x)
+        if (grown[size_t(y) * b.w + x]) out[y * os + x] = px[(b.y + y) * st + b.x + x];
+    cairo_surface_mark_dirty(pieces[size_t(k)].image.get());
+  }
+  return pieces;
 }
 
 // ---------------------------------------------------------------------------------------------------------

@@ -14,9 +14,11 @@ struct JigsawPiece {
   SurfacePtr image;  // 4x, box.w x box.h
 };
 
-// Cuts a picture drawn at 4x (both sizes multiples of 4). Every opaque pixel belongs to exactly one piece,
-// so the pieces' alpha adds up to the picture's. Pieces are in reading order. Throws when no cut works.
-std::vector<JigsawPiece> cutJigsaw(cairo_surface_t* picture4x, uint64_t seed);
+// Cuts a picture drawn at 4x (both sizes multiples of 4). Every opaque pixel belongs to one piece, which
+// also carries the picture a few pixels beyond its cut; a piece is always the picture's own pixels, so
+// pieces laid side by side show the whole picture with no seam. Pieces are in reading order. Throws when no
+// cut works; prints a line naming the picture when the best cut still has a piece that falls short.
+std::vector<JigsawPiece> cutJigsaw(cairo_surface_t* picture4x, uint64_t seed, const std::string& name);
 
 // Board units (base pixels); layout files hold twice these.
 struct BoardRect {

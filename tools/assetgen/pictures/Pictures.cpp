@@ -19,9 +19,10 @@ void registerWashSpotTasks(TaskList& tasks);
 namespace {
 
 // Bump when the cutter, the layout or the way pictures are framed changes.
-constexpr const char* kPuzzleVersion = "puzzle-1";
+constexpr const char* kPuzzleVersion = "puzzle-6";
 const std::string kPuzzles = "Assets/Images/Puzzles/Puzzles/";
 const std::string kFarm = "Assets/Images/Puzzles/Farm/Animals/";
+constexpr uint32_t kSilhouetteGrey = 0x24;
 
 // The whole picture at 4x: the art's longer side about 1200 px (300 units), centred in a canvas whose sides
 // divide by 8, so the base picture has even sides.
@@ -32,7 +33,9 @@ SurfacePtr wholePicture4x(const Context& ctx, const std::string& animal) {
   return padded(art.get(), cw, ch, (cw - w) / 2, (ch - h) / 2);
 }
 
-// The silhouette: the picture's shape in flat mid-grey; the board darkens and embosses it itself.
+// The silhouette: the picture's shape in a flat near-black. The board draws it in multiply blend (and a
+// half-black copy over it), so its own darkness is what hides the scenery: at mid-grey the palm trees of the
+// jungle showed through inside the bear; at this level the brightest sky comes out below a tenth.
 SurfacePtr silhouetteOf(cairo_surface_t* pic) {
   cairo_surface_flush(pic);
   SurfacePtr out = makeSurface(width(pic), height(pic));
@@ -42,7 +45,7 @@ SurfacePtr silhouetteOf(cairo_surface_t* pic) {
   for (int y = 0; y < height(pic); ++y)
     for (int x = 0; x < width(pic); ++x) {
       const uint32_t a = s[y * ss + x] >> 24;
-      const uint32_t g = (0x80 * a + 127) / 255;
+      const uint32_t g = (kSilhouetteGrey * a + 127) / 255;
       d[y * ds + x] = (a << 24) | (g << 16) | (g << 8) | g;
     }
   cairo_surface_mark_dirty(out.get());
@@ -71,7 +74,7 @@ void makePuzzle(const Context& ctx, const std::string& animal) {
   writeTwins(pic.get(), ctx.resDir, dir + animal + ".png");
   writeTwins(silhouetteOf(pic.get()).get(), ctx.resDir, dir + animal + "-shadow.png");
   const uint64_t seed = seedOf(animal, 0x6a1653a3);
-  std::vector<JigsawPiece> pieces = cutJigsaw(pic.get(), seed);
+  std::vector<JigsawPiece> pieces = cutJigsaw(pic.get(), seed, animal);
   std::vector<Rect> boxes;
   for (size_t i = 0; i < pieces.size(); ++i) {
     writeTwins(pieces[i].image.get(), ctx.resDir, dir + pieceName(animal, i) + ".png");
@@ -92,7 +95,7 @@ void makePuzzle(const Context& ctx, const std::string& animal) {
 void makeEditorParrot(const Context& ctx, cairo_surface_t* pic) {
   const std::string dir = kFarm + "Parrot/";
   writeTwins(silhouetteOf(pic).get(), ctx.resDir, dir + "Parrot-shadow.png");
-  std::vector<JigsawPiece> pieces = cutJigsaw(pic, seedOf("Parrot", 0x77));
+  std::vector<JigsawPiece> pieces = cutJigsaw(pic, seedOf("Parrot", 0x77), "Parrot");
   const int ox = 40, oy = 40;  // layout units: the picture's corner at (20, 20) on the editor's board
   std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<layout>\n";
   xml += "  <layer name=\"Parrot-shadow\" x=\"" + std::to_string(ox) + "\" y=\"" + std::to_string(oy) +
