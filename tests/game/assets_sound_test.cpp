@@ -1,13 +1,18 @@
 // Checks of the generated sounds: every sound the game names exists and decodes with SDL2_mixer at a
-// length its kind allows, and no file exists where the game relies on silence or on a missing cry.
+// length its kind allows, no file exists where the game relies on silence or on a missing cry, and the
+// names are spoken as their languages say them.
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iterator>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -183,9 +188,243 @@ TEST_F(SoundFiles, CriesLastAtMostThreeAndAHalfSeconds) {
     if (game::hasCry(a)) expectSound("Assets/Sound/Sounds/" + eng::toLower(a) + ".mp3", 0.2, 3.5);
 }
 
+// Integrated loudness (BS.1770: K-weighted, 400 ms blocks, gated at -70 LUFS and 10 LU below) of a mono
+// signal, the measure a listener's ear follows.
+double loudnessLufs(std::vector<double> x, int rate) {
+  auto biquad = [&](double b0, double b1, double b2, double a1, double a2) {
+    double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+    for (double& v : x) {
+      const double y = b0 * v + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
+      x2 = x1, x1 = v, y2 = y1, y1 = y, v = y;
+    }
+  };
+  const double pi = 3.14159265358979323846;
+  double k = std::tan(pi * 1681.974450955533 / rate), q = 0.7071752369554196;
+  const double vh = std::pow(10.0, 3.999843853973347 / 20), vb = std::pow(vh, 0.4996667741545416);
+  double a0 = 1 + k / q + k * k;
+  biquad((vh + vb * k / q + k * k) / a0, 2 * (k * k - vh) / a0, (vh - vb * k / q + k * k) / a0,
+         2 * (k * k - 1) / a0, (1 - k / q + k * k) / a0);
+  k = std::tan(pi * 38.13547087602444 / rate), q = 0.5003270373238773, a0 = 1 + k / q + k * k;
+  biquad(1, -2, 1, 2 * (k * k - 1) / a0, (1 - k / q + k * k) / a0);
+  const size_t block = std::min(x.size(), size_t(0.4 * rate)), step = size_t(0.1 * rate);
+  std::vector<double> z;
+  for (size_t at = 0; block && at + block <= x.size(); at += step) {
+    double s = 0;
+    for (size_t i = at; i < at + block; ++i) s += x[i] * x[i];
+    z.push_back(s / double(block));
+  }
+  auto lufs = [](double ms) { return -0.691 + 10 * std::log10(ms); };
+  auto gated = [&](double gate) {
+    double sum = 0;
+    int n = 0;
+    for (double v : z)
+      if (v > 0 && lufs(v) > gate) sum += v, ++n;
+    return n ? sum / n : 0.0;
+  };
+  const double all = gated(-70);
+  return all > 0 ? lufs(gated(lufs(all) - 10)) : -100;
+}
+
+// The left channel of a decoded file, -1..1.
+std::vector<double> samplesOf(const fs::path& file, int channels) {
+  std::vector<double> out;
+  Mix_Chunk* chunk = Mix_LoadWAV(file.string().c_str());
+  if (!chunk) return out;
+  const auto* s = reinterpret_cast<const int16_t*>(chunk->abuf);
+  for (size_t i = 0; i + size_t(channels) <= chunk->alen / sizeof(int16_t); i += size_t(channels))
+    out.push_back(s[i] / 32768.0);
+  Mix_FreeChunk(chunk);
+  return out;
+}
+
+// The name and the cry that follows it come at one level: every cry within 2 LU of the spoken names'
+// median, and none lost on a small speaker (one that gives nothing below 400 Hz).
+TEST_F(SoundFiles, CriesComeAtTheLoudnessOfTheNamesAndReachASmallSpeaker) {
+  std::vector<double> speech;
+  for (const char* language : {"English", "French", "German", "Russian", "Japanese", "Arabic"})
+    for (const auto& a : animals())
+      speech.push_back(loudnessLufs(
+          samplesOf(kRes / "Assets/Sound/Speech" / language / (eng::toLower(a) + ".mp3"), channels_), rate_));
+  std::sort(speech.begin(), speech.end());
+  const double median = speech[speech.size() / 2];
+  EXPECT_GT(median, -20.0);
+  EXPECT_LT(median, -15.0);
+  for (const auto& a : animals()) {
+    if (!game::hasCry(a)) continue;
+    SCOPED_TRACE(a);
+    std::vector<double> cry = samplesOf(kRes / "Assets/Sound/Sounds" / (eng::toLower(a) + ".mp3"), channels_);
+    ASSERT_FALSE(cry.empty());
+    EXPECT_NEAR(loudnessLufs(cry, rate_), median, 2.0);
+    // Energy left after a 400 Hz high-pass (two first-order stages).
+    double all = 0, high = 0, prevIn = 0, prevOut = 0, prevOut2 = 0, prevMid = 0;
+    const double rc = 1 / (2 * 3.14159265358979323846 * 400), dt = 1.0 / rate_, g = rc / (rc + dt);
+    for (double v : cry) {
+      const double mid = g * (prevOut + v - prevIn);
+      const double out = g * (prevOut2 + mid - prevMid);
+      prevIn = v, prevOut = mid, prevMid = mid, prevOut2 = out;
+      all += v * v, high += out * out;
+    }
+    EXPECT_LE(10 * std::log10(all / std::max(high, 1e-12)), 12.0) << "lost on a small speaker";
+  }
+}
+
 TEST_F(SoundFiles, LandingTuneEndsAndJungleLoopRunsAMinute) {
   expectSound("Assets/Sound/music/Landing.mp3", 30, 45);
   expectSound("Assets/Sound/music/Jungle.mp3", 60, 90);
 }
+
+// What espeak-ng is given for each name: the names table, or the pronunciation override of a name it
+// misreads; the generator's own inputs, read the way the generator reads them.
+namespace speech_check {
+
+const fs::path kGenerator = fs::path(TEST_FIXTURES) / ".." / ".." / "tools" / "assetgen";
+
+std::vector<std::string> tabs(const std::string& line) {
+  std::vector<std::string> cells;
+  size_t start = 0;
+  for (size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1)
+    cells.push_back(line.substr(start, tab - start));
+  cells.push_back(line.substr(start));
+  return cells;
+}
+
+// language -> animal key -> text given to espeak-ng
+std::map<std::string, std::map<std::string, std::string>> spokenTexts() {
+  std::map<std::string, std::map<std::string, std::string>> t;
+  std::ifstream names(kGenerator / "data" / "names.tsv");
+  std::string line;
+  std::getline(names, line);
+  const std::vector<std::string> header = tabs(line);
+  while (std::getline(names, line)) {
+    const auto cells = tabs(line);
+    for (size_t i = 1; i < cells.size() && i < header.size(); ++i)
+      if (!cells[i].empty()) t[header[i]][cells[0]] = cells[i];
+  }
+  std::ifstream overrides(kGenerator / "sound" / "pronunciations.tsv");
+  while (std::getline(overrides, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    const auto cells = tabs(line);
+    if (cells.size() >= 3) t[cells[0]][cells[1]] = cells[2];
+  }
+  return t;
+}
+
+const std::map<std::string, std::string> kVoices = {
+    {"English", "en-us"}, {"Arabic", "ar"},        {"Chinese", "cmn-latn-pinyin"},
+    {"French", "fr-fr"},  {"German", "de"},        {"Italian", "it"},
+    {"Korean", "ko"},     {"Portuguese", "pt-br"}, {"Russian", "ru"},
+    {"Spanish", "es"},    {"Turkish", "tr"},       {"Japanese", "ja"},
+    {"Ukrainian", "uk"},  {"Polish", "pl"},        {"Dutch", "nl"}};
+
+// espeak-ng's phonemes (its own mnemonics, stress marks included) for each text, one call a language.
+std::vector<std::string> phonemes(const std::string& voice, const std::vector<std::string>& texts) {
+  const fs::path in = fs::temp_directory_path() / ("speech-check-" + voice + ".txt");
+  {
+    std::ofstream out(in);
+    for (const std::string& t : texts) out << t << "\n";
+  }
+  // On standard input espeak-ng gives each line its own line of phonemes (with -f it joins them).
+  const std::string cmd = "espeak-ng -q -x -v " + voice + " < '" + in.string() + "'";
+  std::vector<std::string> lines;
+  if (FILE* p = popen(cmd.c_str(), "r")) {
+    char buf[512];
+    std::string cur;
+    while (fgets(buf, sizeof buf, p)) {
+      cur += buf;
+      if (!cur.empty() && cur.back() == '\n') {
+        cur.pop_back();
+        const size_t a = cur.find_first_not_of(' ');
+        lines.push_back(a == std::string::npos ? "" : cur.substr(a));
+        cur.clear();
+      }
+    }
+    pclose(p);
+  }
+  fs::remove(in);
+  return lines;
+}
+
+bool haveEspeak() {
+  return std::system("espeak-ng --version > /dev/null 2>&1") == 0;
+}
+
+TEST(Speech, NoTwoNamesOfALanguageSoundTheSame) {
+  if (!haveEspeak()) GTEST_SKIP() << "espeak-ng is not installed";
+  const auto texts = spokenTexts();
+  for (const std::string& language : kLanguages) {
+    SCOPED_TRACE(language);
+    ASSERT_TRUE(texts.count(language));
+    std::vector<std::string> keys, said;
+    for (const auto& [key, text] : texts.at(language)) keys.push_back(key), said.push_back(text);
+    const std::vector<std::string> ph = phonemes(kVoices.at(language), said);
+    ASSERT_EQ(ph.size(), said.size()) << "espeak-ng gave one line per name";
+    std::map<std::string, std::string> byPhonemes;
+    for (size_t i = 0; i < ph.size(); ++i) {
+      const auto [it, fresh] = byPhonemes.emplace(ph[i], keys[i]);
+      EXPECT_TRUE(fresh) << keys[i] << " and " << it->second << " both sound [" << ph[i] << "]";
+    }
+  }
+}
+
+// Names that espeak-ng misread (stress, a vowel, a letter read in another language's way), with what
+// each must now produce.
+TEST(Speech, MisreadNamesProduceTheirRightPhonemes) {
+  if (!haveEspeak()) GTEST_SKIP() << "espeak-ng is not installed";
+  struct Case {
+    const char* language;
+    const char* key;
+    const char* phonemes;
+  };
+  const Case cases[] = {
+      {"Ukrainian", "cat", "k'it"},    // кіт
+      {"Ukrainian", "whale", "k'It"},  // кит: и is not і
+      {"German", "giraffe", "giR'af@"},
+      {"German", "chimpanzee", "SImp'anz@"},
+      {"German", "koala", "ko'A:la"},
+      {"German", "parrot", "papag'aI"},
+      {"German", "rabbit", "kan'i:nC@n"},
+      {"German", "dolphin", "dElf'i:n"},
+      {"German", "prawn", "gaRn'e:l@"},
+      {"German", "turkey", "tr'u:th,A:n"},
+      {"Dutch", "giraffe", "Zir'Af@"},
+      {"Dutch", "crocodile", "kro:ko:d'Il"},
+      {"Dutch", "elephant", "'o:lifAnt"},
+      {"Dutch", "raccoon", "v#'Azbe:r"},
+      {"Dutch", "nightingale", "n'Axt@Qa:l"},
+      {"Dutch", "grasshopper", "spr'INkha:n"},
+      {"Dutch", "parrot", "pa:p@Q'a:j"},
+      {"Ukrainian", "deer", "'olen"},
+      {"Ukrainian", "reindeer", "pivn'itS;nij 'olen"},
+      {"Ukrainian", "goldfish", "zolot'A @-r'Ipka"},
+      {"Ukrainian", "nightingale", "solov'ej"},
+      {"Ukrainian", "owl", "sov'A"},
+      {"Ukrainian", "goat", "koz'A"},
+      {"Russian", "quail", "p;'er;ip;il"},
+      {"Arabic", "owl", "b'u:ma"},  // said alone, the final ta marbuta is -a
+      {"Arabic", "caterpillar", "j'aRaqa"},
+      {"Arabic", "chicken", "dadZ'a:dZa"},
+      {"Arabic", "cow", "b'aqaRa"},
+      {"Arabic", "duck", "b'at[:a"},
+      {"Arabic", "ostrich", "naA'a:ma"},
+      {"Arabic", "seal", "f'uqma"},
+      {"Arabic", "turtle", "sulaHf'a:"},
+      {"Arabic", "skunk", "ZaRib'a:n"},
+      {"Arabic", "stingray", "l'uXma"},
+      {"Japanese", "elephant", "z'o:"},  // a long o, not o-u
+      {"Japanese", "bat", "ko:m'or`i"},
+      {"Korean", "reindeer", "sul'oq"},  // 순록 is said 술록
+      {"Korean", "zebra", "@l'uNmaL"},   // 얼룩말 is said 얼룽말
+  };
+  const auto texts = spokenTexts();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.language) + " " + c.key);
+    ASSERT_TRUE(texts.count(c.language) && texts.at(c.language).count(c.key));
+    const auto ph = phonemes(kVoices.at(c.language), {texts.at(c.language).at(c.key)});
+    ASSERT_EQ(ph.size(), 1u);
+    EXPECT_EQ(ph[0], c.phonemes);
+  }
+}
+
+}  // namespace speech_check
 
 }  // namespace

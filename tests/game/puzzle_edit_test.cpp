@@ -86,11 +86,11 @@ class Editor : public ::testing::Test {
 };
 
 TEST_F(Editor, PrintsPieceNamesThenLinesThatReadBackAsTheSameLayout) {
-  ASSERT_EQ(editor->pieces().size(), 9u);
+  ASSERT_EQ(editor->pieces().size(), 8u);
   pressPrint();
   const auto& lines = eng::Console::lines();
-  ASSERT_GE(lines.size(), 10u);
-  for (size_t i = 0; i < 9; ++i) EXPECT_EQ(lines[lines.size() - 10 + i], editor->pieces()[i].layer->name);
+  ASSERT_GE(lines.size(), 9u);
+  for (size_t i = 0; i < 8; ++i) EXPECT_EQ(lines[lines.size() - 9 + i], editor->pieces()[i].layer->name);
 
   const auto printed = readBack();
   const eng::XmlElement file = original();
@@ -120,12 +120,12 @@ TEST_F(Editor, ADraggedPiecePrintsItsDropAsTheHomeOfABoard) {
   EXPECT_FLOAT_EQ(p->y, y0 - 12);
   pressPrint();
   const auto lines = printedBlock();
-  ASSERT_EQ(lines.size(), 9u);
+  ASSERT_EQ(lines.size(), 8u);
   const std::string px = game::comp_puzzle_edit::formatNumber(2 * (x0 + 30.5));
   const std::string py = game::comp_puzzle_edit::formatNumber(2 * (y0 - 12));
-  EXPECT_EQ(lines[2], "<layer name='Parrot-p03' x='" + px + "' y='" + py + "' tx='40' ty='154' />");
+  EXPECT_EQ(lines[2], "<layer name='Parrot-p03' x='" + px + "' y='" + py + "' tx='40' ty='152' />");
   EXPECT_EQ(px, "101");
-  EXPECT_EQ(py, "130");
+  EXPECT_EQ(py, "128");
 
   // The printed lines with the folder's fixed layers make a layout the board plays.
   const fs::path tree = fs::temp_directory_path() / ("edit-res-" + std::to_string(::getpid()));
@@ -148,12 +148,12 @@ TEST_F(Editor, ADraggedPiecePrintsItsDropAsTheHomeOfABoard) {
   other.g().ganimals.push_back("Parrot");
   auto board = game::comp_puzzle::construct(other.g(), "grassland", "Parrot", other.view().get());
   ASSERT_FALSE(board->loadError()) << *board->loadError();
-  ASSERT_EQ(board->pieces().size(), 9u);
+  ASSERT_EQ(board->pieces().size(), 8u);
   const auto& bp = board->pieces()[2];
   EXPECT_FLOAT_EQ(bp->start_x, x0 + 30.5f);
   EXPECT_FLOAT_EQ(bp->start_y, y0 - 12);
   EXPECT_FLOAT_EQ(bp->end_x, 20);
-  EXPECT_FLOAT_EQ(bp->end_y, 77);
+  EXPECT_FLOAT_EQ(bp->end_y, 76);
   EXPECT_FLOAT_EQ(board->pieces()[0]->start_x, board->pieces()[0]->end_x);
   fs::remove_all(tree);
 }

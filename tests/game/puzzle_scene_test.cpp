@@ -147,7 +147,8 @@ TEST_P(RewardChain, RunsFromScatterToTheNextAnimalAtTheTimesOfTheChain) {
   } else {
     EXPECT_TRUE(s->board()->isPronPlaying);
     EXPECT_FALSE(s->board()->isAudioPlaying);
-    r.f.advance(3000);
+    // Up to the first shake's end (which the shake chosen at random sets), no cry comes.
+    advanceUntil(r, 3000, [&] { return log.shakeEnds > 0; });
     EXPECT_TRUE(r.playsOf(cryFile).empty());
   }
 

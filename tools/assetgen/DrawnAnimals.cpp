@@ -83,14 +83,14 @@ const std::vector<std::pair<std::string_view, std::string_view>>& drawings() {
 )svg"},
       // Nightingale: small, plain brown with a pale breast and a rufous tail, singing on a twig.
       {"Nightingale", R"svg(
-<path d="M6 96 C30 92 60 92 90 94 C104 95 116 98 124 100 L123 105 C110 103 96 101 82 101 C60 100 34 101 7 103 Z" fill="#8b5a3c"/>
-<path d="M7 100 C34 98 60 97 84 98 C100 99 112 101 123 103 L123 105 C110 103 96 101 82 101 C60 100 34 101 7 103 Z" fill="#6e4530"/>
-<path d="M92 95 C96 86 102 84 108 86 C104 88 100 91 98 95 Z" fill="#7da34a"/>
-<path d="M104 87 C110 80 118 80 122 84 C116 86 110 88 106 90 Z" fill="#96bd57"/>
+<path d="M20 96 C36 93 58 92 80 94 C92 95 102 97 108 99 L107 104 C98 102 88 101 76 101 C58 100 40 101 21 103 Z" fill="#8b5a3c"/>
+<path d="M21 100 C40 98 58 97 78 98 C92 99 100 101 107 103 L107 104 C98 102 88 101 76 101 C58 100 40 101 21 103 Z" fill="#6e4530"/>
+<path d="M84 95 C87 88 92 86 97 87 C94 89 91 92 89 95 Z" fill="#7da34a"/>
+<path d="M94 89 C98 83 104 83 107 86 C103 88 99 89 96 91 Z" fill="#96bd57"/>
 <path d="M52 84 L50 96 M60 84 L61 96" stroke="#c99a8a" stroke-width="2.6" stroke-linecap="round"/>
 <path d="M44 95 L52 96 L56 94 M56 96 L62 96 L66 94" stroke="#c99a8a" stroke-width="2" stroke-linecap="round" fill="none"/>
-<path d="M76 66 C88 62 104 58 120 60 C122 64 120 68 116 70 C104 74 90 78 78 80 Z" fill="#a3562f"/>
-<path d="M80 72 C92 70 106 67 118 66" fill="none" stroke="#8a4424" stroke-width="1.6" stroke-linecap="round"/>
+<path d="M76 66 C86 60 98 52 110 50 C113 53 112 58 109 61 C100 68 90 76 78 80 Z" fill="#a3562f"/>
+<path d="M80 72 C90 66 100 60 109 56" fill="none" stroke="#8a4424" stroke-width="1.6" stroke-linecap="round"/>
 <path d="M26 40 C28 30 38 24 48 26 C60 28 66 38 74 48 C82 58 84 70 78 80 C72 88 58 90 46 86 C34 82 26 72 26 60 C26 52 25 46 26 40 Z" fill="#9b6a45"/>
 <path d="M28 56 C30 70 38 82 50 86 C60 89 70 87 76 81 C66 84 54 82 46 76 C38 70 34 62 34 54 C34 50 30 50 28 56 Z" fill="#e6cfad"/>
 <path d="M30 48 C28 56 30 66 36 74 C42 80 50 82 56 82 C48 76 42 68 40 58 C38 50 34 46 30 48 Z" fill="#f1e2c6"/>

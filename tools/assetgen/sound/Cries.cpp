@@ -1,11 +1,12 @@
 // The animals' cries: exactly the animals that have one. Recordings from Tux Paint's stamps (GPL-2+) where
-// the animal or a close relative is there, processed to at most 3 s; the others synthesised so that a
-// child knows them (a hiss for the snake, a howl for the wolf, a buzz for the beetle ...).
+// the animal or a close relative is there, ended where the sound ends within 3 s; the others synthesised so
+// that a child knows them (a hiss for the snake, a howl for the wolf, a buzz for the beetle ...).
 #include <cmath>
 #include <filesystem>
 #include <numbers>
 
 #include "Animals.h"
+#include "sound/Loudness.h"
 #include "sound/Recipes.h"
 #include "sound/SoundModule.h"
 
@@ -18,6 +19,16 @@ namespace {
 constexpr const char* kStamps = "/usr/share/tuxpaint/stamps/";
 constexpr double kLongestCry = 3.0;
 constexpr double kPi = std::numbers::pi;
+// The spoken names' median loudness: the name and the cry that follows it come at one level.
+constexpr double kCryLufs = -17.5;
+// A small speaker keeps little below 400 Hz; a cry must not lose more than this through it.
+constexpr double kMostLostBelow400Hz = 9.0;
+
+// Level and colour of every cry: overtones for the low ones, then the names' loudness (not their peak).
+void finishCry(Buffer& b) {
+  brighten(b, kMostLostBelow400Hz);
+  normaliseLoudness(b, kCryLufs, -1.0);
+}
 
 struct Recording {
   const char* file;      // under the stamps folder
@@ -47,9 +58,9 @@ Buffer processRecording(const Recording& r) {
   // Some stamps carry a DC offset (the bat's is 3.5 % of its peak) that normalising would raise.
   filter(b, FilterType::HighPass, constant(30), 0.7);
   trimSilence(b, 0.01, 0.01);
-  truncate(b, r.maxSeconds);
+  endNaturally(b, r.maxSeconds);
   fadeIn(b, 0.005);
-  fadeOut(b, 0.2);
+  fadeOut(b, 0.02);
   return b;
 }
 
@@ -553,23 +564,23 @@ void addCryTasks(TaskList& tasks, const Context& ctx) {
     r.path = path;
     r.mp3 = Mp3Options{kRate, 96, 4};
     if (cry.synth) {
-      r.version = std::string("cry-synth-1|") + cry.animal;
+      r.version = std::string("cry-synth-2|") + cry.animal;
       r.make = [fn = cry.synth, s = seedOf(cry.animal)]() {
         Rng rng(s);
         Buffer b = fn(rng);
-        truncate(b, kLongestCry);
+        endNaturally(b, kLongestCry);
         fadeIn(b, 0.003);
         fadeOut(b, 0.02);
-        normalise(b, -3.0);
+        finishCry(b);
         return b;
       };
     } else {
       const Recording rec = cry.recording;
-      r.version = std::string("cry-tux-2|") + rec.file + "|" + std::to_string(rec.semitones) + "|" +
+      r.version = std::string("cry-tux-3|") + rec.file + "|" + std::to_string(rec.semitones) + "|" +
                   std::to_string(rec.maxSeconds) + "|" + std::to_string(rec.skipSeconds);
       r.make = [rec]() {
         Buffer b = processRecording(rec);
-        normalise(b, -3.0);
+        finishCry(b);
         return b;
       };
     }
