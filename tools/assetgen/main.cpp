@@ -99,14 +99,15 @@ int main(int argc, char** argv) {
       status = 1;
     }
   }
-<<<<<<< HEAD
   if (!frames.empty()) {
     try {
       const int n = assetgen::games::writeFrameContactSheet(res, frames, hd ? 2 : 1, only);
       std::printf("assetgen: %d sheet frames drawn in %s\n", n, frames.c_str());
     } catch (const std::exception& e) {
       std::fprintf(stderr, "assetgen: sheet frames failed: %s\n", e.what());
-=======
+      status = 1;
+    }
+  }
   if (!animalSheet.empty()) {
     try {
       const assetgen::Context ctx{std::filesystem::absolute(res).string(), inputs, ASSETGEN_SRC_DIR};
@@ -114,7 +115,6 @@ int main(int argc, char** argv) {
       std::printf("assetgen: %d animals drawn in %s\n", n, animalSheet.c_str());
     } catch (const std::exception& e) {
       std::fprintf(stderr, "assetgen: animal sheet failed: %s\n", e.what());
->>>>>>> d980447 (Animal pictures: a stork, an ostrich, a cheetah, a nightingale, a woodpecker, a quail and a hen of their own, a black crow; every piece one part with detail, pieces covering their cuts, dark silhouettes)
       status = 1;
     }
   }
