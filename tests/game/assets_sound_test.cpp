@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -318,7 +319,10 @@ const std::map<std::string, std::string> kVoices = {
 
 // espeak-ng's phonemes (its own mnemonics, stress marks included) for each text, one call a language.
 std::vector<std::string> phonemes(const std::string& voice, const std::vector<std::string>& texts) {
-  const fs::path in = fs::temp_directory_path() / ("speech-check-" + voice + ".txt");
+  // Its own file per call: the checks run side by side in separate processes.
+  static int calls = 0;
+  const fs::path in = fs::temp_directory_path() / ("speech-check-" + std::to_string(::getpid()) + "-" +
+                                                   std::to_string(++calls) + "-" + voice + ".txt");
   {
     std::ofstream out(in);
     for (const std::string& t : texts) out << t << "\n";
