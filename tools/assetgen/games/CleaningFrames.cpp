@@ -140,7 +140,7 @@ void paintPropeller(cairo_t* cr, double w, double h) {
     cairo_curve_to(cr, r * 1.02, -r * 0.05, r * 0.6, r * 0.12, 0, 0);
     cairo_close_path(cr);
     cairo_restore(cr);
-    flatFill(cr, hex("#EEF6FB"), 1.1, hex("#5C7C96"), 0.45);
+    flatFill(cr, hex("#D6ECFA"), 1.1, hex("#4F7393"), 0.45);
   }
   circlePath(cr, cx, cy, r * 0.26);
   flatFill(cr, hex("#FFC83D"), 1.1, hex("#A66B00"), 0.6);
@@ -614,12 +614,14 @@ void leaf(cairo_t* cr, double w, double h, const LeafLook& look) {
 // ---- stains and drops -----------------------------------------------------------------------------------
 
 void stain(cairo_t* cr, double w, double h, uint64_t seed) {
+  // Mud with a pale dried edge, so a stain shows on a dark coat as well as on a light one.
   Rng rng(seed);
-  const Rgb mud = hex("#7A4E2D"), rim = hex("#4B2D17");
+  const Rgb mud = hex("#7A4A26"), rim = hex("#3A2210"), dried = hex("#D9B98C");
   const bool tiny = std::min(w, h) < 16;
+  const double edge = tiny ? 0.9 : 1.5;
   const double cx = w / 2, cy = h / 2;
-  const double rx = w / 2 - 1.2, ry = h / 2 - 1.2;
-  const double mainK = tiny ? 0.95 : 0.7;
+  const double rx = w / 2 - edge - 0.6, ry = h / 2 - edge - 0.6;
+  const double mainK = tiny ? 0.95 : 0.72;
   Pts blob;
   const int n = tiny ? 7 : 11;
   for (int i = 0; i < n; ++i) {
@@ -627,20 +629,31 @@ void stain(cairo_t* cr, double w, double h, uint64_t seed) {
     const double r = mainK * rng.uniform(0.75, 1.0);
     blob.emplace_back(cx + std::cos(a) * rx * r, cy + std::sin(a) * ry * r);
   }
-  smoothClosed(cr, blob);
-  flatFill(cr, mud, 1.0, rim, 0.2);
+  struct Drop {
+    double x, y, r;
+  };
+  std::vector<Drop> drops;
   if (!tiny) {
-    // Splashes around the blob.
-    const int drops = rng.range(2, 4);
-    for (int i = 0; i < drops; ++i) {
+    const int count = rng.range(2, 4);
+    for (int i = 0; i < count; ++i) {
       const double a = rng.uniform(0, 2 * M_PI);
       const double r = std::min(w, h) * rng.uniform(0.06, 0.1);
-      const double x = cx + std::cos(a) * (rx - r - 0.6), y = cy + std::sin(a) * (ry - r - 0.6);
-      circlePath(cr, x, y, r);
-      flatFill(cr, mud, 0.8, rim, 0);
+      drops.push_back({cx + std::cos(a) * (rx - r), cy + std::sin(a) * (ry - r), r});
     }
   }
-  shine(cr, cx - rx * 0.25, cy - ry * 0.3, rx * 0.28, ry * 0.12, -0.5, 0.45);
+  auto shape = [&] {
+    cairo_new_path(cr);
+    smoothClosed(cr, blob);
+    for (const Drop& d : drops) circlePath(cr, d.x, d.y, d.r);
+  };
+  shape();
+  cairo_set_line_width(cr, edge * 2 + 1.4);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  setColor(cr, dried, 0.95);
+  cairo_stroke(cr);
+  shape();
+  flatFill(cr, mud, 1.1, rim, 0.2);
+  shine(cr, cx - rx * 0.25, cy - ry * 0.3, rx * 0.28, ry * 0.12, -0.5, 0.55);
 }
 
 void drop(cairo_t* cr, double w, double h, bool second) {

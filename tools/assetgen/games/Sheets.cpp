@@ -76,13 +76,13 @@ SurfacePtr packSheet(const Context& ctx, const sheetlayout::SheetView& sheet) {
   return out;
 }
 
-// Every input that shapes the games' pictures: this module's sources, the shared layout table, the pinned
-// icon sets and the art of the animals they show.
+// Every input that shapes the games' pictures: this module's sources (but the contact sheet's), the shared
+// layout table, the pinned icon sets and the art of the animals they show.
 std::string sourcesFingerprint(const Context& ctx) {
   std::vector<fs::path> files;
   std::error_code ec;
   for (const auto& e : fs::directory_iterator(fs::path(ctx.srcDir) / "games", ec))
-    if (e.is_regular_file()) files.push_back(e.path());
+    if (e.is_regular_file() && e.path().filename() != "FrameContact.cpp") files.push_back(e.path());
   const fs::path shared = fs::path(ctx.srcDir) / ".." / ".." / "game" / "Assets";
   files.push_back(shared / "GameSheets.h");
   files.push_back(shared / "SheetLayout.h");
