@@ -113,4 +113,12 @@ inline constexpr SheetView kGameDialogs =
 
 inline constexpr std::array<SheetView, 4> kGameSheets{kFX, kCleaning, kEducation, kGameDialogs};
 
+// A frame's number (from 1) worked out while compiling, so a misspelt name stops the build:
+//   constexpr size_t kHeart = sheetlayout::frameNumber(sheetlayout::kFX, "heart");
+consteval size_t frameNumber(const SheetView& sheet, std::string_view name) {
+  for (size_t i = 0; i < sheet.specs.size(); ++i)
+    if (sheet.specs[i].name == name) return i + 1;
+  throw "the sheet has no frame of that name";
+}
+
 }  // namespace sheetlayout

@@ -4,7 +4,8 @@
 //   const game::LoadedSheet fx = game::loadSheet(display, game::sheets::FX());
 //   auto heart = fx.newImage(display, group, "heart");  // null, after a console line, for an unknown name
 //
-// or by number with `getFrameIndex` and the engine's `makeFrameImage`. The engine picks the picture's
+// or by number with `getFrameIndex` and the engine's `makeFrameImage` (`sheetlayout::frameNumber` gives the
+// number while compiling, so a misspelt name stops the build). The engine picks the picture's
 // "-hd" variant where the screen asks for it (and for "-ipadhd", which the sheets do not have) and scales
 // the rectangles, so the base module serves every screen; the "-hd" twin modules describe the "-hd"
 // picture itself, in its own pixels.

@@ -112,6 +112,9 @@ TEST(GameSheets, HeartComesFromTheHdPictureAtItsBaseSize) {
 }
 
 TEST(GameSheets, NamesAreExactAndUnknownNamesAreQuiet) {
+  static_assert(sheetlayout::frameNumber(sheetlayout::kFX, "particle-star") == 12);
+  static_assert(sheetlayout::frameNumber(sheetlayout::kFX, "particle-star-small") == 11);
+  static_assert(sheetlayout::frameNumber(sheetlayout::kCleaning, "uacc3") == 51);
   const SheetModule& fx = sheets::FX();
   EXPECT_EQ(fx.getFrameIndex("particle-star"), 12u);
   EXPECT_EQ(fx.getFrameIndex("particle-star-small"), 11u);
