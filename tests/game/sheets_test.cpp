@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/Console.h"
+#include "engine/render/GlRenderer.h"
 #include "game/Assets/GameSheets.h"
 #include "game/Assets/Images/Fx/FX-hd.h"
 #include "game/Assets/Images/Fx/FX.h"
@@ -256,6 +257,67 @@ TEST(GameSheets, EffectFramesAreLightEnoughToTint) {
     const auto c = meanColour(pic.get(), fx.getSheet().frames[fx.getFrameIndex(name) - 1]);
     for (const double v : c) EXPECT_GT(v, 0.82) << name;
     EXPECT_LT(std::max({c[0], c[1], c[2]}) - std::min({c[0], c[1], c[2]}), 0.08) << name << " is not grey";
+  }
+}
+
+// Each sheet drawn by the engine on a "-hd" screen, every frame fitted into a cell of a grid: every cell
+// shows its frame, and nothing shows outside the cells, so no frame is cut from the wrong place of its
+// picture or placed off its box when trimmed.
+TEST(GameSheets, EveryFrameDrawsInsideItsCellOnAnHdScreen) {
+  eng::test::HarnessOptions o = at(2);
+  o.gl = true;
+  o.background = {0.25f, 0.05f, 0.3f, 1};
+  eng::test::Harness h(o);
+  if (!h.gl()) GTEST_SKIP() << "no GL context";
+  for (const Sheet& s : allSheets()) {
+    const SheetModule& m = s.base();
+    SCOPED_TRACE(m.name());
+    const game::LoadedSheet loaded = game::loadSheet(h.display(), m);
+    ASSERT_TRUE(loaded);
+    auto group = h.display().makeGroup(nullptr);
+    const int cols = s.frames > 30 ? 9 : 6;
+    const float cell = 480.f / float(cols);
+    for (size_t i = 0; i < s.frames; ++i) {
+      const sheetlayout::FrameSpec& f = s.layout->specs[i];
+      auto img = loaded.newImage(h.display(), group.get(), std::string(f.name));
+      ASSERT_TRUE(img);
+      const float k = std::min(1.f, (cell - 8) / float(std::max(f.width, f.height)));
+      img->xScale = img->yScale = k;
+      img->x = cell * (float(i % size_t(cols)) + 0.5f);
+      img->y = cell * (float(i / size_t(cols)) + 0.5f);
+    }
+    const std::string png = h.capturePng("sheet-" + m.name() + ".png");
+    EXPECT_FALSE(png.empty());
+    int w = 0, hgt = 0;
+    const std::vector<uint8_t> px = h.gl()->readPixels(w, hgt);
+    ASSERT_EQ(w, 960);
+    auto painted = [&](int x, int y) {
+      const uint8_t* p = &px[(size_t(y) * size_t(w) + size_t(x)) * 4];
+      return std::abs(p[0] - 64) + std::abs(p[1] - 13) + std::abs(p[2] - 77) > 24;
+    };
+    std::vector<int> ink(s.frames, 0);
+    int outside = 0;
+    for (int y = 0; y < hgt; ++y)
+      for (int x = 0; x < w; ++x) {
+        if (!painted(x, y)) continue;
+        // Which cell's frame box holds this pixel (2 units of slack for the filtered edge).
+        const float ux = float(x) / 2, uy = float(y) / 2;
+        const size_t col = size_t(ux / cell), row = size_t(uy / cell), i = row * size_t(cols) + col;
+        bool inside = false;
+        if (col < size_t(cols) && i < s.frames) {
+          const sheetlayout::FrameSpec& f = s.layout->specs[i];
+          const float k = std::min(1.f, (cell - 8) / float(std::max(f.width, f.height)));
+          const float cx = cell * (float(col) + 0.5f), cy = cell * (float(row) + 0.5f);
+          inside = std::abs(ux - cx) <= f.width * k / 2 + 2 && std::abs(uy - cy) <= f.height * k / 2 + 2;
+        }
+        if (inside)
+          ++ink[i];
+        else
+          ++outside;
+      }
+    EXPECT_EQ(outside, 0) << "pixels outside the frames' boxes in " << png;
+    for (size_t i = 0; i < s.frames; ++i) EXPECT_GT(ink[i], 0) << s.layout->specs[i].name << " draws nothing";
+    group->removeSelf();
   }
 }
 
