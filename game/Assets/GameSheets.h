@@ -121,4 +121,16 @@ consteval size_t frameNumber(const SheetView& sheet, std::string_view name) {
   throw "the sheet has no frame of that name";
 }
 
+// True when every name is a frame of the sheet; code that keeps its frame names in a list asserts it:
+//   static_assert(sheetlayout::hasFrames(sheetlayout::kFX, kFramesUsed));
+template <size_t M>
+constexpr bool hasFrames(const SheetView& sheet, const std::array<std::string_view, M>& names) {
+  for (const std::string_view name : names) {
+    bool found = false;
+    for (const FrameSpec& f : sheet.specs) found = found || f.name == name;
+    if (!found) return false;
+  }
+  return true;
+}
+
 }  // namespace sheetlayout

@@ -32,22 +32,6 @@ FxState& stateOf(Game& g) {
   return *g.fx;
 }
 
-bool swallowTouch(const eng::TouchEvent&) {
-  return true;
-}
-bool swallowTap(const eng::TapEvent&) {
-  return true;
-}
-
-// A missing picture becomes a clear rectangle of its size, so the sequence and the touch catcher stay.
-eng::ObjectPtr picture(Game& g, eng::Group* parent, const char* path, float w, float h) {
-  auto& d = g.engine.display();
-  if (auto img = d.makeImage(parent, path, w, h)) return img;
-  auto r = d.makeRect(parent, 0, 0, w, h);
-  r->setFillColor(0, 0, 0, 0);
-  return r;
-}
-
 // A tween that `clean` stops.
 void start(Game& g, const eng::ObjectPtr& o, const TweenParams& p) {
   auto& list = stateOf(g).tweens;
@@ -68,7 +52,6 @@ void show_smily(Game& g, const std::shared_ptr<eng::Group>& view) {
   clean(g);
   auto& st = stateOf(g);
   auto& d = g.engine.display();
-  const auto& s = g.engine.screen();
 
   auto group = std::make_shared<CelebrationGroup>();
   view->insert(group);
@@ -77,35 +60,11 @@ void show_smily(Game& g, const std::shared_ptr<eng::Group>& view) {
   st.view = view;
 
   eng::Group* above = view->parent() && view->parent()->parent() ? view->parent()->parent() : &d.stage();
-  auto bg = d.makeRect(above, 5, s.actualHeight() - 100, 70, 100);
-  bg->anchorX = bg->anchorY = 0;
-  bg->alpha = 0;
-  bg->isHitTestable = true;
-  bg->addTouchListener(swallowTouch);
-  bg->addTapListener(swallowTap);
-  group->bg = bg;
+  group->bg = makeCornerBlocker(g, above);
 
   auto inner = d.makeGroup(group.get());
   inner->x = -view->x;
-  const float cx = s.originX() + s.viewableWidth() / 2, cy = s.originY() + s.viewableHeight() / 2;
-  auto place = [&](const eng::ObjectPtr& o, float scale, bool additive) {
-    o->x = cx;
-    o->y = cy;
-    o->setScale(scale);
-    o->alpha = 0;
-    if (additive) o->blendMode = eng::BlendMode::Add;
-  };
-  auto raysA = picture(g, inner.get(), kRays, 384, 384);
-  place(raysA, 2, true);
-  raysA->isHitTestable = true;
-  raysA->addTouchListener(swallowTouch);
-  raysA->addTapListener(swallowTap);
-  auto raysB = picture(g, inner.get(), kRays, 384, 384);
-  place(raysB, 2, true);
-  auto smiley = picture(g, inner.get(), kSmiley, 169, 168);
-  place(smiley, 0.1f, false);
-  auto glow = picture(g, inner.get(), kSmiley, 169, 168);
-  place(glow, 0.1f, true);
+  const auto [raysA, raysB, smiley, glow] = makeEffectParts(g, inner.get(), kRays, 384, kSmiley);
 
   Game* game = &g;
   std::weak_ptr<eng::Group> weakView = view;
@@ -191,6 +150,50 @@ void clean(Game& g) {
   for (const auto& t : st.tweens)
     if (t) g.tweens->cancel(t);
   st.tweens.clear();
+}
+
+EffectParts makeEffectParts(Game& g, eng::Group* inner, const char* rays, float raysSide,
+                            const char* smiley) {
+  const auto& s = g.engine.screen();
+  const float cx = s.originX() + s.viewableWidth() / 2, cy = s.originY() + s.viewableHeight() / 2;
+  auto place = [&](eng::ObjectPtr o, float scale, bool additive) {
+    o->x = cx;
+    o->y = cy;
+    o->setScale(scale);
+    o->alpha = 0;
+    if (additive) o->blendMode = eng::BlendMode::Add;
+    return o;
+  };
+  EffectParts p;
+  p.raysA = place(pictureOrClear(g, inner, rays, raysSide, raysSide), 2, true);
+  swallowEverything(*p.raysA);
+  p.raysB = place(pictureOrClear(g, inner, rays, raysSide, raysSide), 2, true);
+  p.smiley = place(pictureOrClear(g, inner, smiley, 169, 168), 0.1f, false);
+  p.glow = place(pictureOrClear(g, inner, smiley, 169, 168), 0.1f, true);
+  return p;
+}
+
+void swallowEverything(eng::DisplayObject& o) {
+  o.isHitTestable = true;
+  o.addTouchListener([](const eng::TouchEvent&) { return true; });
+  o.addTapListener([](const eng::TapEvent&) { return true; });
+}
+
+std::shared_ptr<eng::Rect> makeCornerBlocker(Game& g, eng::Group* parent) {
+  const auto& s = g.engine.screen();
+  auto bg = g.engine.display().makeRect(parent, 5, s.actualHeight() - 100, 70, 100);
+  bg->anchorX = bg->anchorY = 0;
+  bg->alpha = 0;
+  swallowEverything(*bg);
+  return bg;
+}
+
+eng::ObjectPtr pictureOrClear(Game& g, eng::Group* parent, const char* path, float w, float h) {
+  auto& d = g.engine.display();
+  if (auto img = d.makeImage(parent, path, w, h)) return img;
+  auto r = d.makeRect(parent, 0, 0, w, h);
+  r->setFillColor(0, 0, 0, 0);
+  return r;
 }
 
 std::shared_ptr<eng::Rect> get_blurred_image(Game& g, eng::Group* parent) {

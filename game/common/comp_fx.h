@@ -45,6 +45,22 @@ void play_baloons(Game& g, const std::shared_ptr<eng::Group>& group);
 void clean(Game& g);
 // A black rectangle at half opacity over the whole screen, at the top level; `parent` is not used.
 std::shared_ptr<eng::Rect> get_blurred_image(Game& g, eng::Group* parent = nullptr);
+
+// Parts the games' celebration builds alike.
+// The four pictures of the effect, bottom to top, centred on the visible screen in `inner` and still
+// clear: ray fans A (the touch catcher) and B, square of side `raysSide` and doubled, additive; the smiley
+// and its additive glow, at 169 x 168 and a tenth of that.
+struct EffectParts {
+  eng::ObjectPtr raysA, raysB, smiley, glow;
+};
+EffectParts makeEffectParts(Game& g, eng::Group* inner, const char* rays, float raysSide, const char* smiley);
+// The transparent 70 x 100 rectangle at the screen's bottom-left corner that swallows every touch and tap.
+std::shared_ptr<eng::Rect> makeCornerBlocker(Game& g, eng::Group* parent);
+// The picture at w x h, or a clear rectangle of that size when it is missing, so a sequence built on it
+// and a touch catcher still stand.
+eng::ObjectPtr pictureOrClear(Game& g, eng::Group* parent, const char* path, float w, float h);
+// Hit-testable even when transparent, swallowing every touch and tap on it.
+void swallowEverything(eng::DisplayObject& o);
 }  // namespace comp_fx
 
 }  // namespace game
