@@ -41,19 +41,20 @@ struct BenchGame {
   std::unique_ptr<game::Game> g;
 
   explicit BenchGame(int pixelWidth = 960, int pixelHeight = 640) {
-    eng::Console::setQuiet(true);
     eng::EngineConfig c;
     c.resourceDir = resources();
     c.pixelWidth = pixelWidth;
     c.pixelHeight = pixelHeight;
     engine = std::make_unique<eng::Engine>(c);
+    eng::Console& console = engine->console();
+    console.setQuiet(true);
     game::Platform p;
     auto backend = std::make_unique<eng::RecordingAudioBackend>();
     backend->setKeepLog(false);
-    p.audio = std::make_unique<eng::Audio>(std::move(backend));
-    p.store = std::make_unique<eng::MemoryKeyValueStore>();
+    p.audio = std::make_unique<eng::Audio>(std::move(backend), console);
+    p.store = std::make_unique<eng::MemoryKeyValueStore>(console);
     p.native = std::make_unique<eng::RecordingNative>();
-    p.network = std::make_unique<eng::FakeNetwork>(engine->files());
+    p.network = std::make_unique<eng::FakeNetwork>(engine->files(), console);
     p.plugin = std::make_unique<game::FakeAdsPlugin>(engine.get());
     g = std::make_unique<game::Game>(*engine, std::move(p));
   }

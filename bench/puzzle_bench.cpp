@@ -33,9 +33,11 @@ std::string boardTree() {
     if (!mkdtemp(t.data())) return std::string("/tmp");
     const fs::path folder = fs::path(t) / "Assets/Images/Puzzles/Puzzles/Owl";
     fs::create_directories(folder);
+    eng::Console console;
+    console.setQuiet(true);
     auto picture = [&](const std::string& name, int w, int h) {
       std::vector<uint8_t> px(static_cast<size_t>(w * h * 4), 200);
-      eng::writePng((folder / (name + ".png")).string(), px, w, h);
+      eng::writePng(console, (folder / (name + ".png")).string(), px, w, h);
     };
     std::ofstream xml(folder / "Owl.xml");
     xml << "<layout><layer name='Owl-shadow' x='240' y='120' shadow='1'/><layer name='Owl' x='240' y='120' "
@@ -58,16 +60,17 @@ std::string boardTree() {
 
 struct BoardBench {
   BoardBench() {
-    eng::Console::setQuiet(true);
     eng::EngineConfig c;
     c.resourceDir = boardTree();
     c.tempDir = boardTree();
     engine = std::make_unique<eng::Engine>(c);
+    eng::Console& console = engine->console();
+    console.setQuiet(true);
     game::Platform p;
-    p.audio = std::make_unique<eng::Audio>(std::make_unique<eng::RecordingAudioBackend>());
-    p.store = std::make_unique<eng::MemoryKeyValueStore>();
+    p.audio = std::make_unique<eng::Audio>(std::make_unique<eng::RecordingAudioBackend>(), console);
+    p.store = std::make_unique<eng::MemoryKeyValueStore>(console);
     p.native = std::make_unique<eng::RecordingNative>();
-    p.network = std::make_unique<eng::FakeNetwork>(engine->files());
+    p.network = std::make_unique<eng::FakeNetwork>(engine->files(), console);
     p.plugin = std::make_unique<game::FakeAdsPlugin>(engine.get());
     g = std::make_unique<game::Game>(*engine, std::move(p));
     g->tweens = std::make_unique<game::Tweens>(*engine);

@@ -64,9 +64,11 @@ struct Scene {
     cfg.pixelWidth = 1280, cfg.pixelHeight = 720;
     cfg.resourceDir = benchDir();
     cfg.tempDir = benchDir();
-    auto fonts = std::make_shared<Fonts>(benchDir());
-    engine = std::make_unique<Engine>(cfg, nullptr, fonts);
-    auto r = GlRenderer::makeOffscreen(fonts);
+    engine = std::make_unique<Engine>(cfg);
+    engine->console().setQuiet(true);
+    auto fonts = std::make_shared<Fonts>(benchDir(), engine->console());
+    engine->display().setMeasurer(fonts);
+    auto r = GlRenderer::makeOffscreen(fonts, engine->console());
     gl = r.get();
     engine->setRenderer(std::move(r));
   }
@@ -196,7 +198,6 @@ int main(int argc, char** argv) {
   // Mesa's software rasteriser with eight threads, on SDL's headless video driver.
   setenv("LP_NUM_THREADS", "8", 0);
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  Console::setQuiet(true);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

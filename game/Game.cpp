@@ -15,8 +15,8 @@ namespace game {
 
 Game::Game(eng::Engine& e, Platform p) : engine(e), platform(std::move(p)) {
   if (!platform.audio)
-    platform.audio = std::make_unique<eng::Audio>(std::make_unique<eng::RecordingAudioBackend>());
-  if (!platform.store) platform.store = std::make_unique<eng::MemoryKeyValueStore>();
+    platform.audio = std::make_unique<eng::Audio>(std::make_unique<eng::RecordingAudioBackend>(), console());
+  if (!platform.store) platform.store = std::make_unique<eng::MemoryKeyValueStore>(console());
   if (!platform.native) platform.native = std::make_unique<eng::RecordingNative>();
   eng::Audio* audio = platform.audio.get();
   eng::Network* net = platform.network.get();

@@ -67,6 +67,7 @@ class Game {
   eng::Native& native() { return *platform.native; }
   eng::Network& network() { return *platform.network; }
   eng::KeyValueStore& store() { return *platform.store; }
+  eng::Console& console() const { return engine.console(); }
 
   // Set by `config`.
   double aspectRatio = 1.5;

@@ -37,8 +37,8 @@ void finish(CacheState& s, const std::string& url, const eng::NetResult& r) {
   if (!d) return;  // already ended by the time-out
   s.game.engine.timers().cancel(d->timeout);
   if (r.isError)
-    eng::Console::print("Photo download failed: " + url + " (" +
-                        (r.errorText.empty() ? "status " + std::to_string(r.status) : r.errorText) + ")");
+    s.game.console().print("Photo download failed: " + url + " (" +
+                           (r.errorText.empty() ? "status " + std::to_string(r.status) : r.errorText) + ")");
   const bool ok = !r.isError && comp_cache::isUsablePhoto(s.game, d->filename);
   tell(*d, ok);
 }
@@ -47,8 +47,8 @@ void timedOut(CacheState& s, const std::string& url) {
   auto d = takeOff(s, url);
   if (!d) return;
   d->net.cancel();
-  eng::Console::print("Photo download failed: " + url + " (no answer in " + std::to_string(int(s.timeoutMs)) +
-                      " ms)");
+  s.game.console().print("Photo download failed: " + url + " (no answer in " +
+                         std::to_string(int(s.timeoutMs)) + " ms)");
   tell(*d, false);
 }
 
@@ -62,7 +62,7 @@ CacheState::~CacheState() {
 }
 
 std::optional<std::string> Cache::get_file(const std::string& url) {
-  const std::string name = comp_cache::fileNameFor(url);
+  const std::string name = comp_cache::fileNameFor(game_, url);
   eng::Files& files = game_.engine.files();
   if (!name.empty() && files.canOpen(name, eng::Dir::Temporary)) return name;
 
@@ -79,7 +79,7 @@ std::optional<std::string> Cache::get_file(const std::string& url) {
   st.running.emplace(url, std::move(d));
   // The answer always comes later, even when there is nothing to ask, so callers see one order of events.
   if (name.empty() || !game_.platform.network) {
-    eng::Console::print("Photo download impossible: " + url);
+    game_.console().fault("Photo download impossible: " + url);
     game_.engine.after(0, [weakState, url](int) {
       if (auto s = weakState.lock()) finish(*s, url, eng::NetResult{true, 0, 0, {}, {}, "no network"});
     });
@@ -106,8 +106,8 @@ CachePtr construct(Game& g) {
   return std::make_shared<Cache>(g);
 }
 
-std::string fileNameFor(const std::string& url) {
-  return eng::md5Hex(url);
+std::string fileNameFor(const Game& g, const std::string& url) {
+  return eng::md5Hex(g.console(), url);
 }
 
 CacheState& stateOf(Game& g) {
@@ -131,7 +131,7 @@ bool isUsablePhoto(Game& g, const std::string& filename) {
   } else {
     fault = "is not a picture";
   }
-  eng::Console::print("Photo file " + filename + " " + fault + "; deleted");
+  g.console().print("Photo file " + filename + " " + fault + "; deleted");
   std::filesystem::remove(path, ec);
   return false;
 }

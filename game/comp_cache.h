@@ -59,7 +59,7 @@ using CachePtr = std::shared_ptr<Cache>;
 namespace comp_cache {
 CachePtr construct(Game& g);
 // The cache file name of an address: the 32 lower-case hex digits of the MD5 of the whole text.
-std::string fileNameFor(const std::string& url);
+std::string fileNameFor(const Game& g, const std::string& url);
 // A stored file that is a whole picture within the size cap; one that is not is deleted, with a line.
 bool isUsablePhoto(Game& g, const std::string& filename);
 CacheState& stateOf(Game& g);

@@ -31,29 +31,29 @@ std::string fileUrlPath(const std::string& path) {
 void readFacts(Game& g, Facts& f) {
   const auto text = g.engine.files().read(comp_facts::kFactsFile, eng::Dir::Resource);
   if (!text) {
-    eng::Console::print(std::string("Facts: cannot read ") + comp_facts::kFactsFile + "; no captions");
+    g.console().fault(std::string("Facts: cannot read ") + comp_facts::kFactsFile + "; no captions");
     return;
   }
-  const auto doc = eng::json::decode(*text, comp_facts::kFactsFile);
+  const auto doc = eng::json::decode(g.console(), *text, comp_facts::kFactsFile);
   if (!doc || !doc->isObject()) {
     if (doc)
-      eng::Console::print(std::string("Facts: ") + comp_facts::kFactsFile + " is not an object; no captions");
+      g.console().fault(std::string("Facts: ") + comp_facts::kFactsFile + " is not an object; no captions");
     return;
   }
   if (!doc->has(f.animal())) {
-    eng::Console::print("Facts: no entry for " + f.animal() + "; no captions");
+    g.console().fault("Facts: no entry for " + f.animal() + "; no captions");
     return;
   }
   const eng::Value& entries = (*doc)[f.animal()];
   if (!entries.isArray()) {
-    eng::Console::print("Facts: the entry of " + f.animal() + " is not a list; no captions");
+    g.console().fault("Facts: the entry of " + f.animal() + " is not a list; no captions");
     return;
   }
   for (size_t i = 0; i < entries.size(); ++i) {
     const eng::Value& e = entries.at(i);
     const std::string type = e["type"].asText("");
     if (!e["content"].isText() || (type != "text" && type != "image" && type != "video")) {
-      eng::Console::print("Facts: entry " + std::to_string(i + 1) + " of " + f.animal() + " skipped");
+      g.console().fault("Facts: entry " + std::to_string(i + 1) + " of " + f.animal() + " skipped");
       continue;
     }
     auto& list = type == "text" ? f.text : type == "image" ? f.image : f.video;

@@ -76,7 +76,7 @@ void InGameMenuBuilder::build(Game& g, const InGameMenuPtr& m) {
     m->icon = g.engine.display().makeImage(
         m->whiteGroup.get(), "Assets/Images/Puzzles/Puzzles/" + m->next_ + "/" + m->next_ + ".png");
   } else {
-    eng::Console::print("Flag menu: no puzzle picture for '" + m->next_ + "'");
+    g.console().fault("Flag menu: no puzzle picture for '" + m->next_ + "'");
   }
   if (m->icon) {
     comp_ingame_menu::fitIcon(*m->icon);

@@ -213,7 +213,7 @@ void PopupBuilder::buildVideoGate(Popup& p, const std::weak_ptr<Popup>& weak) {
       me->ended(true);
     }
   });
-  if (!shown) eng::Console::print("Facts popup: no parental gate to show");
+  if (!shown) g.console().fault("Facts popup: no parental gate to show");
 }
 
 void Popup::step(int delta) {
@@ -233,14 +233,14 @@ void Popup::showCurrent() {
     showFile(*name);
     return;
   }
-  waiting_.insert(comp_cache::fileNameFor(url));
+  waiting_.insert(comp_cache::fileNameFor(game_, url));
   setIndicator(true);
 }
 
 void Popup::downloadEnded(const std::string& filename, bool ok) {
   if (closing_ || isRemoved() || items_.empty()) return;
   waiting_.erase(filename);
-  const std::string current = comp_cache::fileNameFor(items_[index_ - 1]);
+  const std::string current = comp_cache::fileNameFor(game_, items_[index_ - 1]);
   if (!waiting_.count(current)) setIndicator(false);
   // A photo the child has already stepped past does not replace the one shown now.
   if (filename != current) return;
@@ -427,7 +427,7 @@ PopupPtr PopupBuilder::open(Game& g, eng::Group* parent, const std::string& kind
       PopupBuilder::buildVideoBoard(*p, weak);
     }
   } else {
-    if (p->items_.empty()) eng::Console::print("Facts popup: no photos to show");
+    if (p->items_.empty()) g.console().print("Facts popup: no photos to show");
     PopupBuilder::buildImageBoard(*p, weak);
   }
   return p;

@@ -96,7 +96,7 @@ PuzzleLayout readPuzzleLayout(Game& g, const std::string& file, const std::strin
   auto& files = g.engine.files();
   if (!eng::Files::isSafeName(file) || !files.canOpen(file, eng::Dir::Resource))
     return refuse("the layout file is missing");
-  const auto root = eng::xml::parseFile(files.path(file, eng::Dir::Resource));
+  const auto root = eng::xml::parseFile(g.console(), files.path(file, eng::Dir::Resource));
   if (!root) return refuse("the layout file is not well-formed XML");
 
   int pieces = 0, solutions = 0, silhouettes = 0;
@@ -294,7 +294,7 @@ bool PuzzleBoard::build(const std::string& theme, const std::string& animal) {
 }
 
 void PuzzleBoard::fail(const std::string& file, const std::string& fault) {
-  eng::Console::print("comp_puzzle: " + file + ": " + fault);
+  game_.console().fault("comp_puzzle: " + file + ": " + fault);
   loadError_ = fault;
   // Nothing half-built stays: the owner gets an empty board it can place and drop.
   while (childCount() > 0) childAt(childCount() - 1)->removeSelf();

@@ -84,14 +84,14 @@ bool PuzzleEditor::build() {
   const std::string file = comp_puzzle_edit::layoutFile();
   const PuzzleLayout layout = readPuzzleLayout(game_, file, comp_puzzle_edit::folder(), LayoutUse::Editor);
   if (!layout.error.empty()) {
-    eng::Console::print("comp_puzzle_edit: " + file + ": " + layout.error);
+    game_.console().fault("comp_puzzle_edit: " + file + ": " + layout.error);
     return false;
   }
   for (const auto& entry : layout.layers) {
     auto layer = makePuzzleLayer(game_, entry, comp_puzzle_edit::folder() + entry.name + ".png");
     if (!layer) {
-      eng::Console::print("comp_puzzle_edit: " + file + ": the picture of '" + entry.name +
-                          "' cannot be shown");
+      game_.console().fault("comp_puzzle_edit: " + file + ": the picture of '" + entry.name +
+                            "' cannot be shown");
       while (childCount() > 0) childAt(childCount() - 1)->removeSelf();
       pieces_.clear();
       fixed_.clear();
@@ -144,10 +144,10 @@ std::vector<std::string> PuzzleEditor::layoutLines() const {
 }
 
 void PuzzleEditor::printLayout() const {
-  for (const auto& p : pieces_) eng::Console::print(p.layer->name);
+  for (const auto& p : pieces_) game_.console().print(p.layer->name);
   std::string block;
   for (const auto& line : layoutLines()) block += "\n" + line;
-  eng::Console::print(block);
+  game_.console().print(block);
 }
 
 }  // namespace game

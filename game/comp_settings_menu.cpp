@@ -333,7 +333,7 @@ void SettingsMenu::select(const std::shared_ptr<LanguageRow>& row) {
   game_.language_name = row->lang_name;
   // Both names in one save, so a stored language never has another language's name.
   if (!game_.store().saveMany({{"language", game_.language}, {"language_name", row->lang_name}}))
-    eng::Console::print("settings: the chosen language could not be stored");
+    game_.console().fault("settings: the chosen language could not be stored");
   if (game_.analytics) game_.analytics->LogEvent("select_content", "language-menu event", game_.language);
   if (game_.localization) game_.localization->construct(game_.language);
 }

@@ -96,7 +96,7 @@ void config(Game& g) {
   e.setContentSize(area.width, area.height);
 
   // The stored language builds file paths, so only a language of the offered list is taken.
-  g.localization = std::make_unique<Localization>(e.files(), "English");
+  g.localization = std::make_unique<Localization>(e.files(), g.console(), "English");
   const auto stored = g.store().get("language");
   g.language = "English";
   g.language_name = "English";
@@ -109,7 +109,7 @@ void config(Game& g) {
       const auto name = g.store().get("language_name");
       g.language_name = name && name->isText() ? std::optional<std::string>(name->asText()) : std::nullopt;
     } else {
-      eng::Console::print("config: stored language '" + stored->asText() + "' is not offered; using English");
+      g.console().fault("config: stored language '" + stored->asText() + "' is not offered; using English");
     }
   }
   g.localization->construct(g.language);
@@ -123,9 +123,9 @@ std::vector<AnimalEntry> Game::getAnimals(const std::vector<std::string>& themes
   for (const auto& theme : themes) {
     const std::string name = "Assets/Images/Puzzles/" + theme + "/MainMenu.xml";
     const std::string path = engine.files().path(name, eng::Dir::Resource);
-    auto root = path.empty() ? std::nullopt : eng::xml::parseFile(path);
+    auto root = path.empty() ? std::nullopt : eng::xml::parseFile(console(), path);
     if (!root) {
-      eng::Console::print("getAnimals: cannot read " + name);
+      console().fault("getAnimals: cannot read " + name);
       continue;
     }
     for (const auto& child : root->children)
@@ -142,7 +142,7 @@ std::string Game::getAnimalTheme(const std::string& name) const {
 
 bool Game::fileExists(const std::string& name, eng::Dir dir) const {
   if (name.empty()) {
-    eng::Console::print("fileName is missing");
+    console().fault("fileName is missing");
     return false;
   }
   return engine.files().canOpen(name, dir);

@@ -34,8 +34,9 @@ struct Options {
   int width = 960, height = 640;
   std::string photoHost;
   std::string environment = "device";
-  std::string puzzle;   // development: open this animal's puzzle instead of the landing screen
-  bool timing = false;  // development: print the start-up times to the landing screen, then exit
+  std::string puzzle;                // development: open this animal's puzzle instead of the landing screen
+  bool timing = false;               // development: print the start-up times to the landing screen, then exit
+  std::vector<std::string> unknown;  // said on the console once there is one
 };
 
 double monotonicMs() {
@@ -112,7 +113,7 @@ Options parse(int argc, char** argv) {
     else if (a == "--timing")
       o.timing = true;
     else
-      eng::Console::print("unknown option " + a);
+      o.unknown.push_back(a);
   }
   return o;
 }
@@ -166,7 +167,7 @@ int timeStartUp(eng::App& app, game::Game& g, const ProcessStart& start,
   } else {
     line += ", not settled";
   }
-  eng::Console::print(line);
+  app.engine().console().print(line);
   return first && settled ? 0 : 1;
 }
 
@@ -194,23 +195,26 @@ int main(int argc, char** argv) {
   ao.config.resourceDir = o.res;
   ao.config.tempDir = tempDir;
   eng::App app(ao);
+  eng::Engine& engine = app.engine();
+  for (const auto& a : o.unknown) engine.console().fault("unknown option " + a);
   if (!app.ok()) return 1;
   marks.emplace_back("window", monotonicMs());
-  eng::Engine& engine = app.engine();
 
   game::Platform p;
-  p.audio = std::make_unique<eng::Audio>(eng::openAudioBackend());
+  eng::Console& console = engine.console();
+  p.audio = std::make_unique<eng::Audio>(eng::openAudioBackend(console), console);
   p.store = std::make_unique<eng::SqliteKeyValueStore>(
-      eng::SqliteKeyValueStore::userDataPath("Studio", "AnimalPuzzle", "settings.db"));
+      eng::SqliteKeyValueStore::userDataPath(console, "Studio", "AnimalPuzzle", "settings.db"), console);
   eng::DesktopNativeSettings ns;
   ns.device.environment = o.environment;
   ns.device.pixelWidth = engine.screen().pixelWidth();
   ns.device.pixelHeight = engine.screen().pixelHeight();
-  auto native = std::make_unique<eng::DesktopNative>(ns, engine.files(), [&engine] { engine.requestExit(); });
+  auto native =
+      std::make_unique<eng::DesktopNative>(ns, engine.files(), console, [&engine] { engine.requestExit(); });
   native->attachDisplay(engine.display(), engine.screen());
   eng::DesktopNative* desktop = native.get();
   p.native = std::move(native);
-  p.network = std::make_unique<eng::CurlNetwork>(engine.files());
+  p.network = std::make_unique<eng::CurlNetwork>(engine.files(), console);
   p.plugin =
       std::make_unique<game::DesktopAdsPlugin>(engine, dataDir.empty() ? "" : dataDir + "analytics.log");
 

@@ -13,12 +13,12 @@ namespace game {
 std::string detourTarget(const Game& g, const eng::Value& params, const char* detour) {
   const std::string t = params["next_scene"].asText("");
   if (t.empty()) {
-    eng::Console::print(std::string(detour) + ": no next_scene given; going to the menu");
+    g.console().fault(std::string(detour) + ": no next_scene given; going to the menu");
     return kDetourFallback;
   }
   // A detour that cannot go on would hold the child on its screen with the back key dead.
   if (!g.engine.scenes().isRegistered(t)) {
-    eng::Console::print(std::string(detour) + ": next_scene \"" + t + "\" is no scene; going to the menu");
+    g.console().fault(std::string(detour) + ": next_scene \"" + t + "\" is no scene; going to the menu");
     return kDetourFallback;
   }
   return t;

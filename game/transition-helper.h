@@ -9,6 +9,10 @@
 #include "engine/display/Shapes.h"
 #include "engine/scene/Scene.h"
 
+namespace eng {
+class Console;
+}
+
 namespace game {
 
 class Game;

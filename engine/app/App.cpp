@@ -32,8 +32,15 @@ std::string keyName(SDL_Keycode k) {
 }  // namespace
 
 App::App(AppOptions o) {
+  // The engine comes first, so that what goes wrong below is said on its console.
+  o.config.pixelWidth = o.windowWidth;
+  o.config.pixelHeight = o.windowHeight;
+  auto clock = std::make_unique<SystemClock>();
+  clock_ = clock.get();
+  engine_ = std::make_unique<Engine>(o.config, std::move(clock));
+  Console& console = engine_->console();
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    Console::print(std::string("ERROR: no video: ") + SDL_GetError());
+    console.fault(std::string("ERROR: no video: ") + SDL_GetError());
     return;
   }
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
@@ -45,27 +52,22 @@ App::App(AppOptions o) {
       SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.windowWidth,
                        o.windowHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window_) {
-    Console::print(std::string("ERROR: no window: ") + SDL_GetError());
+    console.fault(std::string("ERROR: no window: ") + SDL_GetError());
     return;
   }
   context_ = SDL_GL_CreateContext(window_);
   if (!context_) {
-    Console::print(std::string("ERROR: no GL ES 3 context: ") + SDL_GetError());
+    console.fault(std::string("ERROR: no GL ES 3 context: ") + SDL_GetError());
     SDL_DestroyWindow(window_);
     window_ = nullptr;
     return;
   }
   SDL_GL_MakeCurrent(window_, context_);
   SDL_GL_SetSwapInterval(1);
-  int pw = 0, ph = 0;
-  SDL_GL_GetDrawableSize(window_, &pw, &ph);
-  o.config.pixelWidth = pw;
-  o.config.pixelHeight = ph;
-  auto clock = std::make_unique<SystemClock>();
-  clock_ = clock.get();
-  fonts_ = std::make_shared<Fonts>(o.config.resourceDir);
-  engine_ = std::make_unique<Engine>(o.config, std::move(clock), fonts_);
-  engine_->setRenderer(std::make_unique<GlRenderer>(fonts_, RenderTarget::Window));
+  syncPixelSize();
+  fonts_ = std::make_shared<Fonts>(o.config.resourceDir, console);
+  engine_->display().setMeasurer(fonts_);
+  engine_->setRenderer(std::make_unique<GlRenderer>(fonts_, console, RenderTarget::Window));
 }
 
 App::~App() {

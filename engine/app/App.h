@@ -34,8 +34,8 @@ class App {
   App(const App&) = delete;
   App& operator=(const App&) = delete;
 
-  // False when no window or GL context could be made (a line says why).
-  bool ok() const { return engine_ != nullptr && window_ != nullptr; }
+  // False when no window or GL context could be made (a line on the engine's console says why).
+  bool ok() const { return window_ != nullptr; }
   Engine& engine() { return *engine_; }
   // Runs frames until the window closes or the engine asks to exit; returns the exit status.
   int run();

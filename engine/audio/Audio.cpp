@@ -14,7 +14,8 @@ const std::string& Sound::path() const {
   return buffer_ ? buffer_->path() : none;
 }
 
-Audio::Audio(std::unique_ptr<AudioBackend> backend) : backend_(std::move(backend)) {}
+Audio::Audio(std::unique_ptr<AudioBackend> backend, Console& console)
+    : backend_(std::move(backend)), console_(console) {}
 
 Audio::~Audio() {
   // Callbacks are dropped, not run: their owners may be going down with the engine.
@@ -64,10 +65,10 @@ void Audio::deliverCompletions() {
     try {
       p.fn(p.channel, p.completed);
     } catch (const std::exception& e) {
-      Console::print(std::string("audio: a completion on channel ") + std::to_string(p.channel) +
+      console_.fault(std::string("audio: a completion on channel ") + std::to_string(p.channel) +
                      " failed: " + e.what());
     } catch (...) {
-      Console::print("audio: a completion on channel " + std::to_string(p.channel) + " failed");
+      console_.fault("audio: a completion on channel " + std::to_string(p.channel) + " failed");
     }
   }
 }
@@ -76,7 +77,7 @@ Sound Audio::load(const std::string& path, bool stream) {
   std::string error;
   auto buffer = backend_->load(path, stream, now_, error);
   if (!buffer) {
-    Console::print("audio: cannot load \"" + path + "\"" + (error.empty() ? "" : ": " + error));
+    console_.fault("audio: cannot load \"" + path + "\"" + (error.empty() ? "" : ": " + error));
     return {};
   }
   return Sound(std::move(buffer));
@@ -100,13 +101,13 @@ int Audio::play(const Sound& sound, PlayOptions options) {
     ch = findFreeChannel();
     if (ch == 0) return 0;
   } else if (!valid(ch)) {
-    Console::print("audio: no channel " + std::to_string(ch));
+    console_.fault("audio: no channel " + std::to_string(ch));
     return 0;
   }
   if (at(ch).sound) stop(ch);
   const int loops = std::max(options.loops, -1);
   if (!backend_->play(ch, *sound.buffer(), loops, std::max(options.fadeInMs, 0), now_)) {
-    Console::print("audio: cannot play \"" + sound.path() + "\" on channel " + std::to_string(ch));
+    console_.fault("audio: cannot play \"" + sound.path() + "\" on channel " + std::to_string(ch));
     return 0;
   }
   Channel& c = at(ch);

@@ -25,11 +25,13 @@ struct PlayOptions {
   SoundCompletion onComplete;
 };
 
+class Console;
+
 class Audio {
  public:
   static constexpr int kChannels = 32;
 
-  explicit Audio(std::unique_ptr<AudioBackend> backend);
+  Audio(std::unique_ptr<AudioBackend> backend, Console& console);
   ~Audio();
   Audio(const Audio&) = delete;
   Audio& operator=(const Audio&) = delete;
@@ -106,6 +108,7 @@ class Audio {
   void end(int channel, bool completed);
 
   std::unique_ptr<AudioBackend> backend_;
+  Console& console_;
   std::array<Channel, kChannels> channels_{};
   std::vector<Pending> pending_;
   uint64_t plays_ = 0;

@@ -232,22 +232,23 @@ std::vector<int> SdlAudioBackend::takeFinished(double /*nowMs*/) {
   return out;
 }
 
-std::unique_ptr<AudioBackend> openAudioBackend() {
-  return openAudioBackend({"dummy"});
+std::unique_ptr<AudioBackend> openAudioBackend(Console& console) {
+  return openAudioBackend(console, {"dummy"});
 }
 
-std::unique_ptr<AudioBackend> openAudioBackend(const std::vector<std::string>& fallbackDrivers) {
+std::unique_ptr<AudioBackend> openAudioBackend(Console& console,
+                                               const std::vector<std::string>& fallbackDrivers) {
   std::string error;
   if (auto b = SdlAudioBackend::open(error)) return b;
   for (const std::string& driver : fallbackDrivers) {
-    Console::print("audio: no sound device (" + error + "); trying the \"" + driver + "\" driver");
+    console.print("audio: no sound device (" + error + "); trying the \"" + driver + "\" driver");
     // An override beats SDL_AUDIODRIVER from the environment; dropped again once the device is open.
     SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, driver.c_str(), SDL_HINT_OVERRIDE);
     auto b = SdlAudioBackend::open(error);
     SDL_ResetHint(SDL_HINT_AUDIODRIVER);
     if (b) return b;
   }
-  Console::print("audio: no sound device (" + error + "); running silent");
+  console.print("audio: no sound device (" + error + "); running silent");
   auto silent = std::make_unique<RecordingAudioBackend>();
   silent->setKeepLog(false);
   return silent;

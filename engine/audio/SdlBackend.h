@@ -12,6 +12,8 @@
 
 namespace eng {
 
+class Console;
+
 class SdlAudioBackend : public AudioBackend {
  public:
   // Opens the mixer on the current SDL audio driver; null when it cannot, with the reason in `error`.
@@ -53,8 +55,9 @@ class SdlAudioBackend : public AudioBackend {
 
 // The engine's audio backend: SDL_mixer on the default driver, else on "dummy" (silent), else a silent
 // recorder. Prints one console line for each fallback taken.
-std::unique_ptr<AudioBackend> openAudioBackend();
+std::unique_ptr<AudioBackend> openAudioBackend(Console& console);
 // As above, with the drivers tried after the default one.
-std::unique_ptr<AudioBackend> openAudioBackend(const std::vector<std::string>& fallbackDrivers);
+std::unique_ptr<AudioBackend> openAudioBackend(Console& console,
+                                               const std::vector<std::string>& fallbackDrivers);
 
 }  // namespace eng

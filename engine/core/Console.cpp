@@ -4,42 +4,33 @@
 #include <cstdio>
 
 namespace eng {
-namespace {
-std::vector<std::string>& store() {
-  static std::vector<std::string> lines;
-  return lines;
-}
-bool& quietFlag() {
-  static bool quiet = false;
-  return quiet;
-}
-}  // namespace
 
 void Console::print(const std::string& line) {
-  auto& lines = store();
   // Bounded so a long run that prints every frame cannot grow without end.
-  if (lines.size() > 20000) lines.erase(lines.begin(), lines.begin() + 10000);
-  lines.push_back(line);
-  if (!quietFlag()) {
+  if (lines_.size() > 20000) lines_.erase(lines_.begin(), lines_.begin() + 10000);
+  lines_.push_back(line);
+  if (!quiet_) {
     std::fwrite(line.data(), 1, line.size(), stdout);
     std::fputc('\n', stdout);
     std::fflush(stdout);
   }
 }
 
-const std::vector<std::string>& Console::lines() {
-  return store();
+void Console::fault(const std::string& line) {
+  print(std::string(kFaultPrefix) + line);
 }
-void Console::clear() {
-  store().clear();
+
+std::vector<std::string> Console::faults() const {
+  std::vector<std::string> out;
+  for (const auto& l : lines_)
+    if (isFault(l)) out.push_back(l);
+  return out;
 }
-bool Console::contains(const std::string& text) {
-  for (const auto& l : store())
+
+bool Console::contains(const std::string& text) const {
+  for (const auto& l : lines_)
     if (l.find(text) != std::string::npos) return true;
   return false;
-}
-void Console::setQuiet(bool quiet) {
-  quietFlag() = quiet;
 }
 
 }  // namespace eng

@@ -5,12 +5,15 @@
 
 namespace eng {
 
-Display::Display(Stage& stage, const Screen& screen, const Files& files,
+Display::Display(Stage& stage, const Screen& screen, const Files& files, Console& console,
                  std::shared_ptr<TextMeasurer> measurer)
-    : stage_(stage),
-      screen_(screen),
-      files_(files),
-      measurer_(measurer ? std::move(measurer) : std::make_shared<FixedTextMeasurer>()) {}
+    : stage_(stage), screen_(screen), files_(files), console_(console) {
+  setMeasurer(std::move(measurer));
+}
+
+void Display::setMeasurer(std::shared_ptr<TextMeasurer> m) {
+  measurer_ = m ? std::move(m) : std::make_shared<FixedTextMeasurer>();
+}
 
 template <class T>
 std::shared_ptr<T> Display::adopt(Group* parent, std::shared_ptr<T> obj) {
@@ -64,7 +67,7 @@ std::shared_ptr<Container> Display::makeContainer(Group* parent, float w, float 
 std::shared_ptr<Image> Display::makeImage(Group* parent, const std::string& path, Dir dir) {
   auto r = resolve(path, dir);
   if (!r) {
-    Console::print("WARNING: Failed to find image '" + path + "'");
+    console_.fault("WARNING: Failed to find image '" + path + "'");
     return nullptr;
   }
   return makeImage(parent, path, r->width, r->height, dir);
@@ -73,7 +76,7 @@ std::shared_ptr<Image> Display::makeImage(Group* parent, const std::string& path
 std::shared_ptr<Image> Display::makeImage(Group* parent, const std::string& path, float w, float h, Dir dir) {
   auto r = resolve(path, dir);
   if (!r) {
-    Console::print("WARNING: Failed to find image '" + path + "'");
+    console_.fault("WARNING: Failed to find image '" + path + "'");
     return nullptr;
   }
   TextureSource src;
@@ -89,7 +92,7 @@ SheetPtr Display::makeSheet(const std::string& path, std::vector<SheetFrame> fra
                             float contentH) {
   auto r = resolve(path, Dir::Resource);
   if (!r) {
-    Console::print("WARNING: Failed to find image sheet '" + path + "'");
+    console_.fault("WARNING: Failed to find image sheet '" + path + "'");
     return nullptr;
   }
   if (contentW <= 0 || contentH <= 0) {
@@ -108,7 +111,7 @@ std::shared_ptr<Image> Display::makeFrameImage(Group* parent, const SheetPtr& sh
 std::shared_ptr<Image> Display::makeFrameImage(Group* parent, const SheetPtr& sheet, size_t index1, float w,
                                                float h) {
   if (!sheet || index1 < 1 || index1 > sheet->frameCount()) {
-    Console::print("WARNING: image sheet has no frame " + std::to_string(index1));
+    console_.fault("WARNING: image sheet has no frame " + std::to_string(index1));
     return nullptr;
   }
   return adopt(parent, std::make_shared<Image>(sheet->sourceOf(index1), w, h));
@@ -184,7 +187,7 @@ std::shared_ptr<Snapshot> Display::makeSnapshot(Group* parent, float w, float h)
 std::optional<Mask> Display::makeMask(const std::string& path, Dir dir) {
   auto r = resolve(path, dir);
   if (!r) {
-    Console::print("WARNING: Failed to find mask '" + path + "'");
+    console_.fault("WARNING: Failed to find mask '" + path + "'");
     return std::nullopt;
   }
   Mask m;

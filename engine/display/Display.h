@@ -19,9 +19,12 @@
 
 namespace eng {
 
+class Console;
+
 class Display {
  public:
-  Display(Stage& stage, const Screen& screen, const Files& files, std::shared_ptr<TextMeasurer> measurer);
+  Display(Stage& stage, const Screen& screen, const Files& files, Console& console,
+          std::shared_ptr<TextMeasurer> measurer);
 
   std::shared_ptr<Group> makeGroup(Group* parent = nullptr);
   std::shared_ptr<Container> makeContainer(Group* parent, float w, float h);
@@ -58,7 +61,11 @@ class Display {
   };
   std::optional<Resolved> resolve(const std::string& path, Dir dir);
   const std::shared_ptr<TextMeasurer>& measurer() const { return measurer_; }
+  // Texts made from now on are measured by `m` (the fixed metrics when null).
+  void setMeasurer(std::shared_ptr<TextMeasurer> m);
   Stage& stage() { return stage_; }
+  // Where the display says what it could not make.
+  Console& console() { return console_; }
   // Moves every playing sprite to its frame for this time.
   void updateSprites(double nowMs);
 
@@ -71,6 +78,7 @@ class Display {
   Stage& stage_;
   const Screen& screen_;
   const Files& files_;
+  Console& console_;
   std::shared_ptr<TextMeasurer> measurer_;
   std::map<std::string, std::optional<PixelSize>> sizeCache_;
   std::vector<std::weak_ptr<Sprite>> sprites_;

@@ -38,8 +38,9 @@ bool writeAll(int fd, const std::string& data) {
 
 }  // namespace
 
-Files::Files(std::string resourceRoot, std::string temporaryRoot)
-    : resourceRoot_(withoutTrailingSlash(std::move(resourceRoot))),
+Files::Files(std::string resourceRoot, std::string temporaryRoot, Console& console)
+    : console_(console),
+      resourceRoot_(withoutTrailingSlash(std::move(resourceRoot))),
       temporaryRoot_(withoutTrailingSlash(std::move(temporaryRoot))) {}
 
 bool Files::isSafeName(const std::string& name) {
@@ -52,7 +53,7 @@ bool Files::isSafeName(const std::string& name) {
 
 std::string Files::path(const std::string& name, Dir dir) const {
   if (!isSafeName(name)) {
-    Console::print("files: refused the name \"" + name + "\" (it must stay inside its directory)");
+    console_.fault("files: refused the name \"" + name + "\" (it must stay inside its directory)");
     return "";
   }
   return root(dir) + "/" + name;
@@ -86,18 +87,18 @@ std::string Files::siblingTempName(const std::string& target) {
   return target + ".part-" + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1));
 }
 
-bool Files::writeAtomically(const std::string& target, const std::string& data) {
+bool Files::writeAtomically(const std::string& target, const std::string& data) const {
   const std::string temp = siblingTempName(target);
   const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
   if (fd < 0) {
-    Console::print("files: cannot write " + target + " (" + std::strerror(errno) + ")");
+    console_.fault("files: cannot write " + target + " (" + std::strerror(errno) + ")");
     return false;
   }
   const bool written = writeAll(fd, data) && ::fsync(fd) == 0;
   const int savedErrno = errno;
   ::close(fd);
   if (!written || std::rename(temp.c_str(), target.c_str()) != 0) {
-    Console::print("files: cannot write " + target + " (" + std::strerror(written ? errno : savedErrno) +
+    console_.fault("files: cannot write " + target + " (" + std::strerror(written ? errno : savedErrno) +
                    ")");
     ::unlink(temp.c_str());
     return false;
@@ -115,7 +116,7 @@ bool Files::writeAtomically(const std::string& target, const std::string& data) 
 
 bool Files::write(const std::string& name, Dir dir, const std::string& data) const {
   if (dir == Dir::Resource) {
-    Console::print("files: the resource directory is read-only (" + name + ")");
+    console_.fault("files: the resource directory is read-only (" + name + ")");
     return false;
   }
   const std::string full = path(name, dir);
@@ -125,7 +126,7 @@ bool Files::write(const std::string& name, Dir dir, const std::string& data) con
 bool Files::copy(const std::string& fromName, Dir fromDir, const std::string& toName, Dir toDir) const {
   const auto data = read(fromName, fromDir);
   if (!data) {
-    Console::print("files: cannot read " + fromName + " to copy it");
+    console_.fault("files: cannot read " + fromName + " to copy it");
     return false;
   }
   return write(toName, toDir, *data);

@@ -6,11 +6,13 @@
 
 namespace eng {
 
+class Console;
+
 enum class Dir { Resource, Temporary };
 
 class Files {
  public:
-  Files(std::string resourceRoot, std::string temporaryRoot);
+  Files(std::string resourceRoot, std::string temporaryRoot, Console& console);
 
   // Full path of a name in a directory, or "" (with a console line) when the name is empty, absolute or
   // climbs out with a ".." segment.
@@ -30,11 +32,12 @@ class Files {
   // True for a relative name with no ".." segment and no NUL byte.
   static bool isSafeName(const std::string& name);
   // Writes data to a fresh name beside `target`, flushes it to disk and renames it over `target`.
-  static bool writeAtomically(const std::string& target, const std::string& data);
+  bool writeAtomically(const std::string& target, const std::string& data) const;
   // A name beside `target` that no other writer of this process or another one uses.
   static std::string siblingTempName(const std::string& target);
 
  private:
+  Console& console_;
   std::string resourceRoot_;
   std::string temporaryRoot_;
 };

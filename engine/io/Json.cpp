@@ -103,7 +103,7 @@ nlohmann::json toJson(const Value& v) {
 
 }  // namespace
 
-std::optional<Value> decode(const std::string& text, const std::string& what) {
+std::optional<Value> decode(Console& console, const std::string& text, const std::string& what) {
   ValueBuilder builder;
   bool ok = false;
   try {
@@ -112,31 +112,26 @@ std::optional<Value> decode(const std::string& text, const std::string& what) {
     builder.error = e.what();
   }
   if (!ok || !builder.result) {
-    Console::print(what + ": malformed JSON (" + (builder.error.empty() ? "no value" : builder.error) + ")");
+    console.fault(what + ": malformed JSON (" + (builder.error.empty() ? "no value" : builder.error) + ")");
     return std::nullopt;
   }
   return std::move(builder.result);
 }
 
-std::optional<Value> decodeFile(const std::string& path) {
+std::optional<Value> decodeFile(Console& console, const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
-    Console::print(path + ": cannot open the JSON file");
+    console.fault(path + ": cannot open the JSON file");
     return std::nullopt;
   }
   std::ostringstream text;
   text << in.rdbuf();
-  return decode(text.str(), path);
+  return decode(console, text.str(), path);
 }
 
 std::string encode(const Value& value) {
-  try {
-    // Invalid UTF-8 in a text becomes U+FFFD instead of an exception.
-    return toJson(value).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-  } catch (const std::exception& e) {
-    Console::print(std::string("json: cannot encode (") + e.what() + ")");
-    return "null";
-  }
+  // Invalid UTF-8 in a text becomes U+FFFD instead of an exception.
+  return toJson(value).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 }  // namespace eng::json

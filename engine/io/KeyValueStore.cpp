@@ -73,7 +73,7 @@ std::optional<Value> MemoryKeyValueStore::get(const std::string& key) const {
 bool MemoryKeyValueStore::saveMany(const Entries& entries) {
   for (const auto& [key, value] : entries)
     if (!hasFiniteNumbers(value)) {
-      Console::print("settings: \"" + key + "\" holds a number that cannot be stored; nothing saved");
+      console_.fault("settings: \"" + key + "\" holds a number that cannot be stored; nothing saved");
       return false;
     }
   for (const auto& [key, value] : entries) {
@@ -85,9 +85,10 @@ bool MemoryKeyValueStore::saveMany(const Entries& entries) {
   return true;
 }
 
-SqliteKeyValueStore::SqliteKeyValueStore(std::string path) : path_(std::move(path)) {
+SqliteKeyValueStore::SqliteKeyValueStore(std::string path, Console& console)
+    : KeyValueStore(console), path_(std::move(path)), fallback_(console) {
   if (path_.empty()) {
-    Console::print("settings: no place for the store file; settings last for this run only");
+    console_.fault("settings: no place for the store file; settings last for this run only");
     return;
   }
   const int code = open();
@@ -98,18 +99,18 @@ SqliteKeyValueStore::SqliteKeyValueStore(std::string path) : path_(std::move(pat
   const int primary = code & 0xff;
   if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) {
     // Another program holds the file: it is not ours to set aside.
-    Console::print("settings: the store " + path_ + " is in use (" + why +
+    console_.fault("settings: the store " + path_ + " is in use (" + why +
                    "); settings last for this run only");
     return;
   }
   std::error_code ec;
   if (!std::filesystem::exists(path_, ec)) {
-    Console::print("settings: cannot create " + path_ + " (" + why + "); settings last for this run only");
+    console_.fault("settings: cannot create " + path_ + " (" + why + "); settings last for this run only");
     return;
   }
   moveAside(why);
   if (open() != SQLITE_OK) {
-    Console::print("settings: cannot start a fresh store at " + path_ + "; settings last for this run only");
+    console_.fault("settings: cannot start a fresh store at " + path_ + "; settings last for this run only");
     close();
   }
 }
@@ -168,16 +169,16 @@ void SqliteKeyValueStore::moveAside(const std::string& why) {
   for (const char* suffix : {"-wal", "-journal"})
     if (fs::exists(path_ + suffix, ec)) fs::rename(path_ + suffix, aside + suffix, ec);
   fs::remove(path_ + "-shm", ec);
-  Console::print("settings: the store " + path_ + " could not be used (" + why + "); kept it as " + aside +
+  console_.fault("settings: the store " + path_ + " could not be used (" + why + "); kept it as " + aside +
                  " and started a fresh one");
 }
 
 bool SqliteKeyValueStore::recoverAfter(int code, const char* what) {
-  Console::print(std::string("settings: ") + what + " failed (" + sqlite3_errstr(code) + ")");
+  console_.fault(std::string("settings: ") + what + " failed (" + sqlite3_errstr(code) + ")");
   if (!isDamage(code)) return false;
   moveAside(sqlite3_errstr(code));
   if (open() == SQLITE_OK) return true;
-  Console::print("settings: cannot start a fresh store at " + path_ + "; settings last for this run only");
+  console_.fault("settings: cannot start a fresh store at " + path_ + "; settings last for this run only");
   close();
   return false;
 }
@@ -186,14 +187,14 @@ std::optional<Value> SqliteKeyValueStore::get(const std::string& key) const {
   if (!db_) return fallback_.get(key);
   Statement s(db_, "SELECT kind, value FROM settings WHERE key = ?1");
   if (!s.ok()) {
-    Console::print(std::string("settings: cannot read \"") + key + "\" (" + sqlite3_errstr(s.code()) + ")");
+    console_.fault(std::string("settings: cannot read \"") + key + "\" (" + sqlite3_errstr(s.code()) + ")");
     return fallback_.get(key);
   }
   s.bindText(1, key);
   const int code = s.step();
   if (code != SQLITE_ROW) {
     if (code != SQLITE_DONE)
-      Console::print(std::string("settings: cannot read \"") + key + "\" (" + sqlite3_errstr(code) + ")");
+      console_.fault(std::string("settings: cannot read \"") + key + "\" (" + sqlite3_errstr(code) + ")");
     return fallback_.get(key);
   }
   const auto* kindText = reinterpret_cast<const char*>(sqlite3_column_text(s.get(), 0));
@@ -204,17 +205,17 @@ std::optional<Value> SqliteKeyValueStore::get(const std::string& key) const {
   std::string text(bytes ? bytes : "", static_cast<size_t>(sqlite3_column_bytes(s.get(), 1)));
   if (kind == "text") return Value(std::move(text));
   if (kind == "json") {
-    if (auto v = json::decode(text, "settings \"" + key + "\"")) return v;
+    if (auto v = json::decode(console_, text, "settings \"" + key + "\"")) return v;
     return std::nullopt;
   }
-  Console::print("settings: \"" + key + "\" has an unknown kind \"" + kind + "\"");
+  console_.fault("settings: \"" + key + "\" has an unknown kind \"" + kind + "\"");
   return std::nullopt;
 }
 
 bool SqliteKeyValueStore::saveMany(const Entries& entries) {
   for (const auto& [key, value] : entries)
     if (!hasFiniteNumbers(value)) {
-      Console::print("settings: \"" + key + "\" holds a number that cannot be stored; nothing saved");
+      console_.fault("settings: \"" + key + "\" holds a number that cannot be stored; nothing saved");
       return false;
     }
   if (!db_) return fallback_.saveMany(entries);
@@ -271,15 +272,15 @@ bool SqliteKeyValueStore::saveMany(const Entries& entries) {
   if (recoverAfter(code, "saving") && (code = attempt()) == SQLITE_OK) return true;
   if (!db_) return fallback_.saveMany(entries);
   if (code != SQLITE_OK)
-    Console::print(std::string("settings: nothing saved (") + sqlite3_errstr(code) + ")");
+    console_.fault(std::string("settings: nothing saved (") + sqlite3_errstr(code) + ")");
   return false;
 }
 
-std::string SqliteKeyValueStore::userDataPath(const std::string& organisation, const std::string& app,
-                                              const std::string& fileName) {
+std::string SqliteKeyValueStore::userDataPath(Console& console, const std::string& organisation,
+                                              const std::string& app, const std::string& fileName) {
   char* dir = SDL_GetPrefPath(organisation.c_str(), app.c_str());
   if (!dir) {
-    Console::print(std::string("settings: no user data directory (") + SDL_GetError() + ")");
+    console.fault(std::string("settings: no user data directory (") + SDL_GetError() + ")");
     return "";
   }
   std::string out = std::string(dir) + fileName;

@@ -12,10 +12,14 @@ struct sqlite3;
 
 namespace eng {
 
+class Console;
+
 class KeyValueStore {
  public:
   using Entries = std::map<std::string, Value>;
 
+  // Faults (a refused value, a damaged file) are said on `console`.
+  explicit KeyValueStore(Console& console) : console_(console) {}
   virtual ~KeyValueStore() = default;
   // The stored value, or nothing when the key was never saved.
   virtual std::optional<Value> get(const std::string& key) const = 0;
@@ -23,10 +27,14 @@ class KeyValueStore {
   virtual bool save(const std::string& key, const Value& value) { return saveMany({{key, value}}); }
   // All entries are stored together or none of them is.
   virtual bool saveMany(const Entries& entries) = 0;
+
+ protected:
+  Console& console_;
 };
 
 class MemoryKeyValueStore : public KeyValueStore {
  public:
+  explicit MemoryKeyValueStore(Console& console) : KeyValueStore(console) {}
   std::optional<Value> get(const std::string& key) const override;
   bool saveMany(const Entries& entries) override;
   const Entries& entries() const { return entries_; }
@@ -40,7 +48,7 @@ class SqliteKeyValueStore : public KeyValueStore {
   // Opens or creates the store at `path`. A file that cannot be opened or is damaged is moved aside under
   // a new name (said on the console) and a fresh store takes its place. A file that another program holds
   // locked is left alone. When no file can be used the store keeps its values in memory for this run.
-  explicit SqliteKeyValueStore(std::string path);
+  SqliteKeyValueStore(std::string path, Console& console);
   ~SqliteKeyValueStore() override;
   SqliteKeyValueStore(const SqliteKeyValueStore&) = delete;
   SqliteKeyValueStore& operator=(const SqliteKeyValueStore&) = delete;
@@ -49,7 +57,7 @@ class SqliteKeyValueStore : public KeyValueStore {
   bool saveMany(const Entries& entries) override;
 
   // Where the game keeps its store: `fileName` in SDL's per-user data directory for this app.
-  static std::string userDataPath(const std::string& organisation, const std::string& app,
+  static std::string userDataPath(Console& console, const std::string& organisation, const std::string& app,
                                   const std::string& fileName);
   const std::string& path() const { return path_; }
   bool isPersistent() const { return db_ != nullptr; }

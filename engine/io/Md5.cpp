@@ -9,14 +9,14 @@
 
 namespace eng {
 
-std::string md5Hex(std::string_view text) {
+std::string md5Hex(Console& console, std::string_view text) {
   const std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
   unsigned char digest[EVP_MAX_MD_SIZE];
   unsigned int length = 0;
   if (!ctx || EVP_DigestInit_ex(ctx.get(), EVP_md5(), nullptr) != 1 ||
       EVP_DigestUpdate(ctx.get(), text.data(), text.size()) != 1 ||
       EVP_DigestFinal_ex(ctx.get(), digest, &length) != 1) {
-    Console::print("md5: digest not available");
+    console.fault("md5: digest not available");
     return "";
   }
   static const char hex[] = "0123456789abcdef";

@@ -35,21 +35,21 @@ bool copyElement(const pugi::xml_node& node, XmlElement& out, int depth) {
   return true;
 }
 
-std::optional<XmlElement> fromDocument(const pugi::xml_document& doc, const pugi::xml_parse_result& result,
-                                       const std::string& what) {
+std::optional<XmlElement> fromDocument(Console& console, const pugi::xml_document& doc,
+                                       const pugi::xml_parse_result& result, const std::string& what) {
   if (!result) {
-    Console::print(what + ": malformed XML (" + result.description() + " at offset " +
-                   std::to_string(result.offset) + ")");
+    console.fault(what + ": malformed XML (" + result.description() + " at offset " +
+                  std::to_string(result.offset) + ")");
     return std::nullopt;
   }
   const pugi::xml_node root = doc.document_element();
   if (!root) {
-    Console::print(what + ": malformed XML (no root element)");
+    console.fault(what + ": malformed XML (no root element)");
     return std::nullopt;
   }
   XmlElement out;
   if (!copyElement(root, out, 0)) {
-    Console::print(what + ": malformed XML (nested too deeply)");
+    console.fault(what + ": malformed XML (nested too deeply)");
     return std::nullopt;
   }
   return out;
@@ -92,15 +92,16 @@ std::string readDict(const XmlElement& dict, std::vector<std::pair<std::string, 
   return "";
 }
 
-std::optional<PropertyList> plistFromXml(const std::optional<XmlElement>& root, const std::string& what) {
+std::optional<PropertyList> plistFromXml(Console& console, const std::optional<XmlElement>& root,
+                                         const std::string& what) {
   if (!root) return std::nullopt;
   if (root->children.empty() || root->children.front().name != "dict") {
-    Console::print(what + ": not a property list (the first element is not a <dict>)");
+    console.fault(what + ": not a property list (the first element is not a <dict>)");
     return std::nullopt;
   }
   PropertyList list;
   if (auto error = readDict(root->children.front(), list.entries); !error.empty()) {
-    Console::print(what + ": malformed property list (" + error + ")");
+    console.fault(what + ": malformed property list (" + error + ")");
     return std::nullopt;
   }
   return list;
@@ -116,20 +117,20 @@ std::optional<std::string> XmlElement::attribute(const std::string& attributeNam
 
 namespace xml {
 
-std::optional<XmlElement> parse(const std::string& text, const std::string& what) {
+std::optional<XmlElement> parse(Console& console, const std::string& text, const std::string& what) {
   pugi::xml_document doc;
   const auto result = doc.load_buffer(text.data(), text.size(), kParseOptions);
-  return fromDocument(doc, result, what);
+  return fromDocument(console, doc, result, what);
 }
 
-std::optional<XmlElement> parseFile(const std::string& path) {
+std::optional<XmlElement> parseFile(Console& console, const std::string& path) {
   pugi::xml_document doc;
   const auto result = doc.load_file(path.c_str(), kParseOptions);
   if (result.status == pugi::status_file_not_found || result.status == pugi::status_io_error) {
-    Console::print(path + ": cannot open the XML file");
+    console.fault(path + ": cannot open the XML file");
     return std::nullopt;
   }
-  return fromDocument(doc, result, path);
+  return fromDocument(console, doc, result, path);
 }
 
 }  // namespace xml
@@ -150,12 +151,12 @@ Value PropertyList::toValue() const {
 
 namespace plist {
 
-std::optional<PropertyList> parse(const std::string& text, const std::string& what) {
-  return plistFromXml(xml::parse(text, what), what);
+std::optional<PropertyList> parse(Console& console, const std::string& text, const std::string& what) {
+  return plistFromXml(console, xml::parse(console, text, what), what);
 }
 
-std::optional<PropertyList> parseFile(const std::string& path) {
-  return plistFromXml(xml::parseFile(path), path);
+std::optional<PropertyList> parseFile(Console& console, const std::string& path) {
+  return plistFromXml(console, xml::parseFile(console, path), path);
 }
 
 }  // namespace plist

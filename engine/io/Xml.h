@@ -9,6 +9,8 @@
 
 namespace eng {
 
+class Console;
+
 struct XmlElement {
   std::string name;
   // In file order, values as written (entities decoded).
@@ -25,8 +27,8 @@ struct XmlElement {
 namespace xml {
 
 // The root element of an XML text, or nothing (with a console line naming `what`) for malformed text.
-std::optional<XmlElement> parse(const std::string& text, const std::string& what = "xml");
-std::optional<XmlElement> parseFile(const std::string& path);
+std::optional<XmlElement> parse(Console& console, const std::string& text, const std::string& what = "xml");
+std::optional<XmlElement> parseFile(Console& console, const std::string& path);
 
 }  // namespace xml
 
@@ -46,8 +48,9 @@ namespace plist {
 // A value element's text is taken unchanged whatever its kind, except <true/> and <false/> (booleans) and
 // nested <dict> and <array> (object and array values). Nothing, with a console line, when the text is not
 // XML or not shaped as a property list.
-std::optional<PropertyList> parse(const std::string& text, const std::string& what = "plist");
-std::optional<PropertyList> parseFile(const std::string& path);
+std::optional<PropertyList> parse(Console& console, const std::string& text,
+                                  const std::string& what = "plist");
+std::optional<PropertyList> parseFile(Console& console, const std::string& path);
 
 }  // namespace plist
 

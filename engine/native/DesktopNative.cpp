@@ -33,9 +33,11 @@ constexpr int kSpinnerDots = 10;
 
 }  // namespace
 
-DesktopNative::DesktopNative(DesktopNativeSettings settings, const Files& files, std::function<void()> onExit)
+DesktopNative::DesktopNative(DesktopNativeSettings settings, const Files& files, Console& console,
+                             std::function<void()> onExit)
     : settings_(std::move(settings)),
       files_(files),
+      console_(console),
       onExit_(std::move(onExit)),
       launcher_(launchWithDesktop) {}
 
@@ -66,11 +68,11 @@ void DesktopNative::setPixelSize(int w, int h) {
 
 bool DesktopNative::openURL(const std::string& url) {
   if (!isOpenableUrl(url)) {
-    Console::print("native: not opening \"" + url + "\" on the desktop");
+    console_.print("native: not opening \"" + url + "\" on the desktop");
     return false;
   }
   if (!launcher_ || !launcher_(url)) {
-    Console::print("native: the desktop could not open \"" + url + "\"");
+    console_.print("native: the desktop could not open \"" + url + "\"");
     return false;
   }
   return true;
@@ -83,7 +85,7 @@ bool DesktopNative::showMail(const std::string& recipient, const std::string& su
 
 bool DesktopNative::showAppStore(const StoreRequest& /*request*/) {
   if (settings_.storePageUrl.empty()) {
-    Console::print("native: no store page is set");
+    console_.fault("native: no store page is set");
     return false;
   }
   return openURL(settings_.storePageUrl);
@@ -139,7 +141,7 @@ void DesktopNative::update(double nowMs) {
 }
 
 std::shared_ptr<WebView> DesktopNative::makeWebView(float x, float y, float w, float h) {
-  auto page = std::make_shared<WebPage>(display_, files_, x, y, w, h);
+  auto page = std::make_shared<WebPage>(display_, files_, console_, x, y, w, h);
   pages_.push_back(page);
   return page;
 }

@@ -10,6 +10,7 @@
 
 namespace eng {
 
+class Console;
 class Display;
 class Group;
 class Screen;
@@ -26,7 +27,8 @@ class DesktopNative : public Native {
   // Hands an accepted link to the desktop; answers whether it could.
   using Launcher = std::function<bool(const std::string& url)>;
 
-  DesktopNative(DesktopNativeSettings settings, const Files& files, std::function<void()> onExit);
+  DesktopNative(DesktopNativeSettings settings, const Files& files, Console& console,
+                std::function<void()> onExit);
   ~DesktopNative() override;
 
   // Web views and the spinner draw on this display, at the top of its stage.
@@ -58,6 +60,7 @@ class DesktopNative : public Native {
  private:
   DesktopNativeSettings settings_;
   const Files& files_;
+  Console& console_;
   std::function<void()> onExit_;
   Launcher launcher_;
   Display* display_ = nullptr;

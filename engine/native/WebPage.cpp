@@ -205,8 +205,14 @@ std::vector<PageParagraph> documentParagraphs(const std::string& doc) {
   return b.out;
 }
 
-WebPage::WebPage(Display* display, const Files& files, float x, float y, float w, float h)
-    : display_(display), files_(files), x_(x), y_(y), w_(std::max(w, 1.0f)), h_(std::max(h, 1.0f)) {}
+WebPage::WebPage(Display* display, const Files& files, Console& console, float x, float y, float w, float h)
+    : display_(display),
+      files_(files),
+      console_(console),
+      x_(x),
+      y_(y),
+      w_(std::max(w, 1.0f)),
+      h_(std::max(h, 1.0f)) {}
 
 WebPage::~WebPage() {
   if (panel_) panel_->removeSelf();
@@ -216,7 +222,7 @@ bool WebPage::loadFile(const std::string& name, Dir dir) {
   if (removed_) return false;
   const auto doc = files_.read(name, dir);
   if (!doc) {
-    Console::print("web view: cannot read \"" + name + "\"");
+    console_.fault("web view: cannot read \"" + name + "\"");
     paragraphs_.clear();
   } else {
     paragraphs_ = documentParagraphs(*doc);

@@ -10,6 +10,7 @@
 
 namespace eng {
 
+class Console;
 class Display;
 class Container;
 class DisplayObject;
@@ -27,7 +28,7 @@ std::vector<PageParagraph> documentParagraphs(const std::string& document);
 class WebPage : public WebView, public std::enable_shared_from_this<WebPage> {
  public:
   // With no display the page reads its file but shows nothing.
-  WebPage(Display* display, const Files& files, float x, float y, float w, float h);
+  WebPage(Display* display, const Files& files, Console& console, float x, float y, float w, float h);
   ~WebPage() override;
 
   bool loadFile(const std::string& name, Dir dir) override;
@@ -50,6 +51,7 @@ class WebPage : public WebView, public std::enable_shared_from_this<WebPage> {
 
   Display* display_;
   const Files& files_;
+  Console& console_;
   float x_, y_, w_, h_;
   std::function<void(const std::string&)> handler_;
   std::shared_ptr<Container> panel_;

@@ -83,6 +83,7 @@ bool isHttp(CURL* easy) {
 
 struct CurlNetwork::Impl {
   const Files& files;
+  Console& console;  // engine thread only
   const NetSettings settings;
   CURLM* multi = nullptr;
   std::atomic<bool> stopping{false};
@@ -92,7 +93,7 @@ struct CurlNetwork::Impl {
   std::vector<std::unique_ptr<Transfer>> finished;  // guarded by mutex
   size_t active = 0;                                // engine thread only
 
-  Impl(const Files& f, NetSettings s) : files(f), settings(s) {
+  Impl(const Files& f, Console& c, NetSettings s) : files(f), console(c), settings(s) {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
     multi = curl_multi_init();
@@ -260,20 +261,20 @@ struct CurlNetwork::Impl {
       --active;
       if (t->cancelled->load()) continue;
       if (t->result.isError)
-        Console::print("network: " + std::string(t->kind == Kind::Download ? "download of " : "request to ") +
-                       t->url + " failed (" + t->result.errorText + ")");
+        console.print("network: " + std::string(t->kind == Kind::Download ? "download of " : "request to ") +
+                      t->url + " failed (" + t->result.errorText + ")");
       if (!t->done) continue;
       try {
         t->done(t->result);
       } catch (const std::exception& e) {
-        Console::print(std::string("network: a completion raised an error (") + e.what() + ")");
+        console.fault(std::string("network: a completion raised an error (") + e.what() + ")");
       }
     }
   }
 };
 
-CurlNetwork::CurlNetwork(const Files& files, NetSettings settings)
-    : impl_(std::make_unique<Impl>(files, settings)) {}
+CurlNetwork::CurlNetwork(const Files& files, Console& console, NetSettings settings)
+    : impl_(std::make_unique<Impl>(files, console, settings)) {}
 
 CurlNetwork::~CurlNetwork() = default;
 

@@ -6,7 +6,7 @@
 
 namespace eng {
 
-FakeNetwork::FakeNetwork(const Files& files) : files_(files) {}
+FakeNetwork::FakeNetwork(const Files& files, Console& console) : files_(files), console_(console) {}
 
 NetHandle FakeNetwork::add(Pending what, Callback done) {
   auto cancelled = std::make_shared<std::atomic<bool>>(false);
@@ -31,7 +31,7 @@ std::vector<FakeNetwork::Pending> FakeNetwork::pending() const {
 
 void FakeNetwork::complete(size_t i, bool isError, long status, const std::string& body) {
   if (i >= pending_.size()) {
-    Console::print("fake network: no pending transfer " + std::to_string(i));
+    console_.fault("fake network: no pending transfer " + std::to_string(i));
     return;
   }
   Entry e = std::move(pending_[i]);

@@ -16,7 +16,7 @@ class FakeNetwork : public Network {
   };
 
   // Downloads answered with a 2xx status and no error store their body through `files`.
-  explicit FakeNetwork(const Files& files);
+  FakeNetwork(const Files& files, Console& console);
 
   NetHandle download(const std::string& url, const std::string& filename, Callback done) override;
   NetHandle request(const std::string& url, Callback done) override;
@@ -43,6 +43,7 @@ class FakeNetwork : public Network {
   NetHandle add(Pending what, Callback done);
 
   const Files& files_;
+  Console& console_;
   std::vector<Entry> pending_;
   std::vector<Entry> answered_;
   std::vector<Pending> log_;

@@ -9,6 +9,7 @@
 
 namespace eng {
 
+class Console;
 class Files;
 
 struct NetResult {
@@ -71,7 +72,7 @@ class Network {
 // The real network over libcurl: one worker thread drives every transfer at once.
 class CurlNetwork : public Network {
  public:
-  explicit CurlNetwork(const Files& files, NetSettings settings = {});
+  CurlNetwork(const Files& files, Console& console, NetSettings settings = {});
   ~CurlNetwork() override;
   CurlNetwork(const CurlNetwork&) = delete;
   CurlNetwork& operator=(const CurlNetwork&) = delete;

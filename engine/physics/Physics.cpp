@@ -88,7 +88,7 @@ Physics::Space& Physics::spaceFor(Group* parent) {
 
 BodyPtr Physics::addBody(const ObjectPtr& object, const BodySpec& spec) {
   if (!started_) {
-    Console::print("physics: a body was added before the world was started; ignored");
+    engine_.console().fault("physics: a body was added before the world was started; ignored");
     return nullptr;
   }
   if (!object || object->isRemoved() || !object->parent()) return nullptr;

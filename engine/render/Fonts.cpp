@@ -181,9 +181,9 @@ Script detectScript(const std::string& s) {
   return han ? Script::Cjk : Script::Latin;
 }
 
-Fonts::Fonts(std::string resourceDir) : resDir_(std::move(resourceDir)) {
+Fonts::Fonts(std::string resourceDir, Console& console) : resDir_(std::move(resourceDir)), console_(console) {
   if (!TTF_WasInit() && TTF_Init() != 0)
-    Console::print(std::string("WARNING: fonts unavailable: ") + TTF_GetError());
+    console_.fault(std::string("WARNING: fonts unavailable: ") + TTF_GetError());
   loadMap();
 }
 
@@ -198,7 +198,7 @@ void Fonts::loadMap() {
   if (!in) return;
   const auto j = nlohmann::json::parse(in, nullptr, false);
   if (j.is_discarded() || !j.is_object()) {
-    Console::print("WARNING: " + path + " is not a font map; using the system's fonts");
+    console_.fault("WARNING: " + path + " is not a font map; using the system's fonts");
     return;
   }
   auto read = [&](const char* key, std::map<std::string, std::string>& into) {
@@ -222,7 +222,7 @@ Fonts::FaceRef Fonts::named(const std::string& name) {
     if (bare == sf.name && exists(std::string(kSys) + sf.file)) return {std::string(kSys) + sf.file, 0};
   if (key != "system" && key != "native.systemfont" && key != "native.systemfontbold" &&
       warned_.insert(key).second)
-    Console::print("WARNING: font '" + name + "' not found; using the default font");
+    console_.fault("WARNING: font '" + name + "' not found; using the default font");
   auto sys = names_.find("system");
   if (sys != names_.end() && exists(sys->second)) return {sys->second, 0};
   return fallback(Script::Latin, key.find("bold") != std::string::npos);
@@ -295,7 +295,7 @@ TTF_Font* Fonts::open(const FaceRef& face, int pixelSize, Script script) {
   TTF_Font* f = face.file.empty() ? nullptr : TTF_OpenFontIndex(face.file.c_str(), pixelSize, face.index);
   if (!f) {
     if (warned_.insert("open:" + face.file).second)
-      Console::print("WARNING: cannot open font '" + face.file + "': " + TTF_GetError());
+      console_.fault("WARNING: cannot open font '" + face.file + "': " + TTF_GetError());
     const FaceRef def = fallback(Script::Latin, false);
     if (!(def.file == face.file && def.index == face.index) && !def.file.empty())
       f = TTF_OpenFontIndex(def.file.c_str(), pixelSize, def.index);

@@ -15,6 +15,8 @@ typedef struct _TTF_Font TTF_Font;
 
 namespace eng {
 
+class Console;
+
 enum class Script { Latin, Arabic, Cjk, Japanese, Korean };
 
 // The script a text needs a font for: the first Arabic, Hangul or Han character decides; kana anywhere
@@ -30,7 +32,7 @@ struct TextBitmap {
 class Fonts : public TextMeasurer {
  public:
   // Reads `resourceDir`/fonts.json when there is one.
-  explicit Fonts(std::string resourceDir);
+  Fonts(std::string resourceDir, Console& console);
   ~Fonts() override;
   Fonts(const Fonts&) = delete;
   Fonts& operator=(const Fonts&) = delete;
@@ -62,6 +64,7 @@ class Fonts : public TextMeasurer {
   void loadMap();
 
   std::string resDir_;
+  Console& console_;
   std::map<std::string, std::string> names_;      // lower-cased name -> file
   std::map<std::string, std::string> fallbacks_;  // "arabic", "cjk", "japanese", "korean" -> file
   struct Key {

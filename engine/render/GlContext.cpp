@@ -22,7 +22,7 @@ Shared& shared() {
 }
 }  // namespace
 
-bool GlContext::ensureOffscreen() {
+bool GlContext::ensureOffscreen(Console& console) {
   Shared& s = shared();
   if (s.tried) {
     if (s.ok) SDL_GL_MakeCurrent(s.window, s.context);
@@ -30,7 +30,7 @@ bool GlContext::ensureOffscreen() {
   }
   s.tried = true;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    Console::print(std::string("WARNING: no video for offscreen rendering: ") + SDL_GetError());
+    console.fault(std::string("WARNING: no video for offscreen rendering: ") + SDL_GetError());
     return false;
   }
   // Mesa's GL thread takes the driver's own vertex work (software GL does it inside each draw call) off
@@ -41,12 +41,12 @@ bool GlContext::ensureOffscreen() {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
   s.window = SDL_CreateWindow("offscreen", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
   if (!s.window) {
-    Console::print(std::string("WARNING: no window for offscreen rendering: ") + SDL_GetError());
+    console.fault(std::string("WARNING: no window for offscreen rendering: ") + SDL_GetError());
     return false;
   }
   s.context = SDL_GL_CreateContext(s.window);
   if (!s.context) {
-    Console::print(std::string("WARNING: no GL ES 3 context: ") + SDL_GetError());
+    console.fault(std::string("WARNING: no GL ES 3 context: ") + SDL_GetError());
     return false;
   }
   SDL_GL_MakeCurrent(s.window, s.context);

@@ -247,7 +247,7 @@ struct SnapTex {
   bool drawn = false;
 };
 
-GLuint compile(GLenum type, const std::string& src) {
+GLuint compile(Console& console, GLenum type, const std::string& src) {
   const GLuint s = glCreateShader(type);
   const char* p = src.c_str();
   glShaderSource(s, 1, &p, nullptr);
@@ -257,7 +257,7 @@ GLuint compile(GLenum type, const std::string& src) {
   if (!ok) {
     char log[1024] = {};
     glGetShaderInfoLog(s, sizeof log, nullptr, log);
-    Console::print(std::string("WARNING: shader does not compile: ") + log);
+    console.fault(std::string("WARNING: shader does not compile: ") + log);
   }
   return s;
 }
@@ -266,6 +266,7 @@ GLuint compile(GLenum type, const std::string& src) {
 
 struct GlRenderer::Impl {
   std::shared_ptr<Fonts> fonts;
+  Console& console;
   RenderTarget target;
   bool ready = false;
 
@@ -309,8 +310,8 @@ struct GlRenderer::Impl {
   std::vector<float> scratch;
   std::vector<uint32_t> tri;
 
-  Impl(std::shared_ptr<Fonts> f, RenderTarget t) : fonts(std::move(f)), target(t) {
-    if (target == RenderTarget::Offscreen && !GlContext::ensureOffscreen()) return;
+  Impl(std::shared_ptr<Fonts> f, Console& c, RenderTarget t) : fonts(std::move(f)), console(c), target(t) {
+    if (target == RenderTarget::Offscreen && !GlContext::ensureOffscreen(console)) return;
     glGenVertexArrays(1, &vao);
     glBindVertexArray(vao);
     glGenBuffers(1, &vbo);
@@ -334,7 +335,7 @@ struct GlRenderer::Impl {
 
   ~Impl() {
     if (!ready) return;
-    if (target == RenderTarget::Offscreen) GlContext::ensureOffscreen();
+    if (target == RenderTarget::Offscreen) GlContext::ensureOffscreen(console);
     for (auto& [k, p] : programs) glDeleteProgram(p.id);
     for (auto& [k, t] : textures)
       if (t.id) glDeleteTextures(1, &t.id);
@@ -365,8 +366,8 @@ struct GlRenderer::Impl {
     if (flags & kMask) defs += "#define MASK 1\n";
     if (flags & kWipe) defs += "#define WIPE 1\n";
     if (flags & kGrad) defs += "#define GRAD 1\n";
-    const GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader);
-    const GLuint fs = compile(GL_FRAGMENT_SHADER, defs + kFragmentShader);
+    const GLuint vs = compile(console, GL_VERTEX_SHADER, kVertexShader);
+    const GLuint fs = compile(console, GL_FRAGMENT_SHADER, defs + kFragmentShader);
     Program p;
     p.id = glCreateProgram();
     glAttachShader(p.id, vs);
@@ -377,7 +378,7 @@ struct GlRenderer::Impl {
     GLint ok = 0;
     glGetProgramiv(p.id, GL_LINK_STATUS, &ok);
     if (!ok) {
-      Console::print("WARNING: shader program does not link");
+      console.fault("WARNING: shader program does not link");
       glDeleteProgram(p.id);
       p.id = 0;
     } else {
@@ -415,7 +416,7 @@ struct GlRenderer::Impl {
     } else {
       d = decodePicture(file);
     }
-    if (!d.ok()) Console::print("WARNING: cannot load picture '" + file + "': " + d.error);
+    if (!d.ok()) console.fault("WARNING: cannot load picture '" + file + "': " + d.error);
     return textures[key] = upload(d, repeat);
   }
 
@@ -1364,7 +1365,7 @@ struct GlRenderer::Impl {
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, mainColor);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, mainStencil);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
-      Console::print("WARNING: offscreen framebuffer incomplete");
+      console.fault("WARNING: offscreen framebuffer incomplete");
     mainW = w, mainH = h;
   }
 
@@ -1391,7 +1392,7 @@ struct GlRenderer::Impl {
 
   void render(Stage& stage, const Screen& screen, const Color& bg) {
     if (!ready) return;
-    if (target == RenderTarget::Offscreen) GlContext::ensureOffscreen();
+    if (target == RenderTarget::Offscreen) GlContext::ensureOffscreen(console);
     const int W = screen.pixelWidth(), H = screen.pixelHeight();
     ++frame;
     stats = {};
@@ -1435,7 +1436,7 @@ struct GlRenderer::Impl {
   std::vector<uint8_t> read(int& w, int& h) {
     w = h = 0;
     if (!ready || lastW <= 0) return {};
-    if (target == RenderTarget::Offscreen) GlContext::ensureOffscreen();
+    if (target == RenderTarget::Offscreen) GlContext::ensureOffscreen(console);
     glBindFramebuffer(GL_FRAMEBUFFER, target == RenderTarget::Offscreen ? mainFbo : 0);
     std::vector<uint8_t> px(static_cast<size_t>(lastW) * static_cast<size_t>(lastH) * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -1455,15 +1456,15 @@ struct GlRenderer::Impl {
   }
 };
 
-std::unique_ptr<GlRenderer> GlRenderer::makeOffscreen(std::shared_ptr<Fonts> fonts) {
-  if (!GlContext::ensureOffscreen()) return nullptr;
-  auto r = std::make_unique<GlRenderer>(std::move(fonts), RenderTarget::Offscreen);
+std::unique_ptr<GlRenderer> GlRenderer::makeOffscreen(std::shared_ptr<Fonts> fonts, Console& console) {
+  if (!GlContext::ensureOffscreen(console)) return nullptr;
+  auto r = std::make_unique<GlRenderer>(std::move(fonts), console, RenderTarget::Offscreen);
   if (!r->impl_->ready) return nullptr;
   return r;
 }
 
-GlRenderer::GlRenderer(std::shared_ptr<Fonts> fonts, RenderTarget target)
-    : impl_(std::make_unique<Impl>(std::move(fonts), target)) {}
+GlRenderer::GlRenderer(std::shared_ptr<Fonts> fonts, Console& console, RenderTarget target)
+    : impl_(std::make_unique<Impl>(std::move(fonts), console, target)) {}
 
 GlRenderer::~GlRenderer() = default;
 
@@ -1497,14 +1498,15 @@ bool GlRenderer::capturePng(const std::string& path) {
   int w = 0, h = 0;
   const auto px = readPixels(w, h);
   if (px.empty()) return false;
-  return writePng(path, px, w, h);
+  return writePng(impl_->console, path, px, w, h);
 }
 
 void GlRenderer::finish() {
   if (impl_->ready) glFinish();
 }
 
-bool writePng(const std::string& path, const std::vector<uint8_t>& rgba, int width, int height) {
+bool writePng(Console& console, const std::string& path, const std::vector<uint8_t>& rgba, int width,
+              int height) {
   if (width <= 0 || height <= 0 || rgba.size() < static_cast<size_t>(width) * static_cast<size_t>(height) * 4)
     return false;
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba.data()), width, height, 32,
@@ -1512,7 +1514,7 @@ bool writePng(const std::string& path, const std::vector<uint8_t>& rgba, int wid
   if (!s) return false;
   const bool ok = IMG_SavePNG(s, path.c_str()) == 0;
   SDL_FreeSurface(s);
-  if (!ok) Console::print("WARNING: cannot write '" + path + "': " + IMG_GetError());
+  if (!ok) console.fault("WARNING: cannot write '" + path + "': " + IMG_GetError());
   return ok;
 }
 

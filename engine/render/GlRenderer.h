@@ -10,6 +10,7 @@
 
 namespace eng {
 
+class Console;
 class Fonts;
 
 enum class RenderTarget {
@@ -20,8 +21,8 @@ enum class RenderTarget {
 class GlRenderer : public Renderer {
  public:
   // Null when no GL ES 3 context can be made (a line says why).
-  static std::unique_ptr<GlRenderer> makeOffscreen(std::shared_ptr<Fonts> fonts);
-  GlRenderer(std::shared_ptr<Fonts> fonts, RenderTarget target);
+  static std::unique_ptr<GlRenderer> makeOffscreen(std::shared_ptr<Fonts> fonts, Console& console);
+  GlRenderer(std::shared_ptr<Fonts> fonts, Console& console, RenderTarget target);
   ~GlRenderer() override;
   GlRenderer(const GlRenderer&) = delete;
   GlRenderer& operator=(const GlRenderer&) = delete;
@@ -40,6 +41,7 @@ class GlRenderer : public Renderer {
 };
 
 // Writes RGBA rows (top first) as a PNG; false with a console line on failure.
-bool writePng(const std::string& path, const std::vector<uint8_t>& rgba, int width, int height);
+bool writePng(Console& console, const std::string& path, const std::vector<uint8_t>& rgba, int width,
+              int height);
 
 }  // namespace eng

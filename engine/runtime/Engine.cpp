@@ -17,11 +17,11 @@ Engine::Engine(EngineConfig config, std::unique_ptr<Clock> clock, std::shared_pt
   clock_ = std::move(clock);
   if (config_.fps <= 0) config_.fps = 60;
   screen_.configure(config_.contentWidth, config_.contentHeight, config_.pixelWidth, config_.pixelHeight);
-  files_ = std::make_unique<Files>(config_.resourceDir, config_.tempDir);
+  files_ = std::make_unique<Files>(config_.resourceDir, config_.tempDir, console_);
   stage_ = std::make_unique<Stage>();
-  display_ = std::make_unique<Display>(*stage_, screen_, *files_, std::move(measurer));
+  display_ = std::make_unique<Display>(*stage_, screen_, *files_, console_, std::move(measurer));
   input_ = std::make_unique<Input>(*stage_);
-  scenes_ = std::make_unique<SceneManager>(*display_, screen_, *clock_);
+  scenes_ = std::make_unique<SceneManager>(*display_, screen_, *clock_, console_);
   scenes_->setVisits([this] { return std::make_shared<Scope>(*this); }, [](Scope& s) { s.end(); });
   renderer_ = std::make_unique<NullRenderer>();
 }

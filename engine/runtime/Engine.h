@@ -15,6 +15,7 @@
 #include "engine/anim/Timers.h"
 #include "engine/anim/Transitions.h"
 #include "engine/core/Clock.h"
+#include "engine/core/Console.h"
 #include "engine/core/Random.h"
 #include "engine/core/Screen.h"
 #include "engine/display/Display.h"
@@ -44,6 +45,9 @@ class Engine {
   Engine& operator=(const Engine&) = delete;
 
   const EngineConfig& config() const { return config_; }
+  // Where this engine and everything it runs say what happened.
+  Console& console() { return console_; }
+  const Console& console() const { return console_; }
   // The game sets the content area before it draws anything.
   void setContentSize(float w, float h);
   void setPixelSize(int w, int h);
@@ -150,6 +154,7 @@ class Engine {
   static void dropHook(std::vector<Hook<Fn>>& v, ListenerId id);
 
   EngineConfig config_;
+  Console console_;
   std::unique_ptr<Clock> clock_;
   VirtualClock* virtualClock_ = nullptr;
   Screen screen_;

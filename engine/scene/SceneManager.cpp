@@ -6,8 +6,8 @@
 
 namespace eng {
 
-SceneManager::SceneManager(Display& display, const Screen& screen, const Clock& clock)
-    : display_(display), screen_(screen), clock_(clock) {}
+SceneManager::SceneManager(Display& display, const Screen& screen, const Clock& clock, Console& console)
+    : display_(display), screen_(screen), clock_(clock), console_(console) {}
 
 SceneManager::~SceneManager() = default;
 
@@ -68,7 +68,7 @@ void resetView(Group& v) {
 
 bool SceneManager::gotoScene(const std::string& name, SceneOptions options) {
   if (!factories_.count(name)) {
-    Console::print("ERROR: scene '" + name + "' does not exist");
+    console_.fault("ERROR: scene '" + name + "' does not exist");
     return false;
   }
   if (changing_) {
@@ -230,7 +230,7 @@ void SceneManager::runEffect(const std::shared_ptr<Group>& out, const std::share
 
 bool SceneManager::showOverlay(const std::string& name, SceneOptions options) {
   if (!factories_.count(name)) {
-    Console::print("ERROR: scene '" + name + "' does not exist");
+    console_.fault("ERROR: scene '" + name + "' does not exist");
     return false;
   }
   if (name == current_ || name == overlay_) return false;

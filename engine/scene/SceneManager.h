@@ -15,10 +15,11 @@
 namespace eng {
 
 class Clock;
+class Console;
 
 class SceneManager {
  public:
-  SceneManager(Display& display, const Screen& screen, const Clock& clock);
+  SceneManager(Display& display, const Screen& screen, const Clock& clock, Console& console);
   ~SceneManager();
 
   // How a visit's lifetime is made and ended (the engine supplies both).
@@ -70,6 +71,7 @@ class SceneManager {
   Display& display_;
   const Screen& screen_;
   const Clock& clock_;
+  Console& console_;
   Transitions effects_;
   std::shared_ptr<Group> layer_;
   std::shared_ptr<Rect> modalBlocker_;

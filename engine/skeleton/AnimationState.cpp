@@ -32,7 +32,8 @@ void passEvents(const Animation& a, double from, double to, bool fresh, std::vec
 
 }  // namespace
 
-AnimationState::AnimationState(std::shared_ptr<const SkeletonData> data) : data_(std::move(data)) {}
+AnimationState::AnimationState(std::shared_ptr<const SkeletonData> data, Console& console)
+    : data_(std::move(data)), console_(console) {}
 
 AnimationState::~AnimationState() {
   *alive_ = false;
@@ -41,7 +42,7 @@ AnimationState::~AnimationState() {
 bool AnimationState::setAnimation(int track, const std::string& name, bool loop) {
   const Animation* a = data_->findAnimation(name);
   if (!a) {
-    Console::print("skeleton: no animation \"" + name + "\"");
+    console_.fault("skeleton: no animation \"" + name + "\"");
     return false;
   }
   auto e = std::make_shared<TrackEntry>();

@@ -30,7 +30,7 @@ struct TrackEntry {
 // events at 0 pass again). An entry set during an update (from a callback) starts in the next update.
 class AnimationState {
  public:
-  explicit AnimationState(std::shared_ptr<const SkeletonData> data);
+  AnimationState(std::shared_ptr<const SkeletonData> data, Console& console);
   ~AnimationState();
   AnimationState(const AnimationState&) = delete;
   AnimationState& operator=(const AnimationState&) = delete;
@@ -55,6 +55,7 @@ class AnimationState {
 
  private:
   std::shared_ptr<const SkeletonData> data_;
+  Console& console_;
   std::map<int, std::shared_ptr<TrackEntry>> tracks_;
   CompleteFn onComplete_;
   EventFn onEvent_;

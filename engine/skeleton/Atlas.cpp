@@ -45,29 +45,30 @@ std::string folderOf(const std::string& path) {
 
 }  // namespace
 
-std::shared_ptr<const Atlas> Atlas::load(const std::string& path, const PageResolver& resolver) {
+std::shared_ptr<const Atlas> Atlas::load(Console& console, const std::string& path,
+                                         const PageResolver& resolver) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
-    Console::print("atlas: cannot read " + path);
+    console.fault("atlas: cannot read " + path);
     return nullptr;
   }
   std::ostringstream text;
   text << in.rdbuf();
-  if (resolver) return parse(text.str(), resolver, path);
+  if (resolver) return parse(console, text.str(), resolver, path);
   const std::string folder = folderOf(path);
   return parse(
-      text.str(), [folder](const std::string& page) { return folder + page; }, path);
+      console, text.str(), [folder](const std::string& page) { return folder + page; }, path);
 }
 
-std::shared_ptr<const Atlas> Atlas::parse(const std::string& text, const PageResolver& resolver,
-                                          const std::string& what) {
+std::shared_ptr<const Atlas> Atlas::parse(Console& console, const std::string& text,
+                                          const PageResolver& resolver, const std::string& what) {
   auto atlas = std::make_shared<Atlas>();
   std::istringstream in(text);
   std::string raw;
   int lineNo = 0;
   bool havePage = false;  // regions follow the page above them; none after a bad page line
   auto bad = [&](const std::string& why) {
-    Console::print(what + ":" + std::to_string(lineNo) + ": " + why + "; line skipped");
+    console.fault(what + ":" + std::to_string(lineNo) + ": " + why + "; line skipped");
   };
   while (std::getline(in, raw)) {
     ++lineNo;
@@ -92,7 +93,7 @@ std::shared_ptr<const Atlas> Atlas::parse(const std::string& text, const PageRes
       page.width = wh[0];
       page.height = wh[1];
       page.file = resolver ? resolver(page.name) : page.name;
-      if (!std::ifstream(page.file)) Console::print(what + ": page image " + page.file + " cannot be read");
+      if (!std::ifstream(page.file)) console.fault(what + ": page image " + page.file + " cannot be read");
       atlas->pages_.push_back(std::move(page));
       havePage = true;
     } else if (word == "region") {

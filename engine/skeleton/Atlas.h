@@ -10,6 +10,8 @@
 
 namespace eng {
 
+class Console;
+
 struct AtlasPage {
   std::string name;  // as written in the atlas
   std::string file;  // full path of its image, as the resolver answered
@@ -29,10 +31,11 @@ class Atlas {
 
   // Reads an atlas file. Without a resolver, page images are looked for beside the atlas file. Nothing,
   // with a console line, when the file cannot be read; a bad line gets a console line and is skipped.
-  static std::shared_ptr<const Atlas> load(const std::string& path, const PageResolver& resolver = nullptr);
+  static std::shared_ptr<const Atlas> load(Console& console, const std::string& path,
+                                           const PageResolver& resolver = nullptr);
   // The same from the atlas text; `what` names the source in console lines.
-  static std::shared_ptr<const Atlas> parse(const std::string& text, const PageResolver& resolver,
-                                            const std::string& what = "atlas");
+  static std::shared_ptr<const Atlas> parse(Console& console, const std::string& text,
+                                            const PageResolver& resolver, const std::string& what = "atlas");
 
   const std::vector<AtlasPage>& pages() const { return pages_; }
   const std::vector<AtlasRegion>& regions() const { return regions_; }

@@ -44,11 +44,12 @@ std::optional<Color> parseColor(const std::string& s) {
 }
 
 struct Reader {
+  Console& console;
   const Atlas& atlas;
   float scale;
   std::string what;
 
-  void say(const std::string& line) const { Console::print(what + ": " + line); }
+  void say(const std::string& line) const { console.fault(what + ": " + line); }
 
   Color colorOf(const Value& v, const std::string& where) const {
     if (v.isNull()) return Color{};
@@ -165,22 +166,23 @@ const std::string* attachmentAt(const std::vector<AttachmentKey>& keys, double t
   return next == keys.begin() ? nullptr : &(next - 1)->name;
 }
 
-std::shared_ptr<const SkeletonData> SkeletonData::load(const std::string& path, const Atlas& atlas,
-                                                       float scale) {
+std::shared_ptr<const SkeletonData> SkeletonData::load(Console& console, const std::string& path,
+                                                       const Atlas& atlas, float scale) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
-    Console::print("skeleton: cannot read " + path);
+    console.fault("skeleton: cannot read " + path);
     return nullptr;
   }
   std::ostringstream text;
   text << in.rdbuf();
-  return parse(text.str(), atlas, scale, path);
+  return parse(console, text.str(), atlas, scale, path);
 }
 
-std::shared_ptr<const SkeletonData> SkeletonData::parse(const std::string& text, const Atlas& atlas,
-                                                        float scale, const std::string& what) {
-  const Reader rd{atlas, std::isfinite(scale) ? scale : 1.0f, what};
-  const auto doc = json::decode(text, what);
+std::shared_ptr<const SkeletonData> SkeletonData::parse(Console& console, const std::string& text,
+                                                        const Atlas& atlas, float scale,
+                                                        const std::string& what) {
+  const Reader rd{console, atlas, std::isfinite(scale) ? scale : 1.0f, what};
+  const auto doc = json::decode(console, text, what);
   if (!doc) return nullptr;  // the decoder printed why
   if (!doc->isObject() || !(*doc)["bones"].isArray() || (*doc)["bones"].size() == 0) {
     rd.say("a skeleton is an object with a list of bones");

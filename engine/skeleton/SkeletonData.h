@@ -99,10 +99,11 @@ class SkeletonData {
   // Reads a skeleton file over an atlas, multiplying lengths (positions, sizes, moves) by `scale`. Nothing,
   // with a console line, for a file that cannot be read or whose bones or slots do not hold together; a
   // bad attachment, timeline or key gets a console line and is left out.
-  static std::shared_ptr<const SkeletonData> load(const std::string& path, const Atlas& atlas,
-                                                  float scale = 1);
-  static std::shared_ptr<const SkeletonData> parse(const std::string& text, const Atlas& atlas,
-                                                   float scale = 1, const std::string& what = "skeleton");
+  static std::shared_ptr<const SkeletonData> load(Console& console, const std::string& path,
+                                                  const Atlas& atlas, float scale = 1);
+  static std::shared_ptr<const SkeletonData> parse(Console& console, const std::string& text,
+                                                   const Atlas& atlas, float scale = 1,
+                                                   const std::string& what = "skeleton");
 
   const std::vector<BoneData>& bones() const { return bones_; }
   const std::vector<SlotData>& slots() const { return slots_; }

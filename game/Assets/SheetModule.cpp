@@ -42,9 +42,8 @@ SheetModule::SheetModule(const sheetlayout::SheetView& layout, int scale,
 }
 
 size_t SheetModule::getFrameIndex(std::string_view frame) const {
-  if (const auto it = frameIndex_.find(frame); it != frameIndex_.end()) return it->second;
-  eng::Console::print("WARNING: sheet " + name_ + " has no frame '" + std::string(frame) + "'");
-  return 0;
+  const auto it = frameIndex_.find(frame);
+  return it != frameIndex_.end() ? it->second : 0;
 }
 
 LoadedSheet loadSheet(eng::Display& display, const SheetModule& module) {
@@ -56,6 +55,9 @@ std::shared_ptr<eng::Image> LoadedSheet::newImage(eng::Display& display, eng::Gr
                                                   std::string_view frame) const {
   if (!module) return nullptr;
   const size_t index = module->getFrameIndex(frame);
+  if (index == 0)
+    display.console().fault("WARNING: sheet " + module->name() + " has no frame '" + std::string(frame) +
+                            "'");
   if (index == 0 || !sheet) return nullptr;
   return display.makeFrameImage(parent, sheet, index);
 }

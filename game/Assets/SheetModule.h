@@ -41,7 +41,7 @@ class SheetModule {
   const Sheet& getSheet() const { return sheet_; }
   // Frame name -> index from 1. Names are case-sensitive.
   const std::map<std::string, size_t, std::less<>>& frameIndex() const { return frameIndex_; }
-  // The index from 1, or 0 after a console line naming the sheet and the frame.
+  // The index from 1, or 0 for a name the sheet does not have (`newImage` says so on the console).
   size_t getFrameIndex(std::string_view frame) const;
   bool hasFrame(std::string_view frame) const { return frameIndex_.find(frame) != frameIndex_.end(); }
   // The sprite sequences over the sheet's frames (the effects sheet's "explodeOut"); empty for the others.

@@ -18,18 +18,18 @@ SkeletonRecord loadSkeleton(Game& g, const std::string& atlasFile, const std::st
   const std::string atlasPath = files.path(dir + atlasFile, eng::Dir::Resource);
   const std::string skeletonPath = files.path(dir + skeletonFile, eng::Dir::Resource);
   if (atlasPath.empty() || skeletonPath.empty()) return {};
-  const auto atlas = eng::Atlas::load(atlasPath, [&files, dir](const std::string& page) {
+  const auto atlas = eng::Atlas::load(g.console(), atlasPath, [&files, dir](const std::string& page) {
     return files.path(dir + page, eng::Dir::Resource);
   });
   if (!atlas) return {};
-  const auto data = eng::SkeletonData::load(skeletonPath, *atlas, scale);
+  const auto data = eng::SkeletonData::load(g.console(), skeletonPath, *atlas, scale);
   if (!data) return {};
   SkeletonRecord r;
   r.skeleton = std::make_shared<eng::Skeleton>(data);
   r.skeleton->group()->x = x;
   r.skeleton->group()->y = y;
   r.skeleton->group()->name = skeletonFile;
-  r.state = std::make_shared<eng::AnimationState>(data);
+  r.state = std::make_shared<eng::AnimationState>(data, g.console());
   r.state->setCompleteListener([fn = std::move(options.onComplete)](int track, const std::string& name) {
     if (fn) fn(track, name);
   });
@@ -68,7 +68,7 @@ void Animal::prepareAnimation() {
   clockMs_ = 0;
   previous_ = 0;
   if (!record_) {
-    eng::Console::print("Animal: the character \"" + animation_ + "\" could not be loaded from " + kFolder);
+    game_.console().fault("Animal: the character \"" + animation_ + "\" could not be loaded from " + kFolder);
     return;
   }
   const auto& group = record_.skeleton->group();

@@ -22,7 +22,7 @@ std::shared_ptr<AnimalAnimation> AnimalAnimation::construct(Game& g, eng::Group&
                                                             const std::string& listName) {
   const std::vector<Entry>* entries = &list(listName);
   if (entries->empty()) {
-    eng::Console::print("AnimalAnimation: no list \"" + listName + "\"; the \"waiting\" one is used");
+    g.console().fault("AnimalAnimation: no list \"" + listName + "\"; the \"waiting\" one is used");
     entries = &list("waiting");
   }
   const int pick = g.engine.random().intIn(1, static_cast<int>(entries->size()));

@@ -39,7 +39,7 @@ struct SheetButtonMaker {
     auto frame = [&](const std::string& name) -> std::shared_ptr<eng::Image> {
       const size_t index = ui && ui->getFrameIndex ? ui->getFrameIndex(name) : 0;
       if (!ui || !ui->sheet || index == 0 || index > ui->sheet->frameCount()) {
-        eng::Console::print("Button: no frame '" + name + "' in the interface sheet");
+        g.console().fault("Button: no frame '" + name + "' in the interface sheet");
         return nullptr;
       }
       auto img = d.makeFrameImage(b.get(), ui->sheet, index);

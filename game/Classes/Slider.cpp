@@ -41,7 +41,7 @@ void Slider::Dot::deactivate() {
 
 std::shared_ptr<Slider> Slider::construct(Game& g, const std::optional<SliderConfig>& config) {
   if (!config || config->images.empty()) {
-    eng::Console::print("invalid slider config");
+    g.console().fault("invalid slider config");
     return nullptr;
   }
   auto& e = g.engine;

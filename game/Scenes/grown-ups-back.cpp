@@ -20,7 +20,7 @@ std::shared_ptr<eng::Image> makeGrownUpsBackButton(Game& g, eng::Group* parent, 
                                                    std::function<void()> onTap) {
   auto back = g.engine.display().makeImage(parent, "common/Images/parents/btnback.png", 45, 45);
   if (!back) {
-    eng::Console::print(std::string(screen) + ": no back button; the back key still leads back");
+    g.console().fault(std::string(screen) + ": no back button; the back key still leads back");
     return nullptr;
   }
   back->anchorX = back->anchorY = 0;

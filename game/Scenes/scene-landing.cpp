@@ -132,8 +132,7 @@ void SceneLanding::rate() {
   // Rating leaves the game: a grown-up answers the gate first.
   comp_parental_gate::open(g, view().get(), [&g] {
     const std::string link = storeLink(g);
-    if (!g.native().openURL(link))
-      eng::Console::print("landing: the store page \"" + link + "\" did not open");
+    if (!g.native().openURL(link)) g.console().print("landing: the store page \"" + link + "\" did not open");
   });
 }
 

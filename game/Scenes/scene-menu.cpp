@@ -79,18 +79,17 @@ std::string menuBand(double r) {
   return "ge1.9";
 }
 
-MenuSlides menuSlidesFrom(const eng::Value& data, const std::string& band) {
+MenuSlides menuSlidesFrom(eng::Console& console, const eng::Value& data, const std::string& band) {
   const eng::Value& slides = data["slides"];
   if (!slides.isArray() || slides.size() != SceneMenu::kSlides) {
-    eng::Console::print(std::string(kTable) +
-                        ": \"slides\" is not a list of nine slides; the menu stays empty");
+    console.fault(std::string(kTable) + ": \"slides\" is not a list of nine slides; the menu stays empty");
     return {};
   }
   MenuSlides out(SceneMenu::kSlides);
   for (size_t s = 0; s < slides.size(); ++s) {
     const eng::Value& list = slides.at(s);
     if (!list.isArray()) {
-      eng::Console::print(std::string(kTable) + ": slide " + std::to_string(s + 1) + " is not a list");
+      console.fault(std::string(kTable) + ": slide " + std::to_string(s + 1) + " is not a list");
       continue;
     }
     for (size_t i = 0; i < list.size(); ++i) {
@@ -102,8 +101,8 @@ MenuSlides menuSlidesFrom(const eng::Value& data, const std::string& band) {
         return std::isalnum(static_cast<unsigned char>(c)) || c == ' ' || c == '-' || c == '_';
       });
       if (!plain || !x || !y || !w || !h || *w <= 0 || *h <= 0) {
-        eng::Console::print(std::string(kTable) + ": entry " + std::to_string(i + 1) + " of slide " +
-                            std::to_string(s + 1) + " is not {name, x, y, w, h}; left out");
+        console.fault(std::string(kTable) + ": entry " + std::to_string(i + 1) + " of slide " +
+                      std::to_string(s + 1) + " is not {name, x, y, w, h}; left out");
         continue;
       }
       out[s].push_back({name, *x, *y, *w, *h});
@@ -117,8 +116,8 @@ MenuSlides menuSlidesFrom(const eng::Value& data, const std::string& band) {
       const auto x = numberIn(o["x"]), y = numberIn(o["y"]);
       const std::string name = o["name"].asText(std::string());
       if (slide < 1 || slide > SceneMenu::kSlides || !x || !y) {
-        eng::Console::print(std::string(kTable) + ": override " + std::to_string(i + 1) + " of \"" + band +
-                            "\" is not {slide, name, x, y}; left out");
+        console.fault(std::string(kTable) + ": override " + std::to_string(i + 1) + " of \"" + band +
+                      "\" is not {slide, name, x, y}; left out");
         continue;
       }
       for (auto& p : out[static_cast<size_t>(slide - 1)])
@@ -133,12 +132,12 @@ MenuSlides menuSlidesFrom(const eng::Value& data, const std::string& band) {
 
 MenuSlides loadMenuSlides(Game& g, double aspectRatio) {
   const std::string path = g.engine.files().path(kTable, eng::Dir::Resource);
-  const auto data = path.empty() ? std::nullopt : eng::json::decodeFile(path);
+  const auto data = path.empty() ? std::nullopt : eng::json::decodeFile(g.console(), path);
   if (!data) {
-    eng::Console::print(std::string(kTable) + ": no menu table; the menu stays empty");
+    g.console().fault(std::string(kTable) + ": no menu table; the menu stays empty");
     return {};
   }
-  return menuSlidesFrom(*data, menuBand(aspectRatio));
+  return menuSlidesFrom(g.console(), *data, menuBand(aspectRatio));
 }
 
 const std::vector<WashingAnchor>& washing_icon_anchors() {
@@ -326,7 +325,7 @@ void SceneMenu::placeShower() {
         slide = s.get();
       }
   if (!target) {
-    eng::Console::print(std::string("Scenes.scene-menu: no ") + row.name + " on the slides for the shower");
+    g_.console().fault(std::string("Scenes.scene-menu: no ") + row.name + " on the slides for the shower");
     return;
   }
   shower_ = e.display().makeImage(slide->animals.get(), "Assets/Images/Puzzles/showerIcon.png", 61.5f, 54);
@@ -415,8 +414,8 @@ void SceneMenu::choose(const eng::TouchEvent& end, const std::string& scene, eng
   // A choice counts once the change to its screen is under way: a screen the game cannot open (or a
   // change refused) leaves the remembered slide and the analytics as they were.
   if (!g_.Director->animateFadeTo(scene, std::move(params))) {
-    eng::Console::print("Scenes.scene-menu: " + scene + " cannot be opened; the choice of " + item +
-                        " is not recorded");
+    g_.console().fault("Scenes.scene-menu: " + scene + " cannot be opened; the choice of " + item +
+                       " is not recorded");
     return;
   }
   globals_->_G_SLIDE_INDEX = slide;

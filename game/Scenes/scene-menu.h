@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Console.h"
 #include "engine/core/Value.h"
 #include "engine/display/Group.h"
 #include "engine/display/Image.h"
@@ -32,7 +33,7 @@ using MenuSlides = std::vector<std::vector<MenuPlace>>;
 
 // The slides of a `menu_slides` record, back to front, with the band's positions in place. Nothing, with
 // a console line, when the record is not the nine lists it should be; a bad entry is left out with a line.
-MenuSlides menuSlidesFrom(const eng::Value& data, const std::string& band);
+MenuSlides menuSlidesFrom(eng::Console& console, const eng::Value& data, const std::string& band);
 // The same from "Assets/Data/menu_slides.json" of the resource tree.
 MenuSlides loadMenuSlides(Game& g, double aspectRatio);
 

@@ -33,16 +33,16 @@ bool isPackage(const std::string& apk) {
 
 std::vector<OtherApp> SceneMoreApps::other_apps(Game& g) {
   const std::string path = g.engine.display().pathOf(kAppsFile, eng::Dir::Resource);
-  const auto data = path.empty() ? std::nullopt : eng::json::decodeFile(path);
+  const auto data = path.empty() ? std::nullopt : eng::json::decodeFile(g.console(), path);
   std::vector<OtherApp> out;
   if (!data || !(*data)["other_apps"].isArray()) {
-    eng::Console::print(std::string("more apps: no list of apps in \"") + kAppsFile + "\"");
+    g.console().fault(std::string("more apps: no list of apps in \"") + kAppsFile + "\"");
     return out;
   }
   for (const auto& e : (*data)["other_apps"].asArray()) {
     OtherApp a{e["image"].asText(""), e["apk"].asText("")};
     if (a.image.rfind(kCardFolder, 0) != 0 || !eng::Files::isSafeName(a.image) || !isPackage(a.apk)) {
-      eng::Console::print("more apps: an entry of the list is left out: " + e.toString());
+      g.console().fault("more apps: an entry of the list is left out: " + e.toString());
       continue;
     }
     out.push_back(std::move(a));
@@ -145,7 +145,7 @@ void SceneMoreApps::openApp(const std::string& apk) {
   comp_parental_gate::open(g, view().get(), [&g, apk] {
     const std::string link = storeLink(g, apk);
     const bool opened = g.native().openURL(link);
-    if (!opened) eng::Console::print("more apps: the store page \"" + link + "\" did not open");
+    if (!opened) g.console().print("more apps: the store page \"" + link + "\" did not open");
     const std::string item = "App Link Open " + apk;
     g.analytics->logEvent("select_content", "scene_enter", opened ? item : item + " (not opened)");
   });

@@ -103,10 +103,10 @@ std::string SceneParents::eventItem(Action action) {
 
 std::vector<SceneParents::ZoneSpec> SceneParents::loadZones(Game& g) {
   const std::string path = g.engine.display().pathOf(kZonesFile, eng::Dir::Resource);
-  const auto data = path.empty() ? std::nullopt : eng::json::decodeFile(path);
+  const auto data = path.empty() ? std::nullopt : eng::json::decodeFile(g.console(), path);
   if (!data || !(*data)["zones"].isArray()) {
-    eng::Console::print(std::string("parents: no tap zones in \"") + kZonesFile +
-                        "\"; the artwork's own are used");
+    g.console().fault(std::string("parents: no tap zones in \"") + kZonesFile +
+                      "\"; the artwork's own are used");
     return builtInZones();
   }
   std::vector<ZoneSpec> out;
@@ -116,8 +116,8 @@ std::vector<SceneParents::ZoneSpec> SceneParents::loadZones(Game& g) {
     const PanelArt* art = artOf(s.picture);
     const bool numbers = z["x"].isNumber() && z["y"].isNumber() && z["w"].isNumber() && z["h"].isNumber();
     if (!art || !actionNamed(z["action"].asText(""), s.action) || !numbers) {
-      eng::Console::print("parents: a tap zone of \"" + std::string(kZonesFile) +
-                          "\" is not understood: " + z.toString());
+      g.console().fault("parents: a tap zone of \"" + std::string(kZonesFile) +
+                        "\" is not understood: " + z.toString());
       continue;
     }
     // Kept on the picture: a zone reaching past it would catch touches meant for the tabs or the logo.
@@ -318,7 +318,7 @@ bool openParentsLink(Game& g, SceneParents::Action action) {
       }
       break;
   }
-  if (!opened) eng::Console::print("parents: " + what + " did not open");
+  if (!opened) g.console().print("parents: " + what + " did not open");
   const std::string item = SceneParents::eventItem(action);
   g.analytics->logEvent("select_content", "scene_enter", opened ? item : item + " (not opened)");
   return opened;

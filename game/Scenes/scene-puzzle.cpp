@@ -47,7 +47,7 @@ std::string puzzleAnimalFrom(const Game& g, const eng::Value& params, const std:
   const std::string name = params["selected_object"].asText("");
   if (name.empty()) return fallback;
   if (g.isAnimal(name)) return name;
-  eng::Console::print(std::string(who) + ": '" + name + "' has no puzzle; showing " + fallback);
+  g.console().fault(std::string(who) + ": '" + name + "' has no puzzle; showing " + fallback);
   return fallback;
 }
 
@@ -199,8 +199,7 @@ void ScenePuzzle::stopPrefetch() {
 // The board's events.
 
 void ScenePuzzle::onBoardError() {
-  eng::Console::print("Scenes.scene-puzzle: the puzzle of " + animal_ +
-                      " cannot be played; back to the menu");
+  g_.console().fault("Scenes.scene-puzzle: the puzzle of " + animal_ + " cannot be played; back to the menu");
   leaveToMenu(false);
 }
 
@@ -242,7 +241,7 @@ void ScenePuzzle::showNameVehicle() {
     car->anchorX = car->anchorY = 0;
   }
   const auto localized = g_.localization ? g_.localization->get(eng::toLower(animal_)) : std::nullopt;
-  if (!localized) eng::Console::print("Scenes.scene-puzzle: no " + g_.language + " name for " + animal_);
+  if (!localized) g_.console().fault("Scenes.scene-puzzle: no " + g_.language + " name for " + animal_);
   // The animal's own name is its English name, which every child can at least be read.
   label_ = d.makeText(vehicle_.get(), localized.value_or(animal_), 110, 32, "RobotoCondensed-Regular", 30);
   label_->anchorX = label_->anchorY = 0;
@@ -363,7 +362,7 @@ void ScenePuzzle::playAnimalSound() {
     cryLoaded_ = true;
     const std::string path = g_.engine.files().path(cryFile(), eng::Dir::Resource);
     if (path.empty())
-      eng::Console::print("Scenes.scene-puzzle: no sound file " + cryFile());
+      g_.console().fault("Scenes.scene-puzzle: no sound file " + cryFile());
     else
       cry_ = g_.audio().loadSound(path);
   }

@@ -2,11 +2,15 @@
 #pragma once
 #include <string>
 
+namespace game {
+class Game;
+}
+
 namespace game::comp_console {
 
 void construct();
 void up();
 // One diagnostic line.
-void log(const std::string& text);
+void log(const Game& g, const std::string& text);
 
 }  // namespace game::comp_console

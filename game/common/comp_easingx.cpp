@@ -383,7 +383,7 @@ std::optional<double> Tweens::ease(const std::string& name, double t, double b, 
 TweenPtr Tweens::to(const eng::ObjectPtr& obj, const TweenParams& params) {
   auto tw = std::make_shared<Tween>();
   if (!obj) {
-    eng::Console::print("tween: no object to animate");
+    engine_.console().fault("tween: no object to animate");
     return tw;
   }
   for (const PropDef& def : kProps) {
@@ -548,7 +548,7 @@ void Tweens::stepOne(Tween& tw, double nowMs) {
     const double elapsed = nowMs - tw.prevTime;
     // Tested before onStart as well, so onStart never receives a removed object.
     if (gone(obj)) {
-      eng::Console::print(kMissingWarning);
+      engine_.console().fault(kMissingWarning);
       unlist(tw);
       return;
     }
@@ -560,7 +560,7 @@ void Tweens::stepOne(Tween& tw, double nowMs) {
     }
     tw.timePassed += elapsed * tw.timeScale;
     if (gone(obj)) {
-      eng::Console::print(kMissingWarning);
+      engine_.console().fault(kMissingWarning);
       unlist(tw);
       return;
     }

@@ -11,9 +11,9 @@ void Localization::construct() {
   texts_.clear();
   const std::string name = "Assets/Sound/Speech/" + language_ + "/data.plist";
   const std::string path = files_.path(name, eng::Dir::Resource);
-  auto pl = path.empty() ? std::nullopt : eng::plist::parseFile(path);
+  auto pl = path.empty() ? std::nullopt : eng::plist::parseFile(console_, path);
   if (!pl) {
-    eng::Console::print("localization: no texts for '" + language_ + "' (" + name + ")");
+    console_.fault("localization: no texts for '" + language_ + "' (" + name + ")");
     return;
   }
   for (const auto& [k, v] : pl->entries) texts_[k] = v.isText() ? v.asText() : v.toString();
@@ -36,9 +36,9 @@ const std::vector<LanguageEntry>& Localization::the_lang_list() {
   if (langList_) return *langList_;
   langList_.emplace();
   const std::string path = files_.path("Assets/Data/languages.plist", eng::Dir::Resource);
-  auto pl = path.empty() ? std::nullopt : eng::plist::parseFile(path);
+  auto pl = path.empty() ? std::nullopt : eng::plist::parseFile(console_, path);
   if (!pl) {
-    eng::Console::print("localization: the language list 'Assets/Data/languages.plist' cannot be read");
+    console_.fault("localization: the language list 'Assets/Data/languages.plist' cannot be read");
     langList_->push_back({"English", "English"});
     return *langList_;
   }

@@ -23,7 +23,8 @@ struct LanguageEntry {
 
 class Localization {
  public:
-  Localization(const eng::Files& files, const std::string& language) : files_(files), language_(language) {}
+  Localization(const eng::Files& files, eng::Console& console, const std::string& language)
+      : files_(files), console_(console), language_(language) {}
   // Loads the texts of `language` ("Assets/Sound/Speech/<language>/data.plist"), replacing the old ones.
   void construct();
   void construct(const std::string& language) {
@@ -41,6 +42,7 @@ class Localization {
 
  private:
   const eng::Files& files_;
+  eng::Console& console_;
   std::string language_;
   std::map<std::string, std::string> texts_;
   std::optional<std::vector<LanguageEntry>> langList_;

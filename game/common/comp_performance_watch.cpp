@@ -66,10 +66,10 @@ std::string apply(const char* format, double value) {
 }
 }  // namespace
 
-std::string formatFigure(const std::string& format, double value, const char* fallback) {
+std::string formatFigure(eng::Console& console, const std::string& format, double value,
+                         const char* fallback) {
   if (isSingleFloatFormat(format)) return apply(format.c_str(), value);
-  eng::Console::print("performance meter: format \"" + format + "\" is not one number; using \"" + fallback +
-                      "\"");
+  console.fault("performance meter: format \"" + format + "\" is not one number; using \"" + fallback + "\"");
   return apply(fallback, value);
 }
 
@@ -110,9 +110,10 @@ void PerformanceWatch::update() {
   if (memCount_ == 0) {
     double figure = sources_.heapBytes() / 1024;
     if (options.memory.useMB) figure *= 0.001;
-    memText->setText("MEM: " + formatFigure(options.memory.string, figure, "%0.02f") +
+    memText->setText("MEM: " + formatFigure(game_.console(), options.memory.string, figure, "%0.02f") +
                      (options.memory.useMB ? " Mb" : " Kb"));
-    texText->setText(formatFigure("TEX: %.1f MB", sources_.textureBytes() / 1000000, "%.1f"));
+    texText->setText(
+        formatFigure(game_.console(), "TEX: %.1f MB", sources_.textureBytes() / 1000000, "%.1f"));
   }
 
   if (fpsCount_ == 0) {
@@ -121,7 +122,7 @@ void PerformanceWatch::update() {
     double rate = interval > 0 ? 1000 / interval : std::numeric_limits<double>::infinity();
     if (options.fps.capAt60 && rate > 60) rate = 60;
     if (std::isfinite(rate))
-      fpsText->setText("FPS: " + formatFigure(options.fps.string, snap(rate), "%.02f"));
+      fpsText->setText("FPS: " + formatFigure(game_.console(), options.fps.string, snap(rate), "%.02f"));
   }
 
   prevMs_ = now;
@@ -147,7 +148,8 @@ struct PerformanceWatchMaker {
     };
     using comp_performance_watch::formatFigure;
     m.fpsText =
-        line("FPS: " + formatFigure(m.options.fps.string, g.engine.config().fps, "%.02f"), s.originY());
+        line("FPS: " + formatFigure(g.console(), m.options.fps.string, g.engine.config().fps, "%.02f"),
+             s.originY());
     m.memText = line("MEM: 0.00", m.fpsText->y + 0.75f * m.fpsText->height());
     m.texText = line("TEX: 0.00", m.memText->y + 0.75f * m.memText->height());
   }

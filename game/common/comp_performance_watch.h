@@ -9,6 +9,10 @@
 #include "engine/display/Shapes.h"
 #include "engine/display/Text.h"
 
+namespace eng {
+class Console;
+}
+
 namespace game {
 
 class Game;
@@ -68,7 +72,8 @@ std::shared_ptr<PerformanceWatch> create(Game& g, const PerformanceOptions& opti
 double heapInUseBytes();
 // `format` applied to one number when it is a single floating conversion ("%.02f", "%0.1f" ...);
 // anything else is not trusted and `fallback` is used instead, after a console line.
-std::string formatFigure(const std::string& format, double value, const char* fallback);
+std::string formatFigure(eng::Console& console, const std::string& format, double value,
+                         const char* fallback);
 }  // namespace comp_performance_watch
 
 }  // namespace game

@@ -137,7 +137,7 @@ void SlideView::placeForJump(int n, float offset) {
 
 void SlideView::jumpToImage(int n) {
   if (n < 1 || n > static_cast<int>(slides_.size())) {
-    eng::Console::print("slide view: no slide " + std::to_string(n));
+    game_.console().fault("slide view: no slide " + std::to_string(n));
     return;
   }
   // A plain jump lands in the middle: only the quick jump glides the last 20 units.

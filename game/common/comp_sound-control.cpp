@@ -372,7 +372,7 @@ const std::string& SoundControls::rememberedMusic() const {
 }
 
 void SoundControls::save(const std::string& key, const char* value) {
-  if (!store_.save(key, eng::Value(value))) eng::Console::print("sound: could not store \"" + key + "\"");
+  if (!store_.save(key, eng::Value(value))) engine_.console().fault("sound: could not store \"" + key + "\"");
 }
 
 }  // namespace game

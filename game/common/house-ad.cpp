@@ -55,28 +55,28 @@ std::string address(const Game& g, const std::string& pathAndQuery) {
 
 bool available(const Game& g, const std::string& who) {
   if (g.makerServiceHost.empty()) {
-    eng::Console::print(who + ": no web service is set, nothing asked");
+    g.console().print(who + ": no web service is set, nothing asked");
     return false;
   }
   if (!isWebAddress(g.makerServiceHost)) {
-    eng::Console::print(who + ": the web service \"" + g.makerServiceHost + "\" is not a web address");
+    g.console().fault(who + ": the web service \"" + g.makerServiceHost + "\" is not a web address");
     return false;
   }
   if (!g.platform.network) {
-    eng::Console::print(who + ": no network");
+    g.console().print(who + ": no network");
     return false;
   }
   return true;
 }
 
-std::optional<std::string> goodBody(const eng::NetResult& r, const std::string& who) {
+std::optional<std::string> goodBody(eng::Console& console, const eng::NetResult& r, const std::string& who) {
   if (r.isError) {
-    eng::Console::print(who + ": no answer (" + r.errorText + ")");
+    console.print(who + ": no answer (" + r.errorText + ")");
     return std::nullopt;
   }
   // File addresses answer with status 0; only a web server's 2xx counts.
   if (r.status < 200 || r.status > 299) {
-    eng::Console::print(who + ": the service answered " + std::to_string(r.status));
+    console.print(who + ": the service answered " + std::to_string(r.status));
     return std::nullopt;
   }
   return r.body;
@@ -194,7 +194,7 @@ void HouseAd::dispatchReadyState() {
 
 bool HouseAd::saveRecord() {
   if (game_.store().save("housead", hsdata)) return true;
-  eng::Console::print("house-ad: the advert record could not be stored");
+  game_.console().fault("house-ad: the advert record could not be stored");
   return false;
 }
 
@@ -213,7 +213,7 @@ void HouseAd::checkForUpdate() {
     auto self = weak.lock();
     if (!self || self->isRemoved()) return;
     self->busy_ = false;
-    const auto body = maker_service::goodBody(r, kWho);
+    const auto body = maker_service::goodBody(self->game_.console(), r, kWho);
     if (!body) return;
     std::string reply = maker_service::trim(*body);
     // A JSON text of the id is the same id.
@@ -221,7 +221,7 @@ void HouseAd::checkForUpdate() {
       reply = reply.substr(1, reply.size() - 2);
     if (reply == "-1") return;
     if (!maker_service::isUpdateId(reply)) {
-      eng::Console::print("house-ad: the update check's answer is no update id");
+      self->game_.console().print("house-ad: the update check's answer is no update id");
       return;
     }
     const auto& known = self->hsdata["updateID"];
@@ -251,16 +251,16 @@ void HouseAd::sync(std::optional<std::string> updateId) {
   transfers_.push_back(game_.network().request(url, [weak, updateId, refetch](const eng::NetResult& r) {
     auto self = weak.lock();
     if (!self || self->isRemoved()) return;
-    const auto body = maker_service::goodBody(r, kWho);
+    const auto body = maker_service::goodBody(self->game_.console(), r, kWho);
     if (!body || maker_service::trim(*body) == "-1") {
       self->finish();
       return;
     }
-    const auto reply = eng::json::decode(*body, "house-ad answer");
+    const auto reply = eng::json::decode(self->game_.console(), *body, "house-ad answer");
     const auto advert = reply ? advertOf(*reply) : std::nullopt;
     if (!advert) {
       if (reply)
-        eng::Console::print("house-ad: the advert answer lacks a field or has one of the wrong type");
+        self->game_.console().print("house-ad: the advert answer lacks a field or has one of the wrong type");
       self->finish();
       return;
     }
@@ -278,14 +278,14 @@ void HouseAd::sync(std::optional<std::string> updateId) {
           const std::string part = ad->picturePath(kDownloadFile);
           std::error_code ec2;
           if (d.isError || !eng::readImageSize(part)) {
-            eng::Console::print("house-ad: the advert picture did not come (" +
-                                (d.isError ? d.errorText : std::string("not a picture")) + ")");
+            ad->game_.console().print("house-ad: the advert picture did not come (" +
+                                      (d.isError ? d.errorText : std::string("not a picture")) + ")");
             std::filesystem::remove(part, ec2);
             return;
           }
           std::filesystem::rename(part, ad->picturePath(kPictureFile), ec2);
           if (ec2) {
-            eng::Console::print("house-ad: the advert picture could not be kept");
+            ad->game_.console().fault("house-ad: the advert picture could not be kept");
             std::filesystem::remove(part, ec2);
             return;
           }
@@ -310,7 +310,7 @@ void HouseAd::showAd(float x, float y) {
   thead.reset();
   const std::string file = hsdata["thead"].asText(kPictureFile);
   if (!maker_service::isFileId(file.substr(0, file.rfind('.'))) || !fileExists(file, eng::Dir::Temporary)) {
-    eng::Console::print("house-ad: no advert picture to show");
+    game_.console().fault("house-ad: no advert picture to show");
     return;
   }
   thead = game_.engine.display().makeImage(this, file, kIconWidth, kIconHeight, eng::Dir::Temporary);
@@ -385,7 +385,8 @@ void HouseAd::tapped() {
                                      : "";
     req.androidPackage = self->hsdata["apkID"].asText("");
     req.stores = {"google", "samsung", "amazon"};
-    if (!self->game_.native().showAppStore(req)) eng::Console::print("house-ad: the store page did not open");
+    if (!self->game_.native().showAppStore(req))
+      self->game_.console().print("house-ad: the store page did not open");
   });
 }
 
@@ -397,13 +398,13 @@ struct HouseAdMaker {
       ad->hsdata = *stored;
     else
       ad->hsdata = emptyRecord();
-    if (stored && !stored->isObject()) eng::Console::print("house-ad: the stored advert record is damaged");
+    if (stored && !stored->isObject()) g.console().fault("house-ad: the stored advert record is damaged");
     if (!g.house_init) {
       const auto init = g.store().get("is_ad_init");
       if (init && init->isText() && init->asText() == "true")
         ad->checkForUpdate();
       else if (!g.store().save("is_ad_init", "true"))
-        eng::Console::print("house-ad: \"is_ad_init\" could not be stored");
+        g.console().fault("house-ad: \"is_ad_init\" could not be stored");
       g.house_init = true;
     }
     return ad;

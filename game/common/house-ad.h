@@ -14,6 +14,10 @@
 #include "engine/io/Files.h"
 #include "engine/net/Network.h"
 
+namespace eng {
+class Console;
+}
+
 namespace game {
 
 class Game;
@@ -28,7 +32,7 @@ std::string address(const Game& g, const std::string& pathAndQuery);
 // Network ready and a host set; otherwise one console line under `who`.
 bool available(const Game& g, const std::string& who);
 // The body of a transfer that ended with a 2xx answer, or nothing (with a console line under `who`).
-std::optional<std::string> goodBody(const eng::NetResult& r, const std::string& who);
+std::optional<std::string> goodBody(eng::Console& console, const eng::NetResult& r, const std::string& who);
 // The text without surrounding white space.
 std::string trim(const std::string& text);
 // An update id: 1 to 64 letters, digits, '.', '-' or '_'.

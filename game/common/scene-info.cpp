@@ -200,7 +200,7 @@ void SceneInfo::buildOtherApps(const std::shared_ptr<eng::Group>& panel) {
       Game& g = g_;
       leaveThroughGate([&g, apk] {
         if (!g.native().showAppStore({"", apk, {"google"}}))
-          eng::Console::print("scene-info: the store page of " + apk + " did not open");
+          g.console().print("scene-info: the store page of " + apk + " did not open");
       });
       return true;
     });
@@ -226,7 +226,7 @@ void SceneInfo::buildRate(const std::shared_ptr<eng::Group>& panel) {
   rateSpot_ = hotSpot(panel.get(), b.xMin + 15, b.yMin, w, h, [this, &g] {
     leaveThroughGate([&g] {
       if (!g.native().showRateApp({g.appID, g.apkID, {"google", "samsung", "amazon"}}))
-        eng::Console::print("scene-info: the rating page did not open");
+        g.console().print("scene-info: the rating page did not open");
     });
   });
 }
@@ -276,7 +276,7 @@ void SceneInfo::mail() {
   Game& g = g_;
   leaveThroughGate([&g] {
     if (!g.native().showMail(g.supportMail, "Hi!", ""))
-      eng::Console::print("scene-info: the e-mail form did not open");
+      g.console().print("scene-info: the e-mail form did not open");
   });
 }
 
@@ -284,7 +284,7 @@ void SceneInfo::openSocial() {
   Game& g = g_;
   leaveThroughGate([&g] {
     if (g.native().openURL(g.socialAppLink)) return;
-    if (!g.native().openURL(g.socialWebPage)) eng::Console::print("scene-info: the social page did not open");
+    if (!g.native().openURL(g.socialWebPage)) g.console().print("scene-info: the social page did not open");
   });
 }
 
@@ -335,28 +335,28 @@ void SceneInfo::cancelTransfers() {
 void SceneInfo::checkForUpdate() {
   if (fetching_ || !maker_service::available(g_, "scene-info")) return;
   fetching_ = true;
-  comp_console::log("scene-info: asking for the apps list's update id");
+  comp_console::log(g_, "scene-info: asking for the apps list's update id");
   std::weak_ptr<int> life = life_;
   const std::string url =
       maker_service::address(g_, "/api/apps-list/?" + maker_service::storeIdentity(g_) + "&action=updateID");
   transfers_.push_back(g_.network().request(url, [this, life](const eng::NetResult& r) {
     if (life.expired()) return;
     fetching_ = false;
-    const auto body = maker_service::goodBody(r, "scene-info");
+    const auto body = maker_service::goodBody(g_.console(), r, "scene-info");
     if (!body) return;
     std::string reply = maker_service::trim(*body);
     if (reply.size() >= 2 && reply.front() == '"' && reply.back() == '"')
       reply = reply.substr(1, reply.size() - 2);
     if (!maker_service::isUpdateId(reply)) {
-      comp_console::log("scene-info: the answer is no update id");
+      comp_console::log(g_, "scene-info: the answer is no update id");
       return;
     }
     const auto stored = g_.store().get("updateID");
     if (stored && stored->isText() && stored->asText() == reply) {
-      comp_console::log("scene-info: the apps list is up to date");
+      comp_console::log(g_, "scene-info: the apps list is up to date");
       return;
     }
-    comp_console::log("scene-info: a new apps list (" + reply + ")");
+    comp_console::log(g_, "scene-info: a new apps list (" + reply + ")");
     fetchList(reply);
   }));
 }
@@ -403,19 +403,19 @@ std::optional<eng::Value> appOf(const eng::Value& a, bool apple, Game& g) {
 void SceneInfo::fetchList(std::optional<std::string> updateId) {
   if (!maker_service::available(g_, "scene-info")) return;
   fetching_ = true;
-  comp_console::log("scene-info: fetching the apps list");
+  comp_console::log(g_, "scene-info: fetching the apps list");
   std::weak_ptr<int> life = life_;
   const std::string url = maker_service::address(g_, "/api/apps-list/?" + maker_service::storeIdentity(g_));
   transfers_.push_back(g_.network().request(url, [this, life, updateId](const eng::NetResult& r) {
     if (life.expired()) return;
-    const auto body = maker_service::goodBody(r, "scene-info");
+    const auto body = maker_service::goodBody(g_.console(), r, "scene-info");
     if (!body || maker_service::trim(*body) == "null") {
       fetching_ = false;
       return;
     }
-    const auto list = eng::json::decode(*body, "apps list");
+    const auto list = eng::json::decode(g_.console(), *body, "apps list");
     if (!list || !list->isArray()) {
-      if (list) comp_console::log("scene-info: the apps list answer is no list");
+      if (list) comp_console::log(g_, "scene-info: the apps list answer is no list");
       fetching_ = false;
       return;
     }
@@ -424,7 +424,7 @@ void SceneInfo::fetchList(std::optional<std::string> updateId) {
     for (const auto& a : list->asArray()) {
       auto rec = appOf(a, g_.device.isApple, g_);
       if (!rec) {
-        comp_console::log("scene-info: an app of the list lacks a field or has one of the wrong type");
+        comp_console::log(g_, "scene-info: an app of the list lacks a field or has one of the wrong type");
         fetching_ = false;
         return;
       }
@@ -453,7 +453,7 @@ void SceneInfo::downloadNext(std::shared_ptr<std::vector<std::pair<std::string, 
         if (life.expired()) return;
         const std::string path = g_.engine.files().path(file, eng::Dir::Temporary);
         if (r.isError || !eng::readImageSize(path)) {
-          comp_console::log("scene-info: the picture " + file + " did not come");
+          comp_console::log(g_, "scene-info: the picture " + file + " did not come");
           std::error_code ec;
           std::filesystem::remove(path, ec);
         }
@@ -477,12 +477,12 @@ void SceneInfo::listDone(std::optional<std::string> updateId) {
   showList();
   if (!whole) {
     // Kept unstored, so the next check fetches again and downloads only what is still missing.
-    comp_console::log("scene-info: a picture of the list is missing; the list is not kept");
+    comp_console::log(g_, "scene-info: a picture of the list is missing; the list is not kept");
     return;
   }
   eng::KeyValueStore::Entries entries{{"more_apps", eng::json::encode(stored)}};
   if (updateId) entries["updateID"] = *updateId;
-  if (!g_.store().saveMany(entries)) eng::Console::print("scene-info: the apps list could not be stored");
+  if (!g_.store().saveMany(entries)) g_.console().fault("scene-info: the apps list could not be stored");
 }
 
 void SceneInfo::showList() {
@@ -556,7 +556,7 @@ void SceneInfo::showList() {
         if (tap->onTouch(ev) && !life.expired()) {
           Game& g = g_;
           leaveThroughGate([&g, req] {
-            if (!g.native().showAppStore(req)) eng::Console::print("scene-info: the store page did not open");
+            if (!g.native().showAppStore(req)) g.console().print("scene-info: the store page did not open");
           });
         }
         return true;

@@ -133,7 +133,7 @@ void SceneLanguages::choose(size_t index) {
   g_.language_name = row.lang_name;
   // Both names in one save, so a stored language never has another language's name.
   if (!g_.store().saveMany({{"language", row.value}, {"language_name", row.lang_name}}))
-    eng::Console::print("scene-languages: the chosen language could not be stored");
+    g_.console().fault("scene-languages: the chosen language could not be stored");
   if (g_.localization) g_.localization->construct(g_.language);
   leave(target_, eng::SceneEffect::SlideUp);
 }

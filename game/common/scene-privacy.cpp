@@ -8,23 +8,23 @@
 
 namespace game {
 
-bool copyFile(const eng::Files& files, const std::string& fromName, eng::Dir fromDir,
+bool copyFile(eng::Console& console, const eng::Files& files, const std::string& fromName, eng::Dir fromDir,
               const std::string& toName, eng::Dir toDir) {
   const auto data = files.read(fromName, fromDir);
   if (!data) {
-    eng::Console::print("copyFile: \"" + fromName + "\" cannot be opened");
+    console.fault("copyFile: \"" + fromName + "\" cannot be opened");
     return false;
   }
   if (toDir == eng::Dir::Resource || files.path(toName, toDir).empty()) {
-    eng::Console::print("writeFileName open error!");
+    console.fault("writeFileName open error!");
     return false;
   }
   if (data->empty()) {
-    eng::Console::print("read error!");
+    console.fault("read error!");
     return false;
   }
   if (!files.write(toName, toDir, *data)) {
-    eng::Console::print("write error!");
+    console.fault("write error!");
     return false;
   }
   return true;
@@ -38,7 +38,7 @@ bool ScenePrivacy::refreshCopy(Game& g) {
     // Without the shipped text there is nothing better to show than the copy already there.
     if (!source || (copy && *copy == *source)) return true;
   }
-  return copyFile(files, kSource, eng::Dir::Resource, kCopy, eng::Dir::Temporary);
+  return copyFile(g.console(), files, kSource, eng::Dir::Resource, kCopy, eng::Dir::Temporary);
 }
 
 void ScenePrivacy::create(const eng::Value&) {
@@ -60,8 +60,8 @@ void ScenePrivacy::create(const eng::Value&) {
   web_ = g_.native().makeWebView(10, 20, W - 50, H - 40);
   if (web_) {
     // The page is the game's own text: whatever it links to stays where it is.
-    web_->setRequestHandler([](const std::string& url) {
-      eng::Console::print("privacy: the page's link \"" + url + "\" is not followed");
+    web_->setRequestHandler([&g = g_](const std::string& url) {
+      g.console().print("privacy: the page's link \"" + url + "\" is not followed");
     });
     web_->loadFile(kCopy, eng::Dir::Temporary);
   }
@@ -73,7 +73,7 @@ void ScenePrivacy::create(const eng::Value&) {
     close_->y = 40;
     onTap(*close_, [this] { close(true); });
   } else {
-    eng::Console::print("privacy: no close button; the back key still closes the page");
+    g_.console().fault("privacy: no close button; the back key still closes the page");
   }
 
   if (g_.backbutton) {

@@ -10,6 +10,10 @@
 #include "engine/native/Native.h"
 #include "engine/scene/Scene.h"
 
+namespace eng {
+class Console;
+}
+
 namespace game {
 
 class Game;
@@ -17,7 +21,7 @@ class Game;
 // Copies a file whole, byte for byte; the destination is written under a temporary name and renamed, so
 // it is never left half written. False, with a console line, when the source cannot be read or is empty,
 // or when the destination cannot be written.
-bool copyFile(const eng::Files& files, const std::string& fromName, eng::Dir fromDir,
+bool copyFile(eng::Console& console, const eng::Files& files, const std::string& fromName, eng::Dir fromDir,
               const std::string& toName, eng::Dir toDir);
 
 class ScenePrivacy : public eng::Scene {

@@ -80,7 +80,7 @@ void DesktopAdsPlugin::LogEvent(const std::string& name, const std::string& type
   if (logPath_.empty()) return;
   std::ofstream f(logPath_, std::ios::app);
   if (!f) {
-    eng::Console::print("analytics: cannot write " + logPath_);
+    engine_.console().fault("analytics: cannot write " + logPath_);
     return;
   }
   f << engine_.clock().wallSeconds() << '\t' << name << '\t' << type << '\t' << item << '\n';

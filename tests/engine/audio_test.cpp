@@ -21,6 +21,7 @@
 #include "engine/audio/SdlBackend.h"
 #include "engine/audio/SoundInfo.h"
 #include "engine/core/Console.h"
+#include "support/TestConsole.h"
 
 namespace fs = std::filesystem;
 using namespace eng;
@@ -118,14 +119,14 @@ struct Completion {
 // Audio on the recording backend, driven frame by frame like the engine does.
 class AudioTest : public ::testing::Test {
  protected:
+  test::TestConsole console;
   AudioTest() {
     auto backend = std::make_unique<RecordingAudioBackend>();
     rec = backend.get();
-    audio = std::make_unique<Audio>(std::move(backend));
+    audio = std::make_unique<Audio>(std::move(backend), console);
     shortWav = dir.write("short.wav", sineWav(100));
     midWav = dir.write("mid.wav", sineWav(250));
     longWav = dir.write("long.wav", sineWav(1000));
-    Console::clear();
   }
 
   // Frames of 16 ms up to and including `untilMs`.
@@ -295,11 +296,11 @@ TEST_F(AudioTest, FailedLoadsGiveNoSoundThatPlaysNothing) {
   const std::string empty = dir.write("empty.mp3", "");
   for (const std::string& path : {dir.path("missing.mp3"), text, empty}) {
     SCOPED_TRACE(path);
-    Console::clear();
+    console.clear();
     const Sound s = audio->loadSound(path);
     EXPECT_TRUE(s.empty());
-    EXPECT_EQ(Console::lines().size(), 1u);
-    EXPECT_TRUE(Console::contains(path));
+    EXPECT_EQ(console.lines().size(), 1u);
+    EXPECT_TRUE(console.contains(path));
     bool called = false;
     PlayOptions o = on(3);
     o.onComplete = [&](int, bool) { called = true; };
@@ -307,7 +308,7 @@ TEST_F(AudioTest, FailedLoadsGiveNoSoundThatPlaysNothing) {
     EXPECT_EQ(audio->play(s), 0);
     runTo(now + 500);
     EXPECT_FALSE(called);
-    EXPECT_EQ(Console::lines().size(), 1u) << "playing no sound says nothing";
+    EXPECT_EQ(console.lines().size(), 1u) << "playing no sound says nothing";
   }
   EXPECT_TRUE(rec->calls("play").empty());
   EXPECT_TRUE(audio->loadStream(dir.path("missing.mp3")).empty());
@@ -458,7 +459,7 @@ TEST_F(AudioTest, AThrowingCompletionLeavesTheOthersToRun) {
   audio->play(s, good);
   EXPECT_NO_THROW(runTo(200));
   EXPECT_EQ(heard, std::vector<int>{2});
-  EXPECT_TRUE(Console::contains("listener broke"));
+  EXPECT_TRUE(console.contains("listener broke"));
 }
 
 TEST_F(AudioTest, CompletionsOfADestroyedAudioNeverRun) {
@@ -474,12 +475,13 @@ TEST_F(AudioTest, CompletionsOfADestroyedAudioNeverRun) {
 // The SDL_mixer backend on the silent driver: real time, so the checks poll with a generous limit.
 class SdlAudioTest : public ::testing::Test {
  protected:
+  test::TestConsole console;
   void SetUp() override {
     std::string error;
     auto backend = SdlAudioBackend::open(error);
     if (!backend) GTEST_SKIP() << "no SDL audio: " << error;
     sdl = backend.get();
-    audio = std::make_unique<Audio>(std::move(backend));
+    audio = std::make_unique<Audio>(std::move(backend), console);
   }
 
   // Delivers completions until `done` holds or `limitMs` of real time pass.
@@ -585,10 +587,10 @@ TEST_F(SdlAudioTest, StreamsPlayAsMusicOnTheirChannel) {
 }
 
 TEST_F(SdlAudioTest, MissingAndCorruptFilesLoadAsNoSound) {
-  Console::clear();
+  console.clear();
   EXPECT_TRUE(audio->loadSound(dir.path("missing.wav")).empty());
   EXPECT_TRUE(audio->loadSound(dir.write("bad.mp3", std::string(500, 'x'))).empty());
-  EXPECT_EQ(Console::lines().size(), 2u);
+  EXPECT_EQ(console.lines().size(), 2u);
 }
 
 TEST_F(SdlAudioTest, HeaderLengthOfAnEncodedMp3MatchesTheDecodedOne) {
@@ -607,11 +609,11 @@ TEST_F(SdlAudioTest, HeaderLengthOfAnEncodedMp3MatchesTheDecodedOne) {
 // SDL_AUDIODRIVER naming a driver that does not exist, as on a machine with no sound card.
 class NoDeviceTest : public ::testing::Test {
  protected:
+  test::TestConsole console;
   void SetUp() override {
     const char* old = std::getenv("SDL_AUDIODRIVER");
     if (old) saved_ = old;
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
-    Console::clear();
   }
   void TearDown() override {
     if (saved_) {
@@ -626,20 +628,20 @@ class NoDeviceTest : public ::testing::Test {
 };
 
 TEST_F(NoDeviceTest, FallsBackToTheSilentDriver) {
-  auto backend = openAudioBackend();
+  auto backend = openAudioBackend(console);
   ASSERT_EQ(backend->name(), "sdl");
   EXPECT_EQ(static_cast<SdlAudioBackend&>(*backend).driver(), "dummy");
-  EXPECT_TRUE(Console::contains("dummy"));
-  Audio audio(std::move(backend));
+  EXPECT_TRUE(console.contains("dummy"));
+  Audio audio(std::move(backend), console);
   TempDir dir;
   EXPECT_EQ(audio.play(audio.loadSound(dir.write("t.wav", sineWav(50)))), 1);
 }
 
 TEST_F(NoDeviceTest, RunsOnARecorderWhenNoDriverOpens) {
-  auto backend = openAudioBackend({"no-such-driver-either"});
+  auto backend = openAudioBackend(console, {"no-such-driver-either"});
   EXPECT_EQ(backend->name(), "recording");
-  EXPECT_TRUE(Console::contains("running silent"));
-  Audio audio(std::move(backend));
+  EXPECT_TRUE(console.contains("running silent"));
+  Audio audio(std::move(backend), console);
   TempDir dir;
   bool done = false;
   PlayOptions o;

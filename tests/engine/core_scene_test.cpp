@@ -78,9 +78,9 @@ TEST(Scenes, EffectsSurviveTheGamesCancelAll) {
 TEST(Scenes, UnknownNameAndTheCurrentSceneChangeNothing) {
   Scenes s;
   s.sm.gotoScene("Scenes.scene-menu");
-  Console::clear();
+  s.engine.console().clear();
   EXPECT_FALSE(s.sm.gotoScene("scene-main-menu"));
-  EXPECT_TRUE(Console::contains("scene-main-menu"));
+  EXPECT_TRUE(s.engine.console().contains("scene-main-menu"));
   EXPECT_FALSE(s.sm.gotoScene("Scenes.scene-menu"));
   EXPECT_EQ(s.sm.currentName(), "Scenes.scene-menu");
 }

@@ -6,6 +6,7 @@
 #include "engine/core/Console.h"
 #include "engine/io/Files.h"
 #include "io_TempDir.h"
+#include "support/TestConsole.h"
 
 using eng::Dir;
 using eng::Files;
@@ -20,8 +21,8 @@ struct NameCase {
 class FilesTest : public ::testing::Test {
  protected:
   testing_io::TempDir res, tmp;
-  Files files{res.path, tmp.path};
-  void SetUp() override { eng::Console::clear(); }
+  eng::test::TestConsole console;
+  Files files{res.path, tmp.path, console};
   void put(const std::string& path, const std::string& data) {
     std::ofstream(path, std::ios::binary) << data;
   }
@@ -34,13 +35,13 @@ TEST_F(FilesTest, NamesThatLeaveTheirDirectoryAreRefused) {
       {"a/..", false}, {"a\\..\\..\\b", false},
   };
   for (const auto& c : cases) {
-    eng::Console::clear();
+    console.clear();
     const std::string full = files.path(c.name, Dir::Temporary);
     if (c.safe) {
       EXPECT_EQ(full, tmp / c.name) << c.name;
     } else {
       EXPECT_EQ(full, "") << c.name;
-      EXPECT_TRUE(eng::Console::contains("refused")) << c.name;
+      EXPECT_TRUE(console.contains("refused")) << c.name;
       EXPECT_FALSE(files.canOpen(c.name, Dir::Temporary)) << c.name;
       EXPECT_FALSE(files.write(c.name, Dir::Temporary, "x")) << c.name;
     }
@@ -76,7 +77,7 @@ TEST_F(FilesTest, FailuresAnswerFalseWithALine) {
   EXPECT_FALSE(files.canOpen("copy.png", Dir::Temporary));
   EXPECT_FALSE(files.write("no-such-folder/a.txt", Dir::Temporary, "x"));
   EXPECT_FALSE(files.write("a.txt", Dir::Resource, "x"));
-  EXPECT_TRUE(eng::Console::contains("read-only"));
+  EXPECT_TRUE(console.contains("read-only"));
   EXPECT_TRUE(res.names().empty());
   // A directory exists but is no file to read.
   std::filesystem::create_directory(tmp / "folder");

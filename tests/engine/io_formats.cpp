@@ -7,6 +7,7 @@
 #include "engine/io/Json.h"
 #include "engine/io/Md5.h"
 #include "engine/io/Xml.h"
+#include "support/TestConsole.h"
 
 using eng::Value;
 
@@ -15,7 +16,8 @@ namespace {
 const std::string kDir = std::string(TEST_FIXTURES) + "/io/";
 
 TEST(Xml, ElementsAttributesAndTextAsInTheFile) {
-  const auto root = eng::xml::parseFile(kDir + "layout.xml");
+  eng::test::TestConsole console;
+  const auto root = eng::xml::parseFile(console, kDir + "layout.xml");
   ASSERT_TRUE(root);
   EXPECT_EQ(root->name, "puzzle");
   EXPECT_EQ(root->attribute("name"), "Bear");
@@ -38,21 +40,23 @@ TEST(Xml, ElementsAttributesAndTextAsInTheFile) {
 }
 
 TEST(Xml, MalformedFilesGiveALineAndNothing) {
+  eng::test::TestConsole console;
   for (const char* name : {"unclosed.xml", "bad_attribute.xml", "empty.xml", "no_root.xml", "missing.xml"}) {
-    eng::Console::clear();
-    EXPECT_EQ(eng::xml::parseFile(kDir + name), std::nullopt) << name;
-    EXPECT_EQ(eng::Console::lines().size(), 1u) << name;
-    EXPECT_TRUE(eng::Console::contains(name)) << name;
+    console.clear();
+    EXPECT_EQ(eng::xml::parseFile(console, kDir + name), std::nullopt) << name;
+    EXPECT_EQ(console.lines().size(), 1u) << name;
+    EXPECT_TRUE(console.contains(name)) << name;
   }
   std::string deep;
   for (int i = 0; i < 5000; ++i) deep += "<a>";
   for (int i = 0; i < 5000; ++i) deep += "</a>";
-  EXPECT_EQ(eng::xml::parse(deep), std::nullopt);
-  EXPECT_TRUE(eng::Console::contains("nested too deeply"));
+  EXPECT_EQ(eng::xml::parse(console, deep), std::nullopt);
+  EXPECT_TRUE(console.contains("nested too deeply"));
 }
 
 TEST(PropertyList, EntriesInFileOrderWithTextsUnchanged) {
-  const auto list = eng::plist::parseFile(kDir + "languages.plist");
+  eng::test::TestConsole console;
+  const auto list = eng::plist::parseFile(console, kDir + "languages.plist");
   ASSERT_TRUE(list);
   std::vector<std::string> keys;
   for (const auto& [k, v] : list->entries) keys.push_back(k);
@@ -71,6 +75,7 @@ TEST(PropertyList, EntriesInFileOrderWithTextsUnchanged) {
 }
 
 TEST(PropertyList, MalformedFilesGiveALineAndNothing) {
+  eng::test::TestConsole console;
   const struct {
     const char* name;
     const char* said;
@@ -80,15 +85,15 @@ TEST(PropertyList, MalformedFilesGiveALineAndNothing) {
       {"plist_not_xml.plist", "malformed XML"},       {"missing.plist", "cannot open"},
   };
   for (const auto& c : cases) {
-    eng::Console::clear();
-    EXPECT_EQ(eng::plist::parseFile(kDir + c.name), std::nullopt) << c.name;
-    EXPECT_TRUE(eng::Console::contains(c.said))
-        << c.name << ": " << ::testing::PrintToString(eng::Console::lines());
+    console.clear();
+    EXPECT_EQ(eng::plist::parseFile(console, kDir + c.name), std::nullopt) << c.name;
+    EXPECT_TRUE(console.contains(c.said)) << c.name << ": " << ::testing::PrintToString(console.lines());
   }
 }
 
 TEST(Json, DecodeKeepsEveryKindApart) {
-  const auto facts = eng::json::decodeFile(kDir + "facts.json");
+  eng::test::TestConsole console;
+  const auto facts = eng::json::decodeFile(console, kDir + "facts.json");
   ASSERT_TRUE(facts);
   ASSERT_TRUE(facts->isObject());
   const Value& bear = (*facts)["bear"];
@@ -107,23 +112,25 @@ TEST(Json, DecodeKeepsEveryKindApart) {
   } replies[] = {{"null", Value::Type::Null}, {"[1]", Value::Type::Array}, {"\"ok\"", Value::Type::Text},
                  {"12", Value::Type::Number}, {"true", Value::Type::Bool}, {" {} ", Value::Type::Object}};
   for (const auto& r : replies) {
-    const auto v = eng::json::decode(r.text);
+    const auto v = eng::json::decode(console, r.text);
     ASSERT_TRUE(v) << r.text;
     EXPECT_EQ(v->type(), r.type) << r.text;
   }
 }
 
 TEST(Json, MalformedTextGivesALineAndNothing) {
+  eng::test::TestConsole console;
   for (const char* name : {"trailing_comma.json", "truncated.json", "bad_utf8.json", "trailing_text.json",
                            "single_quotes.json", "empty.json", "deep.json", "missing.json"}) {
-    eng::Console::clear();
-    EXPECT_EQ(eng::json::decodeFile(kDir + name), std::nullopt) << name;
-    EXPECT_EQ(eng::Console::lines().size(), 1u) << name;
-    EXPECT_TRUE(eng::Console::contains(name)) << name;
+    console.clear();
+    EXPECT_EQ(eng::json::decodeFile(console, kDir + name), std::nullopt) << name;
+    EXPECT_EQ(console.lines().size(), 1u) << name;
+    EXPECT_TRUE(console.contains(name)) << name;
   }
 }
 
 TEST(Json, EncodeRoundTrips) {
+  eng::test::TestConsole console;
   const Value apps = Value::array({Value::object({{"title", "Zoo \"2\""},
                                                   {"dir", 1},
                                                   {"ratio", 0.25},
@@ -132,7 +139,7 @@ TEST(Json, EncodeRoundTrips) {
                                                   {"none", nullptr}}),
                                    Value::array()});
   const std::string text = eng::json::encode(apps);
-  EXPECT_EQ(eng::json::decode(text), apps);
+  EXPECT_EQ(eng::json::decode(console, text), apps);
   // Whole numbers are written as JSON integers.
   EXPECT_NE(text.find("\"dir\":1,"), std::string::npos) << text;
   EXPECT_EQ(eng::json::encode(Value(std::nan(""))), "null");
@@ -140,6 +147,7 @@ TEST(Json, EncodeRoundTrips) {
 }
 
 TEST(Md5, KnownDigests) {
+  eng::test::TestConsole console;
   const struct {
     std::string text;
     const char* hex;
@@ -151,7 +159,7 @@ TEST(Md5, KnownDigests) {
       {std::string("a\0b", 3), "70350f6027bce3713f6b76473084309b"},
   };
   for (const auto& c : cases) {
-    const std::string hex = eng::md5Hex(c.text);
+    const std::string hex = eng::md5Hex(console, c.text);
     EXPECT_EQ(hex.size(), 32u);
     EXPECT_EQ(hex.find_first_not_of("0123456789abcdef"), std::string::npos) << hex;
     EXPECT_EQ(hex, c.hex) << c.text;

@@ -14,6 +14,7 @@
 #include "engine/net/FakeNetwork.h"
 #include "engine/net/Network.h"
 #include "io_TempDir.h"
+#include "support/TestConsole.h"
 #include "support/TestHttpServer.h"
 
 namespace {
@@ -63,7 +64,8 @@ struct Outcome {
 class NetworkTest : public ::testing::Test {
  protected:
   testing_io::TempDir res, tmp;
-  eng::Files files{res.path, tmp.path};
+  eng::test::TestConsole console;
+  eng::Files files{res.path, tmp.path, console};
   TestServer server;
 
   static eng::NetSettings settings() {
@@ -105,7 +107,7 @@ TEST_F(NetworkTest, OnlyACompleteSuccessfulDownloadLeavesAFile) {
       {"file://" + res / "none.jpg", true, 0, 0},
       {"http://127.0.0.1:1/refused", true, 0, 0},
   };
-  eng::CurlNetwork net(files, settings());
+  eng::CurlNetwork net(files, console, settings());
   std::map<std::string, Outcome> outcomes;
   const std::thread::id engineThread = std::this_thread::get_id();
   // All at once: they run side by side on the worker.
@@ -145,7 +147,7 @@ TEST_F(NetworkTest, OnlyACompleteSuccessfulDownloadLeavesAFile) {
 }
 
 TEST_F(NetworkTest, TwoDownloadsIntoOneNameLeaveOneWholeFile) {
-  eng::CurlNetwork net(files, settings());
+  eng::CurlNetwork net(files, console, settings());
   int calls = 0;
   for (int i = 0; i < 4; ++i)
     net.download(server.url(i % 2 ? "/ok" : "/slow-ok"), "same.png", [&](const eng::NetResult& r) {
@@ -159,7 +161,7 @@ TEST_F(NetworkTest, TwoDownloadsIntoOneNameLeaveOneWholeFile) {
 }
 
 TEST_F(NetworkTest, RequestsGiveTheBodyWhateverTheStatus) {
-  eng::CurlNetwork net(files, settings());
+  eng::CurlNetwork net(files, console, settings());
   std::map<std::string, Outcome> outcomes;
   for (const char* path : {"/ok", "/missing", "/cut", "/big"})
     net.request(server.url(path), [&, path](const eng::NetResult& r) {
@@ -181,7 +183,7 @@ TEST_F(NetworkTest, RequestsGiveTheBodyWhateverTheStatus) {
 TEST_F(NetworkTest, ACancelledTransferNeverCallsBack) {
   int calls = 0;
   {
-    eng::CurlNetwork net(files, settings());
+    eng::CurlNetwork net(files, console, settings());
     const auto stalled =
         net.download(server.url("/stall"), "stall.png", [&](const eng::NetResult&) { ++calls; });
     const auto quick = net.download(server.url("/ok"), "ok.png", [&](const eng::NetResult&) { ++calls; });
@@ -203,7 +205,7 @@ TEST_F(NetworkTest, ACancelledTransferNeverCallsBack) {
 }
 
 TEST_F(NetworkTest, AFileNameOutsideTheTemporaryDirectoryFailsInALaterFrame) {
-  eng::CurlNetwork net(files, settings());
+  eng::CurlNetwork net(files, console, settings());
   Outcome o;
   net.download(server.url("/ok"), "../escape.png", [&](const eng::NetResult& r) {
     o.calls++;
@@ -217,8 +219,9 @@ TEST_F(NetworkTest, AFileNameOutsideTheTemporaryDirectoryFailsInALaterFrame) {
 
 TEST(FakeNetwork, HoldsTransfersUntilTheTestAnswers) {
   testing_io::TempDir res, tmp;
-  eng::Files files(res.path, tmp.path);
-  eng::FakeNetwork net(files);
+  eng::test::TestConsole console;
+  eng::Files files(res.path, tmp.path, console);
+  eng::FakeNetwork net(files, console);
   std::vector<std::pair<std::string, eng::NetResult>> calls;
   const auto record = [&](const std::string& what) {
     return [&calls, what](const eng::NetResult& r) { calls.emplace_back(what, r); };

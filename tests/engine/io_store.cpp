@@ -14,6 +14,7 @@
 #include "engine/core/Console.h"
 #include "engine/io/KeyValueStore.h"
 #include "io_TempDir.h"
+#include "support/TestConsole.h"
 
 using eng::Value;
 
@@ -25,7 +26,7 @@ std::string slurp(const std::string& path) {
 }
 
 // Both stores answer the same table; the file store also after it is reopened.
-using StoreMaker = std::function<std::unique_ptr<eng::KeyValueStore>(const std::string& dir)>;
+using StoreMaker = std::function<std::unique_ptr<eng::KeyValueStore>(const std::string& dir, eng::Console&)>;
 struct StoreKind {
   const char* name;
   StoreMaker make;
@@ -35,6 +36,7 @@ struct StoreKind {
 class StoreRoundTrip : public ::testing::TestWithParam<StoreKind> {};
 
 TEST_P(StoreRoundTrip, EveryValueKeepsItsType) {
+  eng::test::TestConsole console;
   testing_io::TempDir dir;
   const struct {
     const char* key;
@@ -60,7 +62,7 @@ TEST_P(StoreRoundTrip, EveryValueKeepsItsType) {
       {"weird key ' \" ; DROP TABLE settings; --", "kept"},
   };
   {
-    auto store = GetParam().make(dir.path);
+    auto store = GetParam().make(dir.path, console);
     for (const auto& c : cases) ASSERT_TRUE(store->save(c.key, c.value)) << c.key;
     for (const auto& c : cases) EXPECT_EQ(store->get(c.key), c.value) << c.key;
     EXPECT_EQ(store->get("never_saved"), std::nullopt);
@@ -71,14 +73,15 @@ TEST_P(StoreRoundTrip, EveryValueKeepsItsType) {
     EXPECT_TRUE(store->get("edu_modeIndex")->isNumber());
   }
   if (GetParam().persistent) {
-    auto reopened = GetParam().make(dir.path);
+    auto reopened = GetParam().make(dir.path, console);
     for (const auto& c : cases) EXPECT_EQ(reopened->get(c.key), c.value) << c.key;
   }
 }
 
 TEST_P(StoreRoundTrip, SeveralKeysAreSavedTogetherOrNotAtAll) {
+  eng::test::TestConsole console;
   testing_io::TempDir dir;
-  auto store = GetParam().make(dir.path);
+  auto store = GetParam().make(dir.path, console);
   ASSERT_TRUE(store->saveMany({{"sound", "off"}, {"music", "off"}, {"language", "German"}}));
   EXPECT_EQ(store->get("music"), Value("off"));
   EXPECT_EQ(store->get("language"), Value("German"));
@@ -96,25 +99,28 @@ TEST_P(StoreRoundTrip, SeveralKeysAreSavedTogetherOrNotAtAll) {
 
 INSTANTIATE_TEST_SUITE_P(Stores, StoreRoundTrip,
                          ::testing::Values(StoreKind{"memory",
-                                                     [](const std::string&) {
-                                                       return std::make_unique<eng::MemoryKeyValueStore>();
+                                                     [](const std::string&, eng::Console& console) {
+                                                       return std::make_unique<eng::MemoryKeyValueStore>(
+                                                           console);
                                                      },
                                                      false},
                                            StoreKind{"sqlite",
-                                                     [](const std::string& dir) {
+                                                     [](const std::string& dir, eng::Console& console) {
                                                        return std::make_unique<eng::SqliteKeyValueStore>(
-                                                           dir + "/settings.db");
+                                                           dir + "/settings.db", console);
                                                      },
                                                      true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Writes a valid store with one key, then lets the case damage it.
 void makeStore(const std::string& path) {
-  eng::SqliteKeyValueStore store(path);
+  eng::test::TestConsole console;
+  eng::SqliteKeyValueStore store(path, console);
   ASSERT_TRUE(store.save("sound", "off"));
 }
 
 TEST(SqliteStore, ADamagedFileIsSetAsideAndAFreshStoreGoesOn) {
+  eng::test::TestConsole console;
   const struct {
     const char* name;
     std::function<void(const std::string&)> damage;
@@ -140,7 +146,8 @@ TEST(SqliteStore, ADamagedFileIsSetAsideAndAFreshStoreGoesOn) {
          makeStore(p);
          {
            // Grow it so that cutting it leaves a header that promises pages that are not there.
-           eng::SqliteKeyValueStore store(p);
+           eng::test::TestConsole console;
+           eng::SqliteKeyValueStore store(p, console);
            for (int i = 0; i < 200; ++i)
              ASSERT_TRUE(store.save("key" + std::to_string(i), std::string(200, 'x')));
          }
@@ -162,10 +169,10 @@ TEST(SqliteStore, ADamagedFileIsSetAsideAndAFreshStoreGoesOn) {
     c.damage(path);
     // The run's own -wal and -shm files are gone once the store closes; only the damaged file is left.
     const std::string damaged = slurp(path);
-    eng::Console::clear();
+    console.clear();
 
-    eng::SqliteKeyValueStore store(path);
-    EXPECT_TRUE(eng::Console::contains("could not be used")) << c.name;
+    eng::SqliteKeyValueStore store(path, console);
+    EXPECT_TRUE(console.contains("could not be used")) << c.name;
     EXPECT_TRUE(store.isPersistent());
     EXPECT_TRUE(store.save("sound", "on"));
     EXPECT_EQ(store.get("sound"), Value("on"));
@@ -179,12 +186,13 @@ TEST(SqliteStore, ADamagedFileIsSetAsideAndAFreshStoreGoesOn) {
     ASSERT_NE(aside, "") << c.name;
     EXPECT_EQ(slurp(dir / aside), damaged);
 
-    eng::SqliteKeyValueStore reopened(path);
+    eng::SqliteKeyValueStore reopened(path, console);
     EXPECT_EQ(reopened.get("sound"), Value("on"));
   }
 }
 
 TEST(SqliteStore, AStoreHeldByAnotherProgramIsLeftAlone) {
+  eng::test::TestConsole console;
   testing_io::TempDir dir;
   const std::string path = dir / "settings.db";
   sqlite3* other = nullptr;
@@ -195,23 +203,24 @@ TEST(SqliteStore, AStoreHeldByAnotherProgramIsLeftAlone) {
                          "BEGIN EXCLUSIVE; UPDATE settings SET value = 'on';",
                          nullptr, nullptr, nullptr),
             SQLITE_OK);
-  eng::Console::clear();
+  console.clear();
   {
-    eng::SqliteKeyValueStore store(path);
-    EXPECT_TRUE(eng::Console::contains("in use")) << ::testing::PrintToString(eng::Console::lines());
+    eng::SqliteKeyValueStore store(path, console);
+    EXPECT_TRUE(console.contains("in use")) << ::testing::PrintToString(console.lines());
     EXPECT_FALSE(store.isPersistent());
   }
   sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
   sqlite3_close(other);
   EXPECT_EQ(dir.names(), (std::vector<std::string>{"settings.db"}));
-  eng::SqliteKeyValueStore store(path);
+  eng::SqliteKeyValueStore store(path, console);
   EXPECT_EQ(store.get("sound"), Value("off"));
 }
 
 TEST(SqliteStore, AStoreThatCannotBeCreatedKeepsValuesForTheRun) {
-  eng::Console::clear();
-  eng::SqliteKeyValueStore store("/nonexistent-folder/settings.db");
-  EXPECT_TRUE(eng::Console::contains("cannot create"));
+  eng::test::TestConsole console;
+  console.clear();
+  eng::SqliteKeyValueStore store("/nonexistent-folder/settings.db", console);
+  EXPECT_TRUE(console.contains("cannot create"));
   EXPECT_FALSE(store.isPersistent());
   EXPECT_TRUE(store.save("language", "French"));
   EXPECT_EQ(store.get("language"), Value("French"));
@@ -220,6 +229,7 @@ TEST(SqliteStore, AStoreThatCannotBeCreatedKeepsValuesForTheRun) {
 // A writer saving key after key is killed at a random moment, many times over. Every save it reported as
 // done is found afterwards, and the save it was making is there whole or not at all.
 TEST(SqliteStore, AKilledWriterLosesAtMostTheSaveUnderWay) {
+  eng::test::TestConsole console;
   testing_io::TempDir dir;
   const std::string path = dir / "settings.db";
   std::mt19937 rng(20270101);
@@ -232,7 +242,7 @@ TEST(SqliteStore, AKilledWriterLosesAtMostTheSaveUnderWay) {
     ASSERT_GE(pid, 0);
     if (pid == 0) {
       close(fds[0]);
-      eng::SqliteKeyValueStore store(path);
+      eng::SqliteKeyValueStore store(path, console);
       for (int i = next;; ++i) {
         const std::string n = std::to_string(i);
         if (!store.saveMany(
@@ -257,9 +267,9 @@ TEST(SqliteStore, AKilledWriterLosesAtMostTheSaveUnderWay) {
     while (read(fds[0], &value, sizeof value) == static_cast<ssize_t>(sizeof value)) last = value;
     close(fds[0]);
 
-    eng::Console::clear();
-    eng::SqliteKeyValueStore store(path);
-    ASSERT_FALSE(eng::Console::contains("could not be used")) << "round " << round;
+    console.clear();
+    eng::SqliteKeyValueStore store(path, console);
+    ASSERT_FALSE(console.contains("could not be used")) << "round " << round;
     for (int i = 0; i <= last; ++i) {
       const std::string n = std::to_string(i);
       ASSERT_EQ(store.get("k" + n), Value(i)) << "round " << round << " key " << i;

@@ -18,6 +18,7 @@
 #include "engine/native/RecordingNative.h"
 #include "engine/native/Url.h"
 #include "engine/native/WebPage.h"
+#include "support/TestConsole.h"
 
 namespace fs = std::filesystem;
 using namespace eng;
@@ -72,10 +73,10 @@ TEST(Url, MailFormsAreEncodedMailtoLinks) {
 
 class DesktopNativeTest : public ::testing::Test {
  protected:
-  DesktopNativeTest() : files("/nonexistent-res", "/tmp") { Console::clear(); }
+  DesktopNativeTest() : files("/nonexistent-res", "/tmp", console) {}
 
   std::unique_ptr<DesktopNative> make(DesktopNativeSettings settings = {}) {
-    auto n = std::make_unique<DesktopNative>(std::move(settings), files, [this] { ++exits; });
+    auto n = std::make_unique<DesktopNative>(std::move(settings), files, console, [this] { ++exits; });
     n->setLauncher([this](const std::string& url) {
       launched.push_back(url);
       return launcherWorks;
@@ -83,6 +84,7 @@ class DesktopNativeTest : public ::testing::Test {
     return n;
   }
 
+  test::TestConsole console;
   Files files;
   std::vector<std::string> launched;
   bool launcherWorks = true;
@@ -93,7 +95,7 @@ TEST_F(DesktopNativeTest, OpensWebAndMailLinksAndRefusesTheRest) {
   auto native = make();
   EXPECT_TRUE(native->openURL("https://example.org/"));
   EXPECT_FALSE(native->openURL("market://details?id=org.example.app"));
-  EXPECT_TRUE(Console::contains("market://details?id=org.example.app"));
+  EXPECT_TRUE(console.contains("market://details?id=org.example.app"));
   EXPECT_TRUE(native->showMail("support@example.org", "Hi!", ""));
   EXPECT_EQ(launched,
             (std::vector<std::string>{"https://example.org/", "mailto:support@example.org?subject=Hi%21"}));
@@ -104,7 +106,7 @@ TEST_F(DesktopNativeTest, OpensWebAndMailLinksAndRefusesTheRest) {
 TEST_F(DesktopNativeTest, StorePagesComeFromSettings) {
   StoreRequest request{"123456", "org.example.app", {"google", "amazon"}};
   EXPECT_FALSE(make()->showAppStore(request));
-  EXPECT_TRUE(Console::contains("store page"));
+  EXPECT_TRUE(console.contains("store page"));
   EXPECT_TRUE(launched.empty());
 
   DesktopNativeSettings s;
@@ -234,18 +236,17 @@ class WebPageTest : public ::testing::Test {
  protected:
   WebPageTest()
       : tmp(fs::temp_directory_path() / ("native_test_" + std::to_string(getpid()))),
-        files(tmp.string(), tmp.string()),
+        files(tmp.string(), tmp.string(), console),
         input(stage) {
     fs::create_directories(tmp);
     screen.configure(480, 320, 480, 320);
-    display = std::make_unique<Display>(stage, screen, files, std::make_shared<FixedTextMeasurer>());
-    native = std::make_unique<DesktopNative>(DesktopNativeSettings{}, files, nullptr);
+    display = std::make_unique<Display>(stage, screen, files, console, std::make_shared<FixedTextMeasurer>());
+    native = std::make_unique<DesktopNative>(DesktopNativeSettings{}, files, console, nullptr);
     native->attachDisplay(*display, screen);
     std::string doc = "<h1>Privacy policy</h1>";
     for (int i = 0; i < 30; ++i)
       doc += "<p>Paragraph " + std::to_string(i) + " says what the game keeps.</p>";
     std::ofstream(tmp / "Privacy.htm") << doc;
-    Console::clear();
   }
   ~WebPageTest() override {
     std::error_code ec;
@@ -263,6 +264,7 @@ class WebPageTest : public ::testing::Test {
     input.touch(TouchPhase::Ended, x, y, now += 50);
   }
 
+  test::TestConsole console;
   fs::path tmp;
   Files files;
   Stage stage;
@@ -323,7 +325,7 @@ TEST_F(WebPageTest, ShowsTheDocumentScrollsByDraggingAndCloses) {
 TEST_F(WebPageTest, AMissingDocumentShowsAnEmptyPageAndSaysSo) {
   auto view = native->makeWebView(0, 0, 200, 100);
   EXPECT_FALSE(view->loadFile("Missing.htm", Dir::Temporary));
-  EXPECT_TRUE(Console::contains("Missing.htm"));
+  EXPECT_TRUE(console.contains("Missing.htm"));
   EXPECT_FALSE(view->isRemoved()) << "its owner still removes it";
   EXPECT_FALSE(view->loadFile("../outside.htm", Dir::Temporary));
   view.reset();

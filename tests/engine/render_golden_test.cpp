@@ -210,7 +210,7 @@ TEST(RenderGolden, BasicTreeMatchesReference) {
   ASSERT_EQ(hh, 480);
   const std::string golden = std::string(TEST_GOLDEN) + "/render_basic.png";
   if (std::getenv("UPDATE_GOLDEN")) {
-    ASSERT_TRUE(writePng(golden, px, w, hh));
+    ASSERT_TRUE(writePng(h.console(), golden, px, w, hh));
     GTEST_SKIP() << "reference rewritten: " << golden;
   }
   int gw = 0, gh = 0;
@@ -283,16 +283,16 @@ TEST(RenderBatching, ThousandSpritesOfOneSheetInOneDrawAndOpaqueApart) {
 TEST(RenderResources, MissingPictureAndMaskFileSayOnceAndDrawTheRest) {
   Harness h(glOptions());
   ASSERT_NE(h.gl(), nullptr);
-  Console::clear();
+  h.console().clear();
   TextureSource src;
   src.file = h.tempDir() + "/gone.png";
   auto img = std::make_shared<Image>(src, 20, 20);
   h.stage().insert(img);
   auto r = h.display().makeRect(nullptr, 10, 10, 20, 20);
   h.advanceFrames(3);
-  EXPECT_TRUE(Harness::consoleHas("cannot load picture"));
+  EXPECT_TRUE(h.consoleHas("cannot load picture"));
   size_t said = 0;
-  for (const auto& l : Console::lines()) said += l.find("gone.png") != std::string::npos;
+  for (const auto& l : h.console().lines()) said += l.find("gone.png") != std::string::npos;
   EXPECT_EQ(said, 1u);
   EXPECT_EQ(h.gl()->lastFrame().objectsDrawn, 1);
 }
@@ -307,7 +307,8 @@ TEST(Fonts, ScriptDecidesTheFace) {
       {"여우", Script::Korean}, {"Fox 狐狸", Script::Cjk},    {"", Script::Latin},
   };
   for (const auto& c : cases) EXPECT_EQ(detectScript(c.text), c.script) << c.text;
-  Fonts f(TEST_FIXTURES);
+  test::TestConsole console;
+  Fonts f(TEST_FIXTURES, console);
   EXPECT_NE(f.faceFor("Roboto-Bold.ttf", "Hi").file, f.faceFor("Roboto-Bold.ttf", "مرحبا").file);
   EXPECT_NE(f.faceFor("arial", "여우").file, f.faceFor("arial", "Hi").file);
   // A named font without Cyrillic gives way to one that has it; every script's face has its letters.
@@ -328,7 +329,8 @@ TEST(Fonts, ScriptDecidesTheFace) {
 }
 
 TEST(Fonts, MeasuresHeadlessAndWrapsInTheBox) {
-  Fonts f(TEST_FIXTURES);
+  test::TestConsole console;
+  Fonts f(TEST_FIXTURES, console);
   TextStyle s;
   s.font = "RobotoCondensed-Regular";
   s.size = 20;
@@ -349,14 +351,14 @@ TEST(Fonts, MeasuresHeadlessAndWrapsInTheBox) {
 }
 
 TEST(Fonts, UnknownFontSaysSoAndUsesTheDefault) {
-  Console::clear();
-  Fonts f(TEST_FIXTURES);
+  test::TestConsole console;
+  Fonts f(TEST_FIXTURES, console);
   TextStyle s;
   s.font = "NoSuchFont";
   s.size = 16;
   s.text = "abc";
   EXPECT_GT(f.measure(s).width, 0);
-  EXPECT_TRUE(Console::contains("font 'NoSuchFont' not found"));
+  EXPECT_TRUE(console.contains("font 'NoSuchFont' not found"));
 }
 
 }  // namespace

@@ -19,11 +19,12 @@ namespace {
 const std::string kDir = std::string(TEST_FIXTURES) + "/skeleton/";
 
 struct Character {
-  std::shared_ptr<const Atlas> atlas = Atlas::load(kDir + "tiny.atlas");
-  std::shared_ptr<const SkeletonData> data = SkeletonData::load(kDir + "tiny.json", *atlas, 0.5f);
+  eng::test::TestConsole console;
+  std::shared_ptr<const Atlas> atlas = Atlas::load(console, kDir + "tiny.atlas");
+  std::shared_ptr<const SkeletonData> data = SkeletonData::load(console, kDir + "tiny.json", *atlas, 0.5f);
   Group parent;
   Skeleton skeleton{data, &parent};
-  AnimationState state{data};
+  AnimationState state{data, console};
   std::vector<std::string> log;
   int updates = 0;
 
@@ -207,7 +208,7 @@ TEST(Skeleton, CallbacksMayClearTheTrackOrDestroyTheState) {
   }
   {
     Character ch;
-    auto state = std::make_unique<AnimationState>(ch.data);
+    auto state = std::make_unique<AnimationState>(ch.data, ch.console);
     int calls = 0;
     state->setCompleteListener([&](int, const std::string& anim) {
       ++calls;
@@ -245,18 +246,19 @@ TEST(Skeleton, UnknownAnimationsAndClearedTracks) {
 // Drawn by the GL renderer in a group flipped upright: the body stands above the root with the red band of
 // its picture on top, and the arm, turned 90° by the animation, points up with its dark band to the left.
 TEST(SkeletonDrawing, APoseStandsUprightInAFlippedGroup) {
+  eng::test::TestConsole console;
   test::HarnessOptions o;
   o.gl = true;
   o.background = {0.8f, 0.8f, 0.8f, 1};
   test::Harness h(o);
   ASSERT_NE(h.gl(), nullptr) << "no offscreen GL context";
-  auto atlas = Atlas::load(kDir + "tiny.atlas");
-  auto data = SkeletonData::load(kDir + "tiny.json", *atlas, 2);
+  auto atlas = Atlas::load(console, kDir + "tiny.atlas");
+  auto data = SkeletonData::load(console, kDir + "tiny.json", *atlas, 2);
   Skeleton sk(data, &h.stage());
   sk.group()->x = 240;
   sk.group()->y = 200;
   sk.group()->yScale = -1;
-  AnimationState state(data);
+  AnimationState state(data, console);
   state.setAnimation(1, "wave", false);
   state.update(0.5);  // the root lifted by 20, the arm at 90°
   state.apply(sk);
@@ -286,6 +288,7 @@ TEST(SkeletonDrawing, APoseStandsUprightInAFlippedGroup) {
 }
 
 TEST(SkeletonFiles, BadAtlasLinesAreReportedAndSkipped) {
+  eng::test::TestConsole console;
   struct Case {
     const char* text;
     size_t pages, regions, lines;
@@ -302,20 +305,21 @@ TEST(SkeletonFiles, BadAtlasLinesAreReportedAndSkipped) {
       {"frame 1 2 3\npage 8 8 p.png\nregion 0 0 8 8\n", 1, 0, 2},
   };
   for (const auto& c : cases) {
-    Console::clear();
+    console.clear();
     auto atlas = Atlas::parse(
-        c.text, [](const std::string& n) { return kDir + n; }, "test.atlas");
+        console, c.text, [](const std::string& n) { return kDir + n; }, "test.atlas");
     ASSERT_TRUE(atlas) << c.text;
     EXPECT_EQ(atlas->pages().size(), c.pages) << c.text;
     EXPECT_EQ(atlas->regions().size(), c.regions) << c.text;
     size_t skipped = 0;
-    for (const auto& l : Console::lines()) skipped += l.find("line skipped") != std::string::npos;
+    for (const auto& l : console.lines()) skipped += l.find("line skipped") != std::string::npos;
     EXPECT_EQ(skipped, c.lines) << c.text;
   }
-  EXPECT_EQ(Atlas::load(kDir + "missing.atlas"), nullptr);
+  EXPECT_EQ(Atlas::load(console, kDir + "missing.atlas"), nullptr);
 }
 
 TEST(SkeletonFiles, BrokenSkeletonsAreRefusedAndBadPartsLeftOut) {
+  eng::test::TestConsole console;
   Character ch;
   struct Case {
     const char* text;
@@ -333,10 +337,10 @@ TEST(SkeletonFiles, BrokenSkeletonsAreRefusedAndBadPartsLeftOut) {
       {R"({"bones": [{"name": "a", "x": "far", "rotation": 1e300}]})", true},
   };
   for (const auto& c : refused)
-    EXPECT_EQ(SkeletonData::parse(c.text, *ch.atlas) != nullptr, c.loads) << c.text;
+    EXPECT_EQ(SkeletonData::parse(console, c.text, *ch.atlas) != nullptr, c.loads) << c.text;
 
-  Console::clear();
-  auto data = SkeletonData::parse(R"({
+  console.clear();
+  auto data = SkeletonData::parse(console, R"({
     "bones": [{"name": "a"}],
     "slots": [{"name": "s", "bone": "a", "attachment": "gone", "color": "nothex"}],
     "attachments": {"s": {"gone": {}, "ok": {"region": "arm"}}, "t": {"x": {}}},
@@ -356,12 +360,13 @@ TEST(SkeletonFiles, BrokenSkeletonsAreRefusedAndBadPartsLeftOut) {
   EXPECT_EQ(x->bones[0].keys.size(), 1u);
   EXPECT_EQ(x->events.size(), 1u);
   EXPECT_DOUBLE_EQ(x->duration, 0.3);
-  EXPECT_GE(Console::lines().size(), 9u);
-  for (const auto& l : Console::lines()) EXPECT_EQ(l.rfind("bad.json: ", 0), 0u) << l;
+  EXPECT_GE(console.lines().size(), 9u);
+  for (const auto& l : console.lines())
+    EXPECT_EQ(l.rfind(std::string(Console::kFaultPrefix) + "bad.json: ", 0), 0u) << l;
   // A skeleton whose setup attachment is missing shows nothing in that slot.
   Skeleton sk(data);
   EXPECT_FALSE(sk.imageOf("s")->isVisible);
-  EXPECT_EQ(SkeletonData::load(kDir + "missing.json", *ch.atlas), nullptr);
+  EXPECT_EQ(SkeletonData::load(console, kDir + "missing.json", *ch.atlas), nullptr);
 }
 
 }  // namespace

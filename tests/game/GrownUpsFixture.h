@@ -31,7 +31,7 @@ class PageNative : public eng::RecordingNative {
   explicit PageNative(eng::Engine& e) : e_(e) {}
   std::shared_ptr<eng::WebView> makeWebView(float x, float y, float w, float h) override {
     record("makeWebView", {std::to_string(x), std::to_string(y), std::to_string(w), std::to_string(h)});
-    auto page = std::make_shared<eng::WebPage>(&e_.display(), e_.files(), x, y, w, h);
+    auto page = std::make_shared<eng::WebPage>(&e_.display(), e_.files(), e_.console(), x, y, w, h);
     pages.push_back(page);
     return page;
   }
@@ -49,7 +49,7 @@ struct GrownUpsOptions {
 
 struct GrownUpsFixture {
   explicit GrownUpsFixture(GrownUpsOptions o = {}) : f(withFonts(o)) {
-    eng::Console::setQuiet(true);
+    fonts = f.fonts;
     if (o.pages) {
       auto native = std::make_unique<PageNative>(*f.engine);
       native->setDeviceInfo(f.nativePtr->deviceInfo());
@@ -64,7 +64,6 @@ struct GrownUpsFixture {
     f.start();
     f.advance(50);
   }
-  ~GrownUpsFixture() { eng::Console::setQuiet(false); }
 
   Game& g() { return *f.g; }
   eng::Engine& e() { return *f.engine; }
@@ -131,7 +130,7 @@ struct GrownUpsFixture {
   // Draws the screen into TEST_OUTPUT/grown-ups/<name>.png; "" without GL.
   std::string capture(const std::string& name) {
     if (!fonts) return "";
-    if (!gl) gl = eng::GlRenderer::makeOffscreen(fonts);
+    if (!gl) gl = eng::GlRenderer::makeOffscreen(fonts, e().console());
     if (!gl) return "";
     const std::string dir = std::string(TEST_OUTPUT) + "/grown-ups";
     std::filesystem::create_directories(dir);
@@ -149,10 +148,7 @@ struct GrownUpsFixture {
  private:
   GameOptions withFonts(const GrownUpsOptions& o) {
     GameOptions g = o.game;
-    if (o.fonts) {
-      fonts = std::make_shared<eng::Fonts>(GameFixture::defaultRes());
-      g.measurer = fonts;
-    }
+    if (o.fonts) g.realFonts = true;
     return g;
   }
 };

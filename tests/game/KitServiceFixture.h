@@ -84,8 +84,8 @@ struct NetGameOptions {
   std::string model = "Desktop";
   eng::Value::Object stored;
   int pixelWidth = 960, pixelHeight = 640;
-  bool host = true;  // the web service host set to the test's server
-  std::shared_ptr<eng::TextMeasurer> measurer;
+  bool host = true;        // the web service host set to the test's server
+  bool realFonts = false;  // texts measured with the fonts (`fonts`)
 };
 
 // The game started on a stand-in landing screen, with the real network under a short time-out.
@@ -95,7 +95,6 @@ struct NetGame {
   explicit NetGame(NetGameOptions o = {}) {
     namespace fs = std::filesystem;
     static int counter = 0;
-    eng::Console::setQuiet(true);
     root = (fs::temp_directory_path() /
             ("kit-net-" + std::to_string(::getpid()) + "-" + std::to_string(counter++)))
                .string();
@@ -106,12 +105,18 @@ struct NetGame {
     c.pixelHeight = o.pixelHeight;
     c.resourceDir = GameFixture::defaultRes();
     c.tempDir = tempDir;
-    engine = std::make_unique<eng::Engine>(c, nullptr, o.measurer);
+    engine = std::make_unique<eng::Engine>(c);
+    eng::Console& console = engine->console();
+    console.setQuiet(eng::test::quietConsoles());
+    if (o.realFonts) {
+      fonts = std::make_shared<eng::Fonts>(c.resourceDir, console);
+      engine->display().setMeasurer(fonts);
+    }
     Platform p;
     auto backend = std::make_unique<eng::RecordingAudioBackend>();
     audioLog = backend.get();
-    p.audio = std::make_unique<eng::Audio>(std::move(backend));
-    auto kv = std::make_unique<MemoryCountingStore>();
+    p.audio = std::make_unique<eng::Audio>(std::move(backend), console);
+    auto kv = std::make_unique<MemoryCountingStore>(console);
     for (const auto& [k, v] : o.stored) kv->save(k, v);
     kv->saves = 0;
     store = kv.get();
@@ -127,7 +132,7 @@ struct NetGame {
     eng::NetSettings net;
     net.timeoutMs = kTimeoutMs;
     net.connectTimeoutMs = kTimeoutMs;
-    p.network = std::make_unique<eng::CurlNetwork>(engine->files(), net);
+    p.network = std::make_unique<eng::CurlNetwork>(engine->files(), console, net);
     p.plugin = std::make_unique<FakeAdsPlugin>(engine.get());
     g = std::make_unique<Game>(*engine, std::move(p));
     engine->scenes().registerScene("Scenes.scene-landing",
@@ -142,7 +147,6 @@ struct NetGame {
     engine.reset();
     std::error_code ec;
     std::filesystem::remove_all(root, ec);
-    eng::Console::setQuiet(false);
   }
   // Frames of the virtual clock, with real time between them for the server, until `done` holds.
   bool pump(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(8)) {
@@ -199,6 +203,7 @@ struct NetGame {
 
   // Counts every save, so a test can tell one save of two keys from two saves.
   struct MemoryCountingStore : eng::MemoryKeyValueStore {
+    using MemoryKeyValueStore::MemoryKeyValueStore;
     bool saveMany(const Entries& entries) override {
       ++saves;
       saveLog.push_back(entries);
@@ -212,6 +217,7 @@ struct NetGame {
   std::string root, tempDir;
   std::vector<std::string> log;
   std::unique_ptr<eng::Engine> engine;
+  std::shared_ptr<eng::Fonts> fonts;  // with realFonts
   std::unique_ptr<Game> g;
   eng::RecordingAudioBackend* audioLog = nullptr;
   MemoryCountingStore* store = nullptr;

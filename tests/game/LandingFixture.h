@@ -47,7 +47,6 @@ class TargetProbe : public ProbeScene {
 
 struct LandingFixture {
   explicit LandingFixture(GameOptions o = {}) : f(std::move(o)) {
-    eng::Console::setQuiet(true);
     registerLandingScenes(*f.g);
     auto& sm = f.engine->scenes();
     Game& g = *f.g;
@@ -58,7 +57,6 @@ struct LandingFixture {
     f.start();
     f.advance(50);
   }
-  ~LandingFixture() { eng::Console::setQuiet(false); }
 
   Game& g() { return *f.g; }
   eng::Engine& e() { return *f.engine; }

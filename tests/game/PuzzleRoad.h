@@ -183,8 +183,8 @@ struct PuzzleRoad {
   // The offscreen renderer, made on first capture; null without GL.
   std::string capture(const std::string& name) {
     if (!gl) {
-      fonts = std::make_shared<eng::Fonts>(GameFixture::defaultRes());
-      gl = eng::GlRenderer::makeOffscreen(fonts);
+      fonts = std::make_shared<eng::Fonts>(GameFixture::defaultRes(), e().console());
+      gl = eng::GlRenderer::makeOffscreen(fonts, e().console());
       if (!gl) return {};
     }
     gl->render(e().stage(), e().screen(), e().config().backgroundColor);

@@ -24,11 +24,11 @@ TEST(DesktopAdvertCard, ReadyAfterItsLoadShownOverEverythingAndClosedByATapOrThe
   EXPECT_FALSE(plugin.hasInterstitial());
   h.advanceMs(DesktopAdsPlugin::kLoadMs + 50);
   ASSERT_TRUE(plugin.hasSAV());
-  eng::Console::clear();
+  h.console().clear();
   plugin.showSAV();
   EXPECT_TRUE(plugin.cardShown());
   EXPECT_FALSE(plugin.hasSAV()) << "a shown advert is used up";
-  EXPECT_FALSE(eng::Console::contains("Failed to find")) << "the card's picture is shipped";
+  EXPECT_FALSE(h.console().contains("Failed to find")) << "the card's picture is shipped";
   h.advanceMs(50);
   if (h.gl()) {
     EXPECT_FALSE(h.capturePng("desktop-advert-card.png").empty());

@@ -88,10 +88,11 @@ class CacheTest : public ::testing::Test {
     c.resourceDir = GameFixture::defaultRes();
     c.tempDir = tempDir;
     engine = std::make_unique<eng::Engine>(c);
+    engine->console().setQuiet(eng::test::quietConsoles());
     eng::NetSettings net;
     net.timeoutMs = 30000;  // longer than the cache's own, which is the one under test
     Platform p;
-    p.network = std::make_unique<eng::CurlNetwork>(engine->files(), net);
+    p.network = std::make_unique<eng::CurlNetwork>(engine->files(), engine->console(), net);
     g = std::make_unique<Game>(*engine, std::move(p));
     comp_cache::stateOf(*g).timeoutMs = 400;
   }
@@ -138,7 +139,7 @@ TEST_F(CacheTest, OnlyAWholePictureBecomesACacheFile) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
     const std::string url = server.url(c.path);
-    const std::string name = comp_cache::fileNameFor(url);
+    const std::string name = comp_cache::fileNameFor(*g, url);
     auto cache = comp_cache::construct(*g);
     Heard heard;
     heard.listen(cache);
@@ -155,8 +156,8 @@ TEST_F(CacheTest, OnlyAWholePictureBecomesACacheFile) {
   }
   // Only the photo is left once the stopped transfer has wound down: no half files, no page.
   ASSERT_TRUE(pump([&] { return g->network().activeCount() == 0; }));
-  EXPECT_EQ(tempFiles(), std::vector<std::string>{comp_cache::fileNameFor(server.url("/photo.jpg"))});
-  EXPECT_TRUE(eng::test::Harness::consoleHas("is not a picture; deleted"));
+  EXPECT_EQ(tempFiles(), std::vector<std::string>{comp_cache::fileNameFor(*g, server.url("/photo.jpg"))});
+  EXPECT_TRUE(engine->console().contains("is not a picture; deleted"));
 }
 
 TEST_F(CacheTest, AStoredPhotoIsAHitForEveryObjectAndEachObjectHearsOnlyItsOwn) {
@@ -169,7 +170,7 @@ TEST_F(CacheTest, AStoredPhotoIsAHitForEveryObjectAndEachObjectHearsOnlyItsOwn) 
   ASSERT_TRUE(pump([&] { return !fromScene.events.empty(); }));
   EXPECT_TRUE(fromPopup.events.empty());
 
-  const std::string name = eng::md5Hex(url);
+  const std::string name = eng::md5Hex(engine->console(), url);
   ASSERT_EQ(name.size(), 32u);
   EXPECT_EQ(name.find_first_not_of("0123456789abcdef"), std::string::npos);
   EXPECT_EQ(popup->get_file(url), name);
@@ -181,12 +182,12 @@ TEST_F(CacheTest, AStoredPhotoIsAHitForEveryObjectAndEachObjectHearsOnlyItsOwn) 
 
   // An address one character apart is another file: a miss.
   EXPECT_EQ(popup->get_file(server.url("/photo.jpg?2")), std::nullopt);
-  EXPECT_NE(comp_cache::fileNameFor(server.url("/photo.jpg?2")), name);
+  EXPECT_NE(comp_cache::fileNameFor(*g, server.url("/photo.jpg?2")), name);
 }
 
 TEST_F(CacheTest, TwoRequestsForOneAddressMakeOneDownloadAndEveryAskerHears) {
   const std::string url = server.url("/slow.jpg");
-  const std::string name = comp_cache::fileNameFor(url);
+  const std::string name = comp_cache::fileNameFor(*g, url);
   comp_cache::stateOf(*g).timeoutMs = 5000;
   auto a = comp_cache::construct(*g), b = comp_cache::construct(*g), gone = comp_cache::construct(*g);
   Heard heardA, heardB, heardGone;
@@ -230,7 +231,7 @@ TEST_F(CacheTest, TheDefaultHostServesTheGeneratedPhotosThroughTheSamePath) {
   heard.listen(cache);
   EXPECT_EQ(cache->get_file(url), std::nullopt);
   ASSERT_TRUE(pump([&] { return !heard.events.empty(); }));
-  const std::string name = comp_cache::fileNameFor(url);
+  const std::string name = comp_cache::fileNameFor(*g, url);
   EXPECT_EQ(heard.events, std::vector<std::string>{"onLoaded " + name});
   EXPECT_EQ(readFile(tempDir + "/" + name),
             readFile(GameFixture::defaultRes() + "/qmb-animals/AnimalsImages/Bear/2.jpg"));

@@ -46,12 +46,12 @@ struct Keeper : game::test::GameFixture {
     return out;
   }
   // Seconds of an animation as authored.
-  double seconds(const std::string& name) const {
-    const auto atlas =
-        eng::Atlas::load(engine->files().path("Assets/Character/PIMKOL.atlas", eng::Dir::Resource));
-    const auto data =
-        eng::SkeletonData::load(engine->files().path("Assets/Character/PIMKOL.json", eng::Dir::Resource),
-                                *atlas, Animal::animationScale);
+  double seconds(const std::string& name) {
+    const auto atlas = eng::Atlas::load(
+        engine->console(), engine->files().path("Assets/Character/PIMKOL.atlas", eng::Dir::Resource));
+    const auto data = eng::SkeletonData::load(
+        engine->console(), engine->files().path("Assets/Character/PIMKOL.json", eng::Dir::Resource), *atlas,
+        Animal::animationScale);
     return data->duration(name).value_or(-1);
   }
   std::shared_ptr<eng::Group> view;
@@ -71,17 +71,18 @@ struct Tally {
 TEST(CharacterFiles, TwelveAnimationsWithSoundEventsAndSoundsThatFit) {
   Keeper s;
   const auto& files = s.engine->files();
-  eng::Console::clear();
-  const auto atlas = eng::Atlas::load(files.path("Assets/Character/PIMKOL.atlas", eng::Dir::Resource));
+  s.console().clear();
+  const auto atlas =
+      eng::Atlas::load(s.console(), files.path("Assets/Character/PIMKOL.atlas", eng::Dir::Resource));
   ASSERT_TRUE(atlas);
   ASSERT_EQ(atlas->pages().size(), 1u);
   EXPECT_EQ(atlas->pages()[0].name, "PIMKOL.png");
   EXPECT_EQ(atlas->pages()[0].width, 1024);
-  const auto data =
-      eng::SkeletonData::load(files.path("Assets/Character/PIMKOL.json", eng::Dir::Resource), *atlas);
+  const auto data = eng::SkeletonData::load(
+      s.console(), files.path("Assets/Character/PIMKOL.json", eng::Dir::Resource), *atlas);
   ASSERT_TRUE(data);
   // Every part, slot, timeline and key of the files is one the runtime reads.
-  EXPECT_TRUE(eng::Console::lines().empty()) << eng::Console::lines().front();
+  EXPECT_TRUE(s.console().lines().empty()) << s.console().lines().front();
   EXPECT_EQ(data->animations().size(), kAnimations.size());
   for (const auto& name : kAnimations) {
     SCOPED_TRACE(name);
@@ -329,7 +330,7 @@ TEST(CharacterFiles, MissingFilesEndThePlaysQuietly) {
   auto v = std::make_shared<eng::Group>();
   f.engine->stage().insert(v);
   auto c = AnimalAnimation::construct(*f.g, *v, "puzzle");
-  EXPECT_TRUE(eng::Console::contains("could not be loaded"));
+  EXPECT_TRUE(f.console().contains("could not be loaded"));
   Tally finished;
   finished.listen(c, "onAnimationSeqFinished", *f.engine);
   c->startPuzzleAnimation();
@@ -341,8 +342,7 @@ TEST(CharacterFiles, MissingFilesEndThePlaysQuietly) {
 TEST(CharacterPicture, MidAnimation) {
   game::test::GameOptions o;
   game::test::GameFixture f(o);
-  auto fonts = std::make_shared<eng::Fonts>(f.engine->config().resourceDir);
-  auto gl = eng::GlRenderer::makeOffscreen(fonts);
+  auto gl = f.offscreenRenderer();
   if (!gl) GTEST_SKIP() << "no GL ES 3 context";
   const float W = f.engine->screen().actualWidth(), H = f.engine->screen().actualHeight();
   auto view = std::make_shared<eng::Group>();

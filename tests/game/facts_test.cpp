@@ -144,7 +144,7 @@ TEST(AnimalFacts, ABadFactsFileGivesNoCaptionsAndALine) {
     ASSERT_EQ(facts->image.size(), 4u);
     EXPECT_NE(facts->image[3].find("/qmb-animals/AnimalsImages/Bear/4.jpg"), std::string::npos);
     if (c.line) {
-      EXPECT_TRUE(eng::test::Harness::consoleHas(c.line));
+      EXPECT_TRUE(f.console().contains(c.line));
     }
     fs::remove_all(res);
   }
@@ -214,10 +214,10 @@ TEST(FlagMenu, GoneWhileItOpensItStopsItsTweens) {
     MenuFixture t;
     auto m = t.plant();
     t.f.advance(removeAt);
-    eng::Console::clear();
+    t.e().console().clear();
     m->removeSelf();
     t.f.advance(2000);
-    EXPECT_FALSE(eng::Console::contains("Object Missing"));
+    EXPECT_FALSE(t.e().console().contains("Object Missing"));
     EXPECT_EQ(t.f.g->tweens->activeCount(), 0u);
   }
 }
@@ -297,7 +297,7 @@ TEST(FlagMenu, TheWhiteFlagGoesOnceToTheNextAnimalThroughTheAdvertOnlyWhenBothCh
 
 TEST(FlagMenu, PictureOfTheMenuFullyOpen) {
   MenuFixture t;
-  auto gl = eng::GlRenderer::makeOffscreen(std::make_shared<eng::Fonts>(GameFixture::defaultRes()));
+  auto gl = t.f.offscreenRenderer();
   if (!gl) GTEST_SKIP() << "no GL ES 3 context";
   Background::construct(t.g(), t.view().get());
   auto m = t.plant("Bear", "Snake");

@@ -230,7 +230,7 @@ TEST(InfoScene, ANewListIdFetchesTheListAndOnlyMissingPicturesAndKeepsBothKeysIn
   ASSERT_EQ(k.t.store->saveLog.size(), 1u);
   const auto& saved = k.t.store->saveLog[0];
   EXPECT_EQ(saved.at("updateID"), eng::Value("u2"));
-  const auto list = eng::json::decode(saved.at("more_apps").asText());
+  const auto list = eng::json::decode(k.t.engine->console(), saved.at("more_apps").asText());
   ASSERT_TRUE(list && list->isArray());
   ASSERT_EQ(list->size(), 3u);
   EXPECT_EQ(list->at(0), eng::Value::object({{"icon", "icon_com-a-one.png"},
@@ -348,13 +348,12 @@ TEST(InfoScene, EachPanelCaptured) {
   for (const auto& [w, h] : {std::pair{960, 640}, std::pair{1024, 768}}) {
     const std::string tag = std::to_string(w) + "x" + std::to_string(h);
     SCOPED_TRACE(tag);
-    auto fonts = std::make_shared<eng::Fonts>(GameFixture::defaultRes());
     NetGameOptions o;
     o.pixelWidth = w;
     o.pixelHeight = h;
-    o.measurer = fonts;
+    o.realFonts = true;
     ListCase k(o);
-    auto gl = eng::GlRenderer::makeOffscreen(fonts);
+    auto gl = eng::GlRenderer::makeOffscreen(k.t.fonts, k.t.engine->console());
     if (!gl) GTEST_SKIP() << "no GL ES 3 context";
     const std::string dir = std::string(TEST_OUTPUT) + "/info";
     std::filesystem::create_directories(dir);

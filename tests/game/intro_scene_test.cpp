@@ -105,11 +105,11 @@ TEST(IntroScene, LeftWhileThePictureMovesItLeavesNoTweenBehind) {
     PuzzleRoad r;
     openIntro(r, eng::Value::object({{"selected_object", "Zebra"}}));
     r.f.advance(leaveAt);
-    eng::Console::clear();
+    r.e().console().clear();
     r.e().scenes().gotoScene("Scenes.scene-menu");
     r.e().scenes().removeOthers();  // as every screen does on entering
     r.f.advance(3000);
-    EXPECT_FALSE(eng::Console::contains("Object Missing"));
+    EXPECT_FALSE(r.e().console().contains("Object Missing"));
     EXPECT_EQ(r.g().tweens->activeCount(), 0u);
   }
 }

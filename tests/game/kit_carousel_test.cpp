@@ -235,7 +235,7 @@ TEST(CarouselPicture, DrawsTheMiddleItemLargeBetweenItsSmallNeighbours) {
   if (!std::filesystem::exists(GameFixture::defaultRes() + "/fonts.json"))
     GTEST_SKIP() << "the generated resources are not built";
   Row k(5, true);
-  auto gl = eng::GlRenderer::makeOffscreen(std::make_shared<eng::Fonts>(GameFixture::defaultRes()));
+  auto gl = k.f.offscreenRenderer();
   if (!gl) GTEST_SKIP() << "no GL ES 3 context";
   k.swipe(-30);
   k.settle();

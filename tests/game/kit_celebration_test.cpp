@@ -250,13 +250,13 @@ TEST(Celebration, CleanStopsItsTweensSoNoneFindsItsPictureGone) {
   for (double cleanAt : {300.0, 2000.0, 3500.0, 6000.0}) {
     SCOPED_TRACE(cleanAt);
     Celebration k;
-    eng::Console::clear();
+    k.e().console().clear();
     comp_fx::show_smily(k.g(), k.view());
     k.f.advance(cleanAt);
     comp_fx::clean(k.g());
     k.view()->removeSelf();
     k.f.advance(10000);
-    EXPECT_FALSE(eng::Console::contains("Object Missing"));
+    EXPECT_FALSE(k.e().console().contains("Object Missing"));
     EXPECT_EQ(k.g().tweens->activeCount(), 0u);
   }
 }
@@ -297,10 +297,10 @@ TEST(Celebration, MissingPicturesAreSaidAndTheSequenceStillEnds) {
   auto view = f.engine->display().makeGroup(nullptr);
   int ended = 0;
   view->addEventListener("onFXEnded", [&](const eng::Event&) { return ++ended, true; });
-  eng::Console::clear();
+  f.console().clear();
   comp_fx::show_smily(*f.g, view);
-  EXPECT_TRUE(eng::Console::contains("rays.png"));
-  EXPECT_TRUE(eng::Console::contains("smiley.png"));
+  EXPECT_TRUE(f.console().contains("rays.png"));
+  EXPECT_TRUE(f.console().contains("smiley.png"));
   int taps = 0;
   auto under = f.engine->display().makeRect(view.get(), 100, 100, 20, 20);
   under->toBack();
@@ -336,7 +336,7 @@ TEST(CelebrationPlay, RunsEndToEndOnASceneAndDrawsTheSmileyInTheMiddle) {
   int ended = 0;
   view->addEventListener("onFXEnded", [&](const eng::Event&) { return ++ended, true; });
 
-  auto gl = eng::GlRenderer::makeOffscreen(std::make_shared<eng::Fonts>(test::GameFixture::defaultRes()));
+  auto gl = f.offscreenRenderer();
   if (!gl) GTEST_SKIP() << "no GL ES 3 context";
   const std::string out = std::string(TEST_OUTPUT) + "/kit";
   std::filesystem::create_directories(out);

@@ -316,9 +316,9 @@ TEST(BalloonEmitter, AMissingPictureIsSaidAndNothingIsMade) {
   world.start();
   auto group = f.engine->display().makeGroup(nullptr);
   auto em = baloonEmiterLib::createEmitter(*f.g, 100, 1, 6000, 1, 1, {}, 85, 113, f.g->physics);
-  eng::Console::clear();
+  f.console().clear();
   em->emit(group, 0, 320);
-  EXPECT_TRUE(eng::Console::contains("common/Images/fx/"));
+  EXPECT_TRUE(f.console().contains("common/Images/fx/"));
   EXPECT_EQ(group->childCount(), 0u);
   EXPECT_EQ(world.bodyCount(), 0u);
 }

@@ -263,9 +263,9 @@ TEST(ParentalGate, LaysItsBoardOutAsDrawnAndScaledAndStillWorksWithoutItsPicture
   EXPECT_NEAR(k.gate->buttons[1].group->x - k.gate->buttons[0].group->x, 52, 0.01);
 
   KitFixture bare;  // the small tree holds none of the gate's pictures
-  eng::Console::clear();
+  bare.e().console().clear();
   auto gate = comp_parental_gate::construct(bare.g(), bare.view().get());
-  EXPECT_TRUE(eng::Console::contains("parent_lock.png"));
+  EXPECT_TRUE(bare.e().console().contains("parent_lock.png"));
   int cancelled = 0;
   gate->addEventListener("onCancel", [&](const eng::Event&) { return ++cancelled, true; });
   const auto cb = gate->closeButton->contentBounds();
@@ -279,7 +279,7 @@ TEST(ParentalGatePicture, DrawsTheBoardOverTheDimmedScene) {
   if (!std::filesystem::exists(GameFixture::defaultRes() + "/common/Images/parent-gate/parent_lock.png"))
     GTEST_SKIP() << "the generated resources are not built";
   Gate k;
-  auto gl = eng::GlRenderer::makeOffscreen(std::make_shared<eng::Fonts>(GameFixture::defaultRes()));
+  auto gl = k.f.offscreenRenderer();
   if (!gl) GTEST_SKIP() << "no GL ES 3 context";
   auto bg = k.e().display().makeRect(k.view().get(), 0, 0, k.e().screen().actualWidth(),
                                      k.e().screen().actualHeight());

@@ -127,13 +127,13 @@ TEST(PerformanceMeter, AFormatThatIsNotOneNumberFallsBackToTheDefaultWithALine) 
   o.memory.countDelay = 1;
   o.fps.string = "%s%s%n";
   o.memory.string = "%.2f %d";
-  eng::Console::clear();
+  k.e().console().clear();
   auto m = k.make(o);
   k.frameAfter(1000.0 / 50);
   EXPECT_EQ(m->fpsText->text(), "FPS: 50.00");
   EXPECT_EQ(m->memText->text(), "MEM: 4.88 Mb");
-  EXPECT_TRUE(eng::Console::contains("%s%s%n"));
-  EXPECT_EQ(comp_performance_watch::formatFigure("%05.1f%%", 3.14159, "%.2f"), "003.1%");
+  EXPECT_TRUE(k.e().console().contains("%s%s%n"));
+  EXPECT_EQ(comp_performance_watch::formatFigure(k.e().console(), "%05.1f%%", 3.14159, "%.2f"), "003.1%");
 }
 
 TEST(PerformanceMeter, StaysInFrontOfItsParentAndStopsWhenRemoved) {

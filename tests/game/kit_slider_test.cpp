@@ -84,9 +84,9 @@ TEST(Slider, LaysSlidesOutAScreenApartWithCentredContentDotsAndArrows) {
   EXPECT_NEAR(k.pager->nextArrow()->contentBounds().xMax, W - 5, 1e-3);
   EXPECT_NEAR(k.pager->nextArrow()->contentBounds().yMin + 42.4f / 2, H / 2, 1e-3);
 
-  eng::Console::clear();
+  k.e().console().clear();
   EXPECT_FALSE(Slider::construct(k.g(), std::nullopt));
-  EXPECT_TRUE(eng::Console::contains("invalid slider config"));
+  EXPECT_TRUE(k.e().console().contains("invalid slider config"));
 }
 
 struct SwipeCase {

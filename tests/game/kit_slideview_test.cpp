@@ -238,11 +238,11 @@ TEST(SlideView, CleanUpAndASecondViewLeaveTheFirstDeaf) {
 
 TEST(SlideView, MarginsPlaceTheViewAndShortenTheSurfaceAndAMissingBackgroundFallsBack) {
   KitFixture k(GameFixture::defaultRes());
-  eng::Console::clear();
+  k.e().console().clear();
   auto v =
       comp_slideView_info::create(k.g(), {k.e().display().makeRect(nullptr, 0, 0, 50, 50)}, {false, true},
                                   std::string("Assets/Images/no-such-background.png"), 30, 10);
-  EXPECT_TRUE(eng::Console::contains("no-such-background.png"));
+  EXPECT_TRUE(k.e().console().contains("no-such-background.png"));
   EXPECT_FLOAT_EQ(v->y, 30);
   EXPECT_FLOAT_EQ(v->surface()->height(), k.e().screen().contentHeight() - 40);
   EXPECT_FALSE(v->prevArrow()) << "no arrows without shownav";

@@ -156,12 +156,12 @@ TEST(Text, SetTextAndSetTextColorChangeTheRightLayers) {
 TEST(Text, AMissingGlossPictureIsSaidAndTheTextStillShows) {
   test::GameFixture f(KitFixture::options(test::GameFixture::fixtureRes()));
   f.start();
-  eng::Console::clear();
+  f.console().clear();
   TextStyleRecord s;
   s.color = "ffffff";
   s.gradient = true;
   auto t = Text::renderWithStyle(*f.g, "Owl", 20, s);
-  EXPECT_TRUE(eng::Console::contains("gradient_overlay.png"));
+  EXPECT_TRUE(f.console().contains("gradient_overlay.png"));
   EXPECT_EQ(t->mainText()->text(), "Owl");
   EXPECT_EQ(t->gloss()->canvas()->childCount(), 1u);
 }
@@ -287,12 +287,12 @@ TEST(Button, LatchingSheetButtonsStayOnSilentlyAndDisableSwapsTheImages) {
 
 TEST(Button, WithoutTheInterfaceSheetASheetButtonIsSaidAndHarmless) {
   KitFixture k;
-  eng::Console::clear();
+  k.e().console().clear();
   SheetButtonConfig c;
   c.off = "off";
   c.on = "on";
   auto b = Button::constructFromSheet(k.g(), c);
-  EXPECT_TRUE(eng::Console::contains("interface sheet"));
+  EXPECT_TRUE(k.e().console().contains("interface sheet"));
   EXPECT_FALSE(b->off);
   b->disable();
   b->clean();
@@ -310,15 +310,17 @@ TEST(TextPlay, TheGlossBrightensTheLettersOnly) {
   const std::string res = test::GameFixture::defaultRes();
   if (!std::filesystem::exists(res + "/Assets/Images/fx/gradient_overlay.png"))
     GTEST_SKIP() << "the generated resources are not built";
-  auto fonts = std::make_shared<eng::Fonts>(res);
-  auto gl = eng::GlRenderer::makeOffscreen(fonts);
-  if (!gl) GTEST_SKIP() << "no GL ES 3 context";
   eng::EngineConfig c;
   c.resourceDir = res;
   c.pixelWidth = 480;
   c.pixelHeight = 320;
   c.backgroundColor = {0.1f, 0.3f, 0.5f, 1};
-  eng::Engine e(c, nullptr, fonts);
+  eng::Engine e(c);
+  e.console().setQuiet(eng::test::quietConsoles());
+  auto fonts = std::make_shared<eng::Fonts>(res, e.console());
+  e.display().setMeasurer(fonts);
+  auto gl = eng::GlRenderer::makeOffscreen(fonts, e.console());
+  if (!gl) GTEST_SKIP() << "no GL ES 3 context";
   Game g(e, Platform{});
   TextStyleRecord plain, glossy;
   plain.color = glossy.color = "ff8800";

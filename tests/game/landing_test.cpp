@@ -80,9 +80,9 @@ TEST_P(LandingLayout, EverythingOnScreenAndCaptured) {
   GameOptions o;
   o.pixelWidth = GetParam().w;
   o.pixelHeight = GetParam().h;
-  auto fonts = std::make_shared<eng::Fonts>(GameFixture::defaultRes());
-  o.measurer = fonts;
+  o.realFonts = true;
   LandingFixture t(o);
+  const auto& fonts = t.f.fonts;
   ASSERT_EQ(t.current(), "Scenes.scene-landing");
   SceneLanding& l = *t.landing();
   const float W = t.e().screen().actualWidth(), H = t.e().screen().actualHeight();
@@ -110,7 +110,7 @@ TEST_P(LandingLayout, EverythingOnScreenAndCaptured) {
   EXPECT_LT(more.xMax, settings.xMin);
   EXPECT_GE(parents.yMin, play.yMax - 1);
 
-  auto gl = eng::GlRenderer::makeOffscreen(fonts);
+  auto gl = eng::GlRenderer::makeOffscreen(fonts, t.e().console());
   if (!gl) GTEST_SKIP() << "no GL ES 3 context";
   const std::string dir = std::string(TEST_OUTPUT) + "/landing";
   std::filesystem::create_directories(dir);

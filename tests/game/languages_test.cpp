@@ -158,15 +158,14 @@ TEST(LanguagesScene, Captured) {
   for (const auto& [w, h] : {std::pair{960, 640}, std::pair{1024, 768}}) {
     const std::string tag = std::to_string(w) + "x" + std::to_string(h);
     SCOPED_TRACE(tag);
-    auto fonts = std::make_shared<eng::Fonts>(GameFixture::defaultRes());
     NetGameOptions o = Langs::noHost();
     o.pixelWidth = w;
     o.pixelHeight = h;
-    o.measurer = fonts;
+    o.realFonts = true;
     o.stored["language"] = "French";
     o.stored["language_name"] = "Français";
     Langs k(eng::Value::object(), o);
-    auto gl = eng::GlRenderer::makeOffscreen(fonts);
+    auto gl = eng::GlRenderer::makeOffscreen(k.t.fonts, k.t.engine->console());
     if (!gl) GTEST_SKIP() << "no GL ES 3 context";
     const std::string dir = std::string(TEST_OUTPUT) + "/languages";
     std::filesystem::create_directories(dir);

@@ -56,7 +56,6 @@ const std::vector<std::string> kTargets = {"Scenes.scene-puzzle", "Scenes.scene-
 struct MenuFixture {
   // Without `games`, the mini-games' screens do not exist yet.
   explicit MenuFixture(GameOptions o = {}, bool games = true) : f(std::move(o)) {
-    eng::Console::setQuiet(true);
     globals_ = registerMenuScenes(*f.g);
     for (const auto& name : kTargets)
       if (games || name.find(".Games.") == std::string::npos)
@@ -66,8 +65,6 @@ struct MenuFixture {
     e().random().seed(20270101);
     visits.clear();
   }
-  ~MenuFixture() { eng::Console::setQuiet(false); }
-
   eng::Engine& e() { return *f.engine; }
   Game& g() { return *f.g; }
   float W() { return e().screen().contentWidth(); }
@@ -210,8 +207,8 @@ TEST(Menu, AspectBandsChooseTheirPositionsAndFit) {
     const double r = t.g().aspectRatio;
     SCOPED_TRACE(r);
     EXPECT_EQ(menuBand(r), c.band);
-    const auto table =
-        eng::json::decodeFile(t.e().files().path("Assets/Data/menu_slides.json", eng::Dir::Resource));
+    const auto table = eng::json::decodeFile(
+        t.e().console(), t.e().files().path("Assets/Data/menu_slides.json", eng::Dir::Resource));
     ASSERT_TRUE(table);
     std::map<std::pair<int, std::string>, std::pair<float, float>> moved;
     const auto& over = (*table)["overrides"][c.band];
@@ -254,11 +251,12 @@ TEST(Menu, AspectBandsChooseTheirPositionsAndFit) {
 }
 
 TEST(Menu, ABadTableIsReportedAndLeavesOutOnlyWhatIsBad) {
-  eng::Console::setQuiet(true);
-  EXPECT_TRUE(
-      menuSlidesFrom(eng::Value::object({{"slides", eng::Value::array({eng::Value::array()})}}), "le1.5")
-          .empty());
-  EXPECT_TRUE(eng::Console::contains("is not a list of nine slides"));
+  eng::test::TestConsole console;
+  EXPECT_TRUE(menuSlidesFrom(console,
+                             eng::Value::object({{"slides", eng::Value::array({eng::Value::array()})}}),
+                             "le1.5")
+                  .empty());
+  EXPECT_TRUE(console.contains("is not a list of nine slides"));
   eng::Value slides = eng::Value::array();
   for (int i = 0; i < 9; ++i) slides.push(eng::Value::array());
   slides.mutableArray()[0].push(
@@ -272,14 +270,13 @@ TEST(Menu, ABadTableIsReportedAndLeavesOutOnlyWhatIsBad) {
       {{"ge1.9",
         eng::Value::array({eng::Value::object({{"slide", 1}, {"name", "Bat"}, {"x", "20"}, {"y", "24"}}),
                            eng::Value::object({{"slide", 12}, {"name", "Bat"}, {"x", "1"}, {"y", "1"}})})}});
-  const auto plain = menuSlidesFrom(data, "le1.5");
+  const auto plain = menuSlidesFrom(console, data, "le1.5");
   ASSERT_EQ(plain.size(), 9u);
   ASSERT_EQ(plain[0].size(), 1u);
   EXPECT_EQ(plain[0][0].x, 8);
-  const auto wide = menuSlidesFrom(data, "ge1.9");
+  const auto wide = menuSlidesFrom(console, data, "ge1.9");
   EXPECT_EQ(wide[0][0].x, 20);
   EXPECT_EQ(wide[0][0].y, 24);
-  eng::Console::setQuiet(false);
 }
 
 // A resource tree whose table is broken: the menu comes up empty, with its line, and still goes home.
@@ -295,7 +292,7 @@ TEST(Menu, CorruptTableGivesAnEmptyMenuAndALine) {
     SceneMenu& m = t.open();
     EXPECT_TRUE(m.slides().empty());
     EXPECT_EQ(m.pager(), nullptr);
-    EXPECT_TRUE(eng::Console::contains("the menu stays empty"));
+    EXPECT_TRUE(t.e().console().contains("the menu stays empty"));
     EXPECT_TRUE(t.f.back());
   }
   fs::remove_all(dir);
@@ -685,7 +682,7 @@ TEST_P(MenuLayout, EverySlideOnScreenAndCaptured) {
   MenuFixture t(o);
   SceneMenu& m = t.open(1);
   const float W = t.W(), H = t.H();
-  auto gl = eng::GlRenderer::makeOffscreen(std::make_shared<eng::Fonts>(GameFixture::defaultRes()));
+  auto gl = t.f.offscreenRenderer();
   const std::string dir = std::string(TEST_OUTPUT) + "/menu";
   std::filesystem::create_directories(dir);
   const std::string tag = std::to_string(GetParam().w) + "x" + std::to_string(GetParam().h);
@@ -747,7 +744,6 @@ INSTANTIATE_TEST_SUITE_P(Screens, MenuLayout,
 // the back key walks back to the menu, to the landing screen and out of the game.
 TEST(MenuRoad, LandingToPuzzleAndBackByTheBackKey) {
   GameFixture f;
-  eng::Console::setQuiet(true);
   registerScenes(*f.g);
   registerPuzzleScenes(*f.g);
   f.start();
@@ -782,7 +778,6 @@ TEST(MenuRoad, LandingToPuzzleAndBackByTheBackKey) {
   EXPECT_FALSE(f.engine->exitRequested());
   f.back();
   EXPECT_TRUE(f.engine->exitRequested());
-  eng::Console::setQuiet(false);
 }
 
 }  // namespace game::test

@@ -43,36 +43,10 @@ constexpr size_t kLandingSlack = 40;
 // No screen of the game comes near this many objects; more means something piles up.
 constexpr size_t kMaxObjects = 20'000;
 
-// Console lines that say our own code or resources are broken. The mini-game scenes are not built yet, so
-// a way to them ends in a missing scene, which is expected.
+// Every fault the game reports on its console fails the monkey, but one: the mini-game scenes are not built
+// yet, so a way to them ends in a line that the scene cannot be opened.
 bool isFaultLine(const std::string& line) {
-  // The network's own troubles (no answer, an error, a broken photo) are the world's, not the game's.
-  if (line.rfind("Photo download failed", 0) == 0 || line.rfind("Photo file ", 0) == 0) return false;
-  if (line.find("does not exist") != std::string::npos)
-    return line.find("'Scenes.Games.") == std::string::npos;
-  static const std::vector<std::string> kFaults = {
-      "ERROR",
-      "Object Missing",
-      "Failed to find",
-      "has no frame",
-      "no object to animate",
-      "cannot load",
-      "raised an error",
-      "failed",
-      "malformed",
-      "cannot read",
-      "cannot open",
-      "no frame '",
-      "no animation",
-      "is missing",
-      "no channel",
-      "could not be loaded",
-      "not a list",
-      "is not an object",
-  };
-  if (line.rfind("audio: a completion", 0) == 0) return true;
-  return std::any_of(kFaults.begin(), kFaults.end(),
-                     [&](const std::string& f) { return line.find(f) != std::string::npos; });
+  return eng::Console::isFault(line) && line.find("Scenes.Games.") == std::string::npos;
 }
 
 size_t countTree(const eng::DisplayObject& o) {
@@ -91,12 +65,7 @@ void collectListeners(const eng::ObjectPtr& o, std::vector<eng::ObjectPtr>& out)
 
 class Monkey {
  public:
-  explicit Monkey(unsigned seed) : seed_(seed), rng_(seed) {
-    eng::Console::setQuiet(true);
-    eng::Console::clear();
-    newLife();
-  }
-  ~Monkey() { eng::Console::setQuiet(false); }
+  explicit Monkey(unsigned seed) : seed_(seed), rng_(seed) { newLife(); }
 
   void play(double gameMs) {
     while (played_ < gameMs && !::testing::Test::HasFailure()) {
@@ -135,7 +104,12 @@ class Monkey {
   }
 
   void newLife() {
-    f_.reset();
+    if (f_) {
+      // What the game says as it goes is still heard: its engine, and so its console, goes after it.
+      f_->g.reset();
+      scanConsole();
+      f_.reset();
+    }
     // Each seed plays on its own screen shape, since layouts change at several aspect ratios.
     static constexpr std::array<std::array<int, 2>, 6> kScreens = {
         {{960, 640}, {1280, 720}, {2048, 1536}, {2400, 1080}, {800, 480}, {1920, 1200}}};
@@ -144,6 +118,7 @@ class Monkey {
     o.pixelWidth = screen[0];
     o.pixelHeight = screen[1];
     f_ = std::make_unique<GameFixture>(o);
+    consoleSeen_ = 0;
     ++lives_;
     registerScenes(*f_->g);
     f_->start();
@@ -442,11 +417,15 @@ class Monkey {
     }
   }
 
-  void check() {
-    if (e().exitRequested()) fail("the game asked to exit without the back key on the landing screen");
-    const auto& lines = eng::Console::lines();
+  void scanConsole() {
+    const auto& lines = e().console().lines();
     for (; consoleSeen_ < lines.size(); ++consoleSeen_)
       if (isFaultLine(lines[consoleSeen_])) fail("console: " + lines[consoleSeen_]);
+  }
+
+  void check() {
+    if (e().exitRequested()) fail("the game asked to exit without the back key on the landing screen");
+    scanConsole();
     if (f_->g->backbutton->size() >= kMaxBackStack)
       fail("the back-key stack holds " + std::to_string(f_->g->backbutton->size()) + " handlers");
     auto& sm = e().scenes();

@@ -179,11 +179,11 @@ TEST(MoreApps, AListThatCannotBeReadLeavesAScreenThatStillLeadsBack) {
   GrownUpsOptions o;
   o.game.resourceDir = GameFixture::fixtureRes();
   GrownUpsFixture t(o);
-  eng::Console::clear();
+  t.e().console().clear();
   t.g().Director->animateFadeTo("Scenes.scene-more-apps");
   t.settle();
   ASSERT_EQ(t.current(), "Scenes.scene-more-apps");
-  EXPECT_TRUE(eng::Console::contains("more apps: no list of apps"));
+  EXPECT_TRUE(t.e().console().contains("more apps: no list of apps"));
   EXPECT_TRUE(t.moreApps()->cards().empty());
   EXPECT_FALSE(t.moreApps()->pager());
   t.f.back();

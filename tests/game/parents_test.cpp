@@ -109,7 +109,7 @@ TEST(Parents, ZonesComeFromTheTableOverTheirPictures) {
   o.game.resourceDir = GameFixture::fixtureRes();
   GrownUpsFixture bare(o);
   EXPECT_EQ(SceneParents::loadZones(bare.g()).size(), 5u);
-  EXPECT_TRUE(eng::Console::contains("parents: no tap zones"));
+  EXPECT_TRUE(bare.e().console().contains("parents: no tap zones"));
 }
 
 // Every zone of every panel asks the gate first; only a right answer opens its link, and the event is

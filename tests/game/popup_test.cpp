@@ -67,7 +67,7 @@ struct PopupFixture {
     return p;
   }
   void cache(int n) {
-    std::ofstream(f.tempDir + "/" + eng::md5Hex(photoUrl(n)), std::ios::binary) << photoBytes(n);
+    std::ofstream(f.tempDir + "/" + eng::md5Hex(f.console(), photoUrl(n)), std::ios::binary) << photoBytes(n);
   }
   // Answers the pending download of photo n and lets the completion through.
   void answer(int n, bool ok = true) {
@@ -78,7 +78,7 @@ struct PopupFixture {
   int shown(const Popup& p) const {
     if (!p.photo || p.photo->isRemoved()) return 0;
     for (int n = 1; n <= 5; ++n)
-      if (p.photo->source.file.find(eng::md5Hex(photoUrl(n))) != std::string::npos) return n;
+      if (p.photo->source.file.find(eng::md5Hex(f.console(), photoUrl(n))) != std::string::npos) return n;
     return -1;
   }
   static void centre(const eng::ObjectPtr& o, float& x, float& y) {
@@ -221,7 +221,7 @@ TEST(FactsPopup, DownloadsShowTheLatestStepAndTheIndicatorFollowsThem) {
   EXPECT_FALSE(t.indicatorOn());
 
   // A photo that cannot be fetched: the notice, and the buttons go for good; swipes go on fetching.
-  std::filesystem::remove(t.f.tempDir + "/" + eng::md5Hex(photoUrl(1)));
+  std::filesystem::remove(t.f.tempDir + "/" + eng::md5Hex(t.f.console(), photoUrl(1)));
   t.tapOn(p->nextButton);
   t.answer(1, false);
   EXPECT_EQ(t.shown(*p), 0);
@@ -239,7 +239,7 @@ TEST(FactsPopup, DownloadsShowTheLatestStepAndTheIndicatorFollowsThem) {
 
 TEST(FactsPopup, ACachedFileThatIsNoPictureIsDeletedAndTheNoticeShown) {
   PopupFixture t;
-  const std::string name = eng::md5Hex(photoUrl(1));
+  const std::string name = eng::md5Hex(t.f.console(), photoUrl(1));
   std::ofstream(t.f.tempDir + "/" + name) << "<html>captive portal</html>";
   auto p = t.open(1);
   EXPECT_TRUE(p->notice);
@@ -313,7 +313,7 @@ TEST(FactsPopup, RemovedWhileDownloadingItLeavesNothingBehind) {
   t.f.advance(3500);
   EXPECT_FALSE(t.indicatorOn());
   EXPECT_EQ(t.ended, 0);
-  EXPECT_TRUE(std::filesystem::exists(t.f.tempDir + "/" + eng::md5Hex(photoUrl(1))))
+  EXPECT_TRUE(std::filesystem::exists(t.f.tempDir + "/" + eng::md5Hex(t.f.console(), photoUrl(1))))
       << "kept for the next visit";
 }
 
@@ -328,10 +328,10 @@ TEST(FactsPopup, RemovedWhileItDropsInOrFallsAwayItStopsItsTween) {
       p->removeBoard();
       t.f.advance(100);
     }
-    eng::Console::clear();
+    t.e().console().clear();
     p->removeSelf();
     t.f.advance(3000);
-    EXPECT_FALSE(eng::Console::contains("Object Missing"));
+    EXPECT_FALSE(t.e().console().contains("Object Missing"));
   }
 }
 
@@ -400,7 +400,7 @@ TEST(FactsPopup, OnAndroidTheVideoKindIsTheParentalGateTwiceARunAndThenNothing) 
 
 TEST(FactsPopup, PictureOfTheBoardWithAPhotoAndItsCaption) {
   PopupFixture t;
-  auto gl = eng::GlRenderer::makeOffscreen(std::make_shared<eng::Fonts>(GameFixture::defaultRes()));
+  auto gl = t.f.offscreenRenderer();
   if (!gl) GTEST_SKIP() << "no GL ES 3 context";
   Background::construct(t.g(), t.view().get());
   t.cache(2);

@@ -87,10 +87,10 @@ TEST(PrivacyCopy, CopyFileSaysWhyItFails) {
        "write error!"},
   };
   for (const auto& c : cases) {
-    eng::Console::clear();
-    EXPECT_EQ(copyFile(files, c.from, c.fromDir, c.to, c.toDir), c.ok) << c.to;
+    t.e().console().clear();
+    EXPECT_EQ(copyFile(t.e().console(), files, c.from, c.fromDir, c.to, c.toDir), c.ok) << c.to;
     if (!c.line.empty()) {
-      EXPECT_TRUE(eng::Console::contains(c.line)) << c.to;
+      EXPECT_TRUE(t.e().console().contains(c.line)) << c.to;
     }
     if (!c.ok && c.toDir == eng::Dir::Temporary && eng::Files::isSafeName(c.to)) {
       EXPECT_FALSE(std::filesystem::exists(files.path(c.to, c.toDir))) << c.to;
@@ -173,11 +173,11 @@ TEST(PrivacyOverlay, OpensWhenTheCopyFails) {
   GrownUpsOptions o;
   o.game.resourceDir = GameFixture::fixtureRes();
   GrownUpsFixture t(o);
-  eng::Console::clear();
+  t.e().console().clear();
   t.e().scenes().showOverlay("common.scene-privacy", {.modal = true});
   t.f.advance(50);
   ASSERT_EQ(t.overlay(), "common.scene-privacy");
-  EXPECT_TRUE(eng::Console::contains("copyFile"));
+  EXPECT_TRUE(t.e().console().contains("copyFile"));
   EXPECT_EQ(t.f.nativePtr->callsNamed("webView.loadFile").size(), 1u);
   EXPECT_FALSE(std::filesystem::exists(t.e().files().path("Privacy.htm", eng::Dir::Temporary)));
   t.f.back();

@@ -33,7 +33,8 @@ void writePicture(const fs::path& path, int w, int h, uint8_t r, uint8_t g, uint
   fs::create_directories(path.parent_path());
   std::vector<uint8_t> px(static_cast<size_t>(w * h * 4));
   for (size_t i = 0; i < px.size(); i += 4) px[i] = r, px[i + 1] = g, px[i + 2] = b, px[i + 3] = 255;
-  ASSERT_TRUE(eng::writePng(path.string(), px, w, h));
+  eng::test::TestConsole console;
+  ASSERT_TRUE(eng::writePng(console, path.string(), px, w, h));
 }
 
 void writeText(const fs::path& path, const std::string& text) {
@@ -107,7 +108,7 @@ struct Point {
 
 class Board : public ::testing::Test {
  protected:
-  Board() : k(puzzleTree()) { eng::Console::clear(); }
+  Board() : k(puzzleTree()) { k.e().console().clear(); }
 
   std::shared_ptr<PuzzleBoard> make(const std::string& animal = "Bear",
                                     const std::string& theme = "grassland") {
@@ -563,8 +564,8 @@ TEST_P(BadInput, GivesAConsoleLineAndAnErrorEventAndAnEmptyBoard) {
   const BadLayout bad = GetParam();
   make(bad.animal);
   const std::string file = kPuzzles + bad.animal + "/" + bad.animal + ".xml";
-  EXPECT_TRUE(eng::Console::contains("comp_puzzle: " + file + ": ")) << file;
-  EXPECT_TRUE(eng::Console::contains(bad.fault)) << bad.fault;
+  EXPECT_TRUE(k.e().console().contains("comp_puzzle: " + file + ": ")) << file;
+  EXPECT_TRUE(k.e().console().contains(bad.fault)) << bad.fault;
   ASSERT_TRUE(board->loadError().has_value());
   EXPECT_NE(board->loadError()->find(bad.fault), std::string::npos);
   EXPECT_EQ(board->childCount(), 0u);
@@ -717,10 +718,8 @@ TEST_P(PlayRealPuzzle, SolvedByDraggingEveryPieceAndCaptured) {
   o.pixelWidth = sz.w;
   o.pixelHeight = sz.h;
   game::test::GameFixture f(o);
-  eng::Console::setQuiet(true);
   f.start();
-  auto fonts = std::make_shared<eng::Fonts>(f.engine->config().resourceDir);
-  auto gl = eng::GlRenderer::makeOffscreen(fonts);
+  auto gl = f.offscreenRenderer();
   if (!gl) GTEST_SKIP() << "no GL ES 3 context";
   eng::GlRenderer* renderer = gl.get();
   f.engine->setRenderer(std::move(gl));

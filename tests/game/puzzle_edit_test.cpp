@@ -29,12 +29,12 @@ using game::test::KitFixture;
 class Editor : public ::testing::Test {
  protected:
   Editor() : k(game::test::GameFixture::defaultRes()) {
-    eng::Console::clear();
+    k.e().console().clear();
     editor = game::comp_puzzle_edit::construct(k.g(), "Jungle", "Bear", k.view().get());
   }
   // The last printed block's lines, without its empty first line.
-  static std::vector<std::string> printedBlock() {
-    const auto& lines = eng::Console::lines();
+  std::vector<std::string> printedBlock() {
+    const auto& lines = k.e().console().lines();
     if (lines.empty()) return {};
     std::vector<std::string> out;
     std::istringstream in(lines.back());
@@ -44,16 +44,16 @@ class Editor : public ::testing::Test {
     while (std::getline(in, line)) out.push_back(line);
     return out;
   }
-  std::vector<eng::XmlElement> readBack() const {
+  std::vector<eng::XmlElement> readBack() {
     std::string text = "<layout>";
     for (const auto& l : printedBlock()) text += l;
-    const auto root = eng::xml::parse(text + "</layout>");
+    const auto root = eng::xml::parse(k.e().console(), text + "</layout>");
     EXPECT_TRUE(root.has_value());
     return root ? root->children : std::vector<eng::XmlElement>{};
   }
   eng::XmlElement original() {
-    const auto root =
-        eng::xml::parseFile(k.e().files().path(game::comp_puzzle_edit::layoutFile(), eng::Dir::Resource));
+    const auto root = eng::xml::parseFile(
+        k.e().console(), k.e().files().path(game::comp_puzzle_edit::layoutFile(), eng::Dir::Resource));
     EXPECT_TRUE(root.has_value());
     return root.value_or(eng::XmlElement{});
   }
@@ -88,7 +88,7 @@ class Editor : public ::testing::Test {
 TEST_F(Editor, PrintsPieceNamesThenLinesThatReadBackAsTheSameLayout) {
   ASSERT_EQ(editor->pieces().size(), 8u);
   pressPrint();
-  const auto& lines = eng::Console::lines();
+  const auto& lines = k.e().console().lines();
   ASSERT_GE(lines.size(), 9u);
   for (size_t i = 0; i < 8; ++i) EXPECT_EQ(lines[lines.size() - 9 + i], editor->pieces()[i].layer->name);
 
@@ -262,15 +262,15 @@ TEST_F(Editor, TheBackButtonLeadsToTheMenuOnAShortRelease) {
 
 TEST(EditorWithoutItsFolder, SaysSoAndShowsNothingToDrag) {
   KitFixture k(game::test::kitResourceTree());
-  eng::Console::clear();
+  k.e().console().clear();
   auto editor = game::comp_puzzle_edit::construct(k.g(), "Farm", "Parrot", k.view().get());
-  EXPECT_TRUE(eng::Console::contains("comp_puzzle_edit: " + game::comp_puzzle_edit::layoutFile() +
-                                     ": the layout file is missing"));
+  EXPECT_TRUE(k.e().console().contains("comp_puzzle_edit: " + game::comp_puzzle_edit::layoutFile() +
+                                       ": the layout file is missing"));
   EXPECT_EQ(editor->childCount(), 0u);
   k.f.advance(2000);
   EXPECT_FALSE(editor->isDraggable());
   k.f.tap(5, 5);  // printing an empty editor prints an empty block
-  EXPECT_EQ(eng::Console::lines().back(), "");
+  EXPECT_EQ(k.e().console().lines().back(), "");
 }
 
 TEST(EditorNumbers, AreWrittenWithoutTrailingZeros) {

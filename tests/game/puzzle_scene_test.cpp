@@ -441,7 +441,7 @@ TEST(PuzzleScene, ABoardThatCannotBeBuiltSendsTheSceneBackToTheMenu) {
   EXPECT_TRUE(r.puzzle()->board()->loadError().has_value());
   r.f.advance(1000);
   EXPECT_EQ(r.current(), "Scenes.scene-menu");
-  EXPECT_TRUE(eng::Console::contains("the puzzle of Unicorn cannot be played"));
+  EXPECT_TRUE(r.e().console().contains("the puzzle of Unicorn cannot be played"));
   EXPECT_EQ(r.g().backbutton->size(), stack);
 }
 
@@ -452,7 +452,7 @@ TEST(PuzzleScene, ShowsTheEnglishNameWhenTheLanguageHasNone) {
   r.g().localization->dispose();  // the texts of the language gone
   ASSERT_TRUE(r.advanceUntil(12000, [&] { return r.puzzle()->nameVehicle() != nullptr; }));
   EXPECT_EQ(r.puzzle()->nameLabel()->text(), "Bear");
-  EXPECT_TRUE(eng::Console::contains("no German name for Bear"));
+  EXPECT_TRUE(r.e().console().contains("no German name for Bear"));
 }
 
 // The photos are fetched one after another into the cache, and no more once the scene is left.
@@ -467,7 +467,7 @@ TEST(PuzzlePhotoPrefetch, FetchesOneAfterAnotherAndStopsAtExit) {
   r.f.advance(50);
   ASSERT_EQ(r.f.network->pending().size(), 1u);
   EXPECT_EQ(r.f.network->pending()[0].url, comp_facts::photoUrl(r.g(), "Bear", 2));
-  EXPECT_TRUE(r.e().files().canOpen(comp_cache::fileNameFor(comp_facts::photoUrl(r.g(), "Bear", 1)),
+  EXPECT_TRUE(r.e().files().canOpen(comp_cache::fileNameFor(r.g(), comp_facts::photoUrl(r.g(), "Bear", 1)),
                                     eng::Dir::Temporary));
   r.f.back();
   r.f.advance(50);
@@ -602,13 +602,13 @@ TEST(PuzzleScene, PurgedMidChainItLeavesNoTweenOnRemovedPictures) {
     } else {
       r.f.advance(phase.after);
     }
-    eng::Console::clear();
+    r.e().console().clear();
     EXPECT_TRUE(r.f.back());
     r.f.advance(450);
     ASSERT_EQ(r.current(), "Scenes.scene-menu");
     r.e().scenes().removeScene("Scenes.scene-puzzle");
     r.f.advance(20000);
-    EXPECT_FALSE(eng::Console::contains("Object Missing"));
+    EXPECT_FALSE(r.e().console().contains("Object Missing"));
     EXPECT_EQ(r.g().tweens->activeCount(), 0u);
   }
 }

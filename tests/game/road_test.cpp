@@ -57,14 +57,10 @@ struct Point {
 // A started game and the hands that play it.
 struct Road {
   explicit Road(unsigned seed) {
-    eng::Console::setQuiet(true);
-    eng::Console::clear();
     registerScenes(*f.g);
     f.start();
     e().random().seed(seed);
   }
-  ~Road() { eng::Console::setQuiet(false); }
-
   eng::Engine& e() { return *f.engine; }
   eng::SceneManager& sm() { return e().scenes(); }
   std::string current() { return sm().currentName(); }
@@ -217,7 +213,7 @@ TEST_P(Road45, EveryAnimalOfTheSlideOpensItsPuzzleAndTheBackKeyWalksHome) {
     ASSERT_TRUE(puzzle->board());
     EXPECT_NE(puzzle->board()->solutionPicture().find(comp_puzzle::folderOf(name)), std::string::npos)
         << puzzle->board()->solutionPicture();
-    EXPECT_FALSE(eng::Console::contains("has no puzzle"));
+    EXPECT_FALSE(r.e().console().contains("has no puzzle"));
     r.f.advance(300);
     EXPECT_TRUE(r.back());
     ASSERT_TRUE(r.reach(kMenu));

@@ -313,12 +313,12 @@ TEST(SettingsMenu, ALeavingScreenNeitherOpensThePanelNorLeavesItsRollRunning) {
     t.tapOn(*t.menu().settingsButton->childAt(0));
     t.f.advance(50);
     ASSERT_TRUE(t.menu().isOpen());
-    eng::Console::clear();
+    t.e().console().clear();
     t.g().Director->animateFadeTo("Scenes.scene-menu");
     t.f.advance(450);
     t.e().scenes().removeScene("Scenes.scene-landing");
     t.f.advance(1000);
-    EXPECT_FALSE(eng::Console::contains("Object Missing"));
+    EXPECT_FALSE(t.e().console().contains("Object Missing"));
   }
   {
     // A tap on the button while the screen fades out opens nothing and pushes no back entry.

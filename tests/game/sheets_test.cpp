@@ -120,19 +120,16 @@ TEST(GameSheets, NamesAreExactAndUnknownNamesAreQuiet) {
   EXPECT_EQ(fx.getFrameIndex("particle-star"), 12u);
   EXPECT_EQ(fx.getFrameIndex("particle-star-small"), 11u);
   for (int k = 1; k <= 7; ++k) EXPECT_EQ(fx.getFrameIndex("ex" + std::to_string(k)), size_t(k));
-  eng::Console::clear();
   EXPECT_EQ(fx.getFrameIndex("Star"), 0u);
   EXPECT_FALSE(fx.hasFrame("Star"));
-  EXPECT_TRUE(eng::Console::contains("FX")) << "the line names the sheet";
-  EXPECT_TRUE(eng::Console::contains("'Star'")) << "the line names the frame";
   // The washing game's star is its own frame name in another sheet.
   EXPECT_FALSE(sheets::Cleaning().hasFrame("star"));
 
   eng::test::Harness h(at(1));
   const game::LoadedSheet loaded = game::loadSheet(h.display(), fx);
-  eng::Console::clear();
+  h.console().clear();
   EXPECT_EQ(loaded.newImage(h.display(), nullptr, "hart"), nullptr);
-  EXPECT_TRUE(eng::Console::contains("sheet FX has no frame 'hart'"));
+  EXPECT_TRUE(h.consoleHas("sheet FX has no frame 'hart'")) << "the line names the sheet and the frame";
 }
 
 TEST(GameSheets, AMissingPictureGivesNoPicturesAndNoCrash) {
@@ -140,10 +137,10 @@ TEST(GameSheets, AMissingPictureGivesNoPicturesAndNoCrash) {
       "Nowhere", "Assets/Images/nowhere.png", sheetlayout::kFX.specs, sheetlayout::kFX.frames, 10, 10};
   const SheetModule m(missing, 1);
   eng::test::Harness h(at(1));
-  eng::Console::clear();
+  h.console().clear();
   const game::LoadedSheet loaded = game::loadSheet(h.display(), m);
   EXPECT_FALSE(loaded);
-  EXPECT_TRUE(eng::Console::contains("Assets/Images/nowhere.png"));
+  EXPECT_TRUE(h.consoleHas("Assets/Images/nowhere.png"));
   EXPECT_EQ(loaded.newImage(h.display(), nullptr, "heart"), nullptr);
   EXPECT_EQ(loaded.newSprite(h.display(), nullptr), nullptr);
 }

@@ -128,11 +128,11 @@ TEST(Director, DetourWithoutAPlayableTargetGoesToTheMenu) {
   };
   for (const auto& c : cases) {
     Navigation n;
-    eng::Console::clear();
+    n.console().clear();
     n.g->Director->animateFadeTo(c.detour, c.params);
     n.advance(400 + 500 + 2000 + 500);
     EXPECT_EQ(n.current(), "Scenes.scene-menu") << c.detour << " " << c.line;
-    EXPECT_TRUE(eng::Console::contains(c.line)) << c.detour << " " << c.line;
+    EXPECT_TRUE(n.console().contains(c.line)) << c.detour << " " << c.line;
     // The params record still travels with the change.
     EXPECT_EQ(n.log.back(), "Scenes.scene-menu.enter " + c.params["level"].toString());
   }

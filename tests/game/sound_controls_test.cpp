@@ -44,14 +44,14 @@ struct Fixture {
   eng::Engine engine{eng::EngineConfig{}};
   TrackingBackend* rec = nullptr;
   std::unique_ptr<eng::Audio> audio;
-  eng::MemoryKeyValueStore store;
+  eng::MemoryKeyValueStore store{engine.console()};
   std::unique_ptr<SoundControls> sc;
   int completions = 0;
 
   Fixture() {
     auto backend = std::make_unique<TrackingBackend>();
     rec = backend.get();
-    audio = std::make_unique<eng::Audio>(std::move(backend));
+    audio = std::make_unique<eng::Audio>(std::move(backend), engine.console());
     engine.addFrameStart([this](double now) { audio->update(now); });
     engine.addCompletionPump([this](double) { audio->deliverCompletions(); });
     sc = std::make_unique<SoundControls>(engine, *audio, store);

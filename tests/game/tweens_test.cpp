@@ -12,6 +12,7 @@
 #include "engine/core/Console.h"
 #include "engine/runtime/Engine.h"
 #include "game/common/comp_easingx.h"
+#include "support/TestConsole.h"
 
 namespace {
 
@@ -87,7 +88,7 @@ struct Fixture {
   std::shared_ptr<eng::Rect> obj = engine.display().makeRect(nullptr, 10, 0, 40, 40);
   std::vector<std::string> events;
 
-  Fixture() { eng::Console::clear(); }
+  Fixture() { engine.console().setQuiet(eng::test::quietConsoles()); }
   void frames(std::initializer_list<double> stamps) {
     for (const double t : stamps) tweens.step(t);
   }
@@ -96,8 +97,10 @@ struct Fixture {
         [this, what](const eng::ObjectPtr& o) { events.push_back(what + "@" + std::to_string(int(o->x))); };
   }
   int warnings() const {
-    return static_cast<int>(std::count(eng::Console::lines().begin(), eng::Console::lines().end(),
-                                       std::string(Tweens::kMissingWarning)));
+    const auto& lines = engine.console().lines();
+    return static_cast<int>(std::count_if(lines.begin(), lines.end(), [](const std::string& l) {
+      return l == std::string(eng::Console::kFaultPrefix) + Tweens::kMissingWarning;
+    }));
   }
 };
 

@@ -12,11 +12,14 @@
 #include "engine/io/KeyValueStore.h"
 #include "engine/native/RecordingNative.h"
 #include "engine/net/FakeNetwork.h"
+#include "engine/render/Fonts.h"
+#include "engine/render/GlRenderer.h"
 #include "engine/runtime/Engine.h"
 #include "game/Game.h"
 #include "game/config.h"
 #include "game/main.h"
 #include "game/plugin/library.h"
+#include "support/TestConsole.h"
 
 namespace game::test {
 
@@ -25,8 +28,9 @@ struct GameOptions {
   int pixelWidth = 960, pixelHeight = 640;
   std::string model = "Desktop";
   std::string environment = "device";
-  eng::Value::Object stored;                    // settings present before start-up
-  std::shared_ptr<eng::TextMeasurer> measurer;  // the fonts, for tests that draw texts; fixed metrics if none
+  eng::Value::Object stored;  // settings present before start-up
+  bool realFonts =
+      false;  // texts measured with the fonts (`fonts`), for tests that draw them; fixed metrics if not
 };
 
 class GameFixture {
@@ -43,12 +47,18 @@ class GameFixture {
     c.pixelHeight = o.pixelHeight;
     c.resourceDir = o.resourceDir.empty() ? defaultRes() : o.resourceDir;
     c.tempDir = tempDir;
-    engine = std::make_unique<eng::Engine>(c, nullptr, o.measurer);
+    engine = std::make_unique<eng::Engine>(c);
+    eng::Console& console = engine->console();
+    console.setQuiet(eng::test::quietConsoles());
+    if (o.realFonts) {
+      fonts = std::make_shared<eng::Fonts>(c.resourceDir, console);
+      engine->display().setMeasurer(fonts);
+    }
     Platform p;
     auto backend = std::make_unique<eng::RecordingAudioBackend>();
     audioLog = backend.get();
-    p.audio = std::make_unique<eng::Audio>(std::move(backend));
-    auto store = std::make_unique<eng::MemoryKeyValueStore>();
+    p.audio = std::make_unique<eng::Audio>(std::move(backend), console);
+    auto store = std::make_unique<eng::MemoryKeyValueStore>(console);
     for (const auto& [k, v] : o.stored) store->save(k, v);
     storePtr = store.get();
     p.store = std::move(store);
@@ -61,7 +71,7 @@ class GameFixture {
     native->setDeviceInfo(info);
     nativePtr = native.get();
     p.native = std::move(native);
-    auto net = std::make_unique<eng::FakeNetwork>(engine->files());
+    auto net = std::make_unique<eng::FakeNetwork>(engine->files(), console);
     network = net.get();
     p.network = std::move(net);
     auto plugin = std::make_unique<FakeAdsPlugin>(engine.get());
@@ -94,6 +104,15 @@ class GameFixture {
     return "tests/fixtures/game/res";
 #endif
   }
+  eng::Console& console() const {
+    return engine->console();
+  }
+  // The offscreen GL renderer on this game's console, with its fonts (the generated tree's when the game
+  // measures with fixed metrics); null without GL.
+  std::unique_ptr<eng::GlRenderer> offscreenRenderer() {
+    auto f = fonts ? fonts : std::make_shared<eng::Fonts>(defaultRes(), console());
+    return eng::GlRenderer::makeOffscreen(std::move(f), console());
+  }
   void advance(double ms) {
     engine->advance(ms);
   }
@@ -110,6 +129,7 @@ class GameFixture {
 
   std::string tempDir;
   std::unique_ptr<eng::Engine> engine;
+  std::shared_ptr<eng::Fonts> fonts;  // with realFonts
   std::unique_ptr<Game> g;
   eng::RecordingAudioBackend* audioLog = nullptr;
   eng::MemoryKeyValueStore* storePtr = nullptr;

@@ -43,10 +43,15 @@ Harness::Harness(HarnessOptions o) {
   cfg.resourceDir = o.resourceDir.empty() ? defaultResources() : o.resourceDir;
   cfg.tempDir = tempDir_;
   cfg.backgroundColor = o.background;
-  if (o.gl || o.realFonts) fonts_ = std::make_shared<Fonts>(cfg.resourceDir);
-  engine_ = std::make_unique<Engine>(cfg, nullptr, fonts_);
+  engine_ = std::make_unique<Engine>(cfg);
+  Console& console = engine_->console();
+  console.setQuiet(quietConsoles());
+  if (o.gl || o.realFonts) {
+    fonts_ = std::make_shared<Fonts>(cfg.resourceDir, console);
+    engine_->display().setMeasurer(fonts_);
+  }
   if (o.gl) {
-    if (auto r = GlRenderer::makeOffscreen(fonts_)) {
+    if (auto r = GlRenderer::makeOffscreen(fonts_, console)) {
       gl_ = r.get();
       engine_->setRenderer(std::move(r));
     }
@@ -100,8 +105,8 @@ std::string Harness::capturePng(const std::string& name) {
   return gl_->capturePng(path) ? path : std::string();
 }
 
-bool Harness::consoleHas(const std::string& text) {
-  return Console::contains(text);
+bool Harness::consoleHas(const std::string& text) const {
+  return engine_->console().contains(text);
 }
 
 }  // namespace eng::test

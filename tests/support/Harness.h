@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/runtime/Engine.h"
+#include "support/TestConsole.h"
 
 namespace eng {
 class Fonts;
@@ -48,7 +49,8 @@ class Harness {
   bool key(const std::string& name) { return engine_->key(name); }
   // Renders the current frame (GL only) and writes it to the test output folder; returns the path or "".
   std::string capturePng(const std::string& name);
-  static bool consoleHas(const std::string& text);
+  bool consoleHas(const std::string& text) const;
+  Console& console() { return engine_->console(); }
 
  private:
   std::string tempDir_;

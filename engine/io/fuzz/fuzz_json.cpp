@@ -8,20 +8,28 @@
 #include "engine/core/Console.h"
 #include "engine/io/Json.h"
 
+namespace {
+// Quiet, and emptied after each input.
+eng::Console& console() {
+  static eng::Console c;
+  return c;
+}
+}  // namespace
+
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  eng::Console::setQuiet(true);
+  console().setQuiet(true);
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
-  if (const auto value = eng::json::decode(text)) {
+  if (const auto value = eng::json::decode(console(), text)) {
     const std::string again = eng::json::encode(*value);
-    const auto back = eng::json::decode(again);
+    const auto back = eng::json::decode(console(), again);
     if (!back) std::abort();
     // Numbers may differ in their last bit when they round-trip through text; the shape may not.
     if (back->type() != value->type() || back->size() != value->size()) std::abort();
   }
-  eng::Console::clear();
+  console().clear();
   return 0;
 }

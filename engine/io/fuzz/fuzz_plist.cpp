@@ -6,18 +6,26 @@
 #include "engine/core/Console.h"
 #include "engine/io/Xml.h"
 
+namespace {
+// Quiet, and emptied after each input.
+eng::Console& console() {
+  static eng::Console c;
+  return c;
+}
+}  // namespace
+
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  eng::Console::setQuiet(true);
+  console().setQuiet(true);
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
-  if (const auto list = eng::plist::parse(text)) {
+  if (const auto list = eng::plist::parse(console(), text)) {
     const eng::Value all = list->toValue();
     for (const auto& [key, value] : list->entries) (void)list->get(key).toString();
     (void)all.size();
   }
-  eng::Console::clear();
+  console().clear();
   return 0;
 }

@@ -7,6 +7,12 @@
 #include "engine/io/Xml.h"
 
 namespace {
+// Quiet, and emptied after each input.
+eng::Console& console() {
+  static eng::Console c;
+  return c;
+}
+
 size_t countElements(const eng::XmlElement& e) {
   size_t n = 1;
   for (const auto& child : e.children) n += countElements(child);
@@ -15,17 +21,17 @@ size_t countElements(const eng::XmlElement& e) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  eng::Console::setQuiet(true);
+  console().setQuiet(true);
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
-  if (const auto root = eng::xml::parse(text)) {
+  if (const auto root = eng::xml::parse(console(), text)) {
     volatile size_t n = countElements(*root);
     (void)n;
     (void)root->attribute("name");
   }
-  eng::Console::clear();
+  console().clear();
   return 0;
 }

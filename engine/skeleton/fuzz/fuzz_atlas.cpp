@@ -8,8 +8,16 @@
 #include "engine/core/Console.h"
 #include "engine/skeleton/Atlas.h"
 
+namespace {
+// Quiet, and emptied after each input.
+eng::Console& console() {
+  static eng::Console c;
+  return c;
+}
+}  // namespace
+
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  eng::Console::setQuiet(true);
+  console().setQuiet(true);
   return 0;
 }
 
@@ -17,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
   // Page names never reach the file system as written.
   const auto atlas =
-      eng::Atlas::parse(text, [](const std::string&) { return std::string("/nonexistent/page"); });
+      eng::Atlas::parse(console(), text, [](const std::string&) { return std::string("/nonexistent/page"); });
   if (!atlas) std::abort();
   for (const auto& r : atlas->regions()) {
     if (r.page >= atlas->pages().size()) std::abort();
@@ -25,6 +33,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (r.width <= 0 || r.height <= 0 || r.x + r.width > p.width || r.y + r.height > p.height) std::abort();
     if (atlas->findRegion(r.name) != &r) std::abort();
   }
-  eng::Console::clear();
+  console().clear();
   return 0;
 }
