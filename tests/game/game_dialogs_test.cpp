@@ -238,7 +238,7 @@ TEST(CompletedDialogPlay, ShowsThreeStarsAndItsButtonsOverTheDarkenedGame) {
   o.timeMs = 0;
   f.engine->scenes().gotoScene("dialog-play", o);
   f.advance(20);
-  auto gl = eng::GlRenderer::makeOffscreen(std::make_shared<eng::Fonts>(test::GameFixture::defaultRes()));
+  auto gl = f.offscreenRenderer();
   if (!gl) GTEST_SKIP() << "no GL ES 3 context";
   auto view = f.engine->scenes().scene("dialog-play")->view();
   Background::construct(*f.g, view.get());
@@ -309,7 +309,7 @@ TEST(GameSheetsInUse, EveryFrameNameTheCodeDrawsResolves) {
       {sheets::GameDialogs(), {CompletedDialog::kFramesUsed.begin(), CompletedDialog::kFramesUsed.end()}},
       {sheets::GameDialogs(), {PauseDialog::kFramesUsed.begin(), PauseDialog::kFramesUsed.end()}},
   };
-  eng::Console::clear();
+  k.e().console().clear();
   for (const Use& u : uses) {
     const LoadedSheet loaded = loadSheet(k.e().display(), u.sheet);
     ASSERT_TRUE(loaded) << u.sheet.name();
@@ -322,7 +322,7 @@ TEST(GameSheetsInUse, EveryFrameNameTheCodeDrawsResolves) {
       img->removeSelf();
     }
   }
-  EXPECT_TRUE(eng::Console::lines().empty());
+  EXPECT_TRUE(k.e().console().lines().empty());
 }
 
 }  // namespace

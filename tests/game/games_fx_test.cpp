@@ -306,12 +306,12 @@ TEST(CartoonFX, EdgeCasesOfTheRecord) {
   }
 
   // An unknown frame: a line naming the sheet and the frame, and no particles.
-  eng::Console::clear();
+  k.e().console().clear();
   BurstParams bad = stars(5, 1, 1);
   bad.pImage = "Star";
   EXPECT_EQ(fx::emitSmallStars(k.g(), bad)->childCount(), 0u);
-  EXPECT_TRUE(eng::Console::contains("FX")) << "the sheet";
-  EXPECT_TRUE(eng::Console::contains("'Star'")) << "the frame";
+  EXPECT_TRUE(k.e().console().contains("FX")) << "the sheet";
+  EXPECT_TRUE(k.e().console().contains("'Star'")) << "the frame";
 }
 
 // The hearts rise from the point they are given.
