@@ -121,7 +121,7 @@ void InGameMenuBuilder::enter(Game& g, const InGameMenuPtr& m) {
       flag->xScale = 0.1f;
       auto t = tween(ms, "outElastic");
       t.xScale = 1;
-      me->tweens_.push_back(tw->to(flag, t));
+      tw->to(flag, t);
     }
   };
   const auto drop = [tw, weak, unfold] {
@@ -131,7 +131,7 @@ void InGameMenuBuilder::enter(Game& g, const InGameMenuPtr& m) {
     t.onComplete = [unfold](const eng::ObjectPtr&) { unfold(); };
     if (me->pole) {
       t.y = 0;
-      me->tweens_.push_back(tw->to(me->pole, t));
+      tw->to(me->pole, t);
     } else {
       unfold();
     }
@@ -140,7 +140,7 @@ void InGameMenuBuilder::enter(Game& g, const InGameMenuPtr& m) {
   grow.xScale = grow.yScale = 1;
   grow.onComplete = [drop](const eng::ObjectPtr&) { drop(); };
   if (m->base) {
-    m->tweens_.push_back(tw->to(m->base, grow));
+    tw->to(m->base, grow);
   } else {
     drop();
   }
@@ -173,9 +173,6 @@ void InGameMenu::markRemoved() {
   const bool wasRemoved = isRemoved();
   Group::markRemoved();
   if (!wasRemoved && facts) facts->removeSelf();
-  if (!wasRemoved && game_.tweens)
-    for (const auto& t : tweens_) game_.tweens->cancel(t);
-  tweens_.clear();
 }
 
 namespace comp_ingame_menu {

@@ -39,8 +39,6 @@ class InGameMenu : public eng::Group {
   Game& game_;
   std::string animal_, next_;
   bool leaving_ = false;
-  // The base's growth, the pole's drop and the flags' unfolding, stopped when the menu goes.
-  std::vector<TweenPtr> tweens_;
 };
 
 using InGameMenuPtr = std::shared_ptr<InGameMenu>;

@@ -16,7 +16,6 @@ namespace game {
 // The popup's handler on the back-key stack; it holds the popup weakly, so a stale entry does nothing.
 struct Popup::BackEntry {
   std::weak_ptr<Popup> popup;
-  std::weak_ptr<const int> token;
   void operator()() const {
     if (auto p = popup.lock(); p && !p->isRemoved()) p->removeBoardOnBack();
   }
@@ -350,7 +349,7 @@ void Popup::fall(bool popAtEnd) {
   t.onComplete = [weak, popAtEnd](const eng::ObjectPtr&) {
     if (auto me = weak.lock()) me->ended(popAtEnd);
   };
-  fallTween_ = game_.tweens->to(board, t);
+  game_.tweens->to(board, t);
 }
 
 void Popup::ended(bool popAtEnd) {
@@ -365,7 +364,7 @@ bool Popup::ownsTopBackEntry() const {
   const BackButton* bb = game_.backbutton.get();
   const auto* top = bb ? bb->top() : nullptr;
   const auto* entry = top ? top->target<BackEntry>() : nullptr;
-  return entry && entry->token.lock() == token_;
+  return entry && entry->popup.lock().get() == this;
 }
 
 void Popup::dropBackEntry() {
@@ -382,9 +381,6 @@ void Popup::markRemoved() {
   closing_ = true;
   setIndicator(false);
   dropBackEntry();
-  // The board's entry or fall would run on into the removed board.
-  if (game_.tweens)
-    for (const auto& t : {entryTween_, fallTween_}) game_.tweens->cancel(t);
   if (cache) cache->removeSelf();
   if (webView) webView->remove();
 }
@@ -417,7 +413,7 @@ PopupPtr PopupBuilder::open(Game& g, eng::Group* parent, const std::string& kind
   p->dimmer->addTapListener([](const eng::TapEvent&) { return true; });
 
   if (g.backbutton) {
-    g.backbutton->push(Popup::BackEntry{weak, p->token_});
+    g.backbutton->push(Popup::BackEntry{weak});
     p->backEntry_ = true;
   }
   if (kind == "video") {

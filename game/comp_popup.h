@@ -82,11 +82,9 @@ class Popup : public eng::Group {
   // The cache files whose downloads this popup is waiting for.
   std::set<std::string> waiting_;
   std::optional<float> pressX_;
-  TweenPtr entryTween_, fallTween_;
+  TweenPtr entryTween_;  // stopped when the board falls
   // The popup may outlive the game at the top of the display; the cache registry goes with the game.
   std::weak_ptr<CacheState> gameAlive_;
-  // Identifies this popup's back-key entry among the stack's handlers.
-  std::shared_ptr<const int> token_ = std::make_shared<const int>(0);
 };
 
 using PopupPtr = std::shared_ptr<Popup>;

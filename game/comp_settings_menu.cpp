@@ -66,6 +66,8 @@ void layRowText(eng::Display& d, LanguageRow& row, const LanguageEntry& entry, b
 
 }  // namespace
 
+SettingsMenu::SettingsMenu(Game& g) : game_(g), life_(g.engine) {}
+
 void Radio::setOn() {
   if (on) on->isVisible = true;
   if (off) off->isVisible = false;
@@ -215,19 +217,9 @@ std::shared_ptr<eng::Group> SettingsMenu::generateLangMenu() {
   paint(*scrollBar, "BA2F15");
 
   if (frameListener_ == 0) {
-    eng::Engine& engine = e;
-    std::shared_ptr<eng::ListenerId> id = std::make_shared<eng::ListenerId>(0);
-    *id = e.addFrameListener([weakMenu, id, &engine](const eng::FrameEvent&) {
-      auto m = weakMenu.lock();
-      if (!m || m->isRemoved()) {
-        // The drop-down went without a clean: the handler ends itself.
-        engine.removeFrameListener(*id);
-        if (m) m->frameListener_ = 0;
-        return;
-      }
-      m->updateScrollBar();
-    });
-    frameListener_ = *id;
+    // The drop-down's own lifetime holds the handler: it ends with clean or with the drop-down.
+    life_.endWith(self());
+    frameListener_ = life_.onFrame([this](const eng::FrameEvent&) { updateScrollBar(); });
   }
   updateScrollBar();
   return languages;
@@ -243,9 +235,8 @@ void SettingsMenu::updateScrollBar() {
 }
 
 void SettingsMenu::clean() {
-  if (frameListener_ != 0) game_.engine.removeFrameListener(frameListener_);
+  life_.removeListener(frameListener_);
   frameListener_ = 0;
-  stopTweens();
 }
 
 void SettingsMenu::stopTweens() {

@@ -10,6 +10,7 @@
 #include "engine/display/Image.h"
 #include "engine/display/Shapes.h"
 #include "engine/display/Text.h"
+#include "engine/runtime/Scope.h"
 #include "engine/widget/ScrollView.h"
 
 namespace game {
@@ -75,7 +76,7 @@ class SettingsMenu : public eng::Group {
   // A row hands its touch to the list once the finger has gone farther than this from where it began.
   static constexpr float kRowSlop = 10;
 
-  explicit SettingsMenu(Game& g) : game_(g) {}
+  explicit SettingsMenu(Game& g);
 
   std::shared_ptr<eng::Group> content, panel;
   std::shared_ptr<eng::Rect> panelBackground;
@@ -92,7 +93,8 @@ class SettingsMenu : public eng::Group {
   std::shared_ptr<Radio> generateRadio(const std::optional<std::string>& label,
                                        const std::optional<RadioImages>& images, std::optional<int> index);
   std::shared_ptr<eng::Group> generateLangMenu();
-  // Stops the scroll bar's frame handler and the panel's roll; the owner calls it when its screen goes.
+  // Stops the scroll bar's frame handler; the owner calls it when its screen goes. (The panel's roll goes
+  // with the panel.)
   void clean();
 
   // The panel is open, or opening.
@@ -100,7 +102,7 @@ class SettingsMenu : public eng::Group {
   // The invisible full-screen catcher of an open panel, or null.
   const std::shared_ptr<eng::Rect>& closeCatcher() const { return catcher_; }
   std::shared_ptr<LanguageRow> markedRow() const { return marked_.lock(); }
-  bool isScrollBarRunning() const { return frameListener_ != 0; }
+  bool isScrollBarRunning() const { return frameListener_ != 0 && !life_.ended(); }
 
   void open();
   // The close the back key runs: it does not touch the back-key stack.
@@ -118,8 +120,10 @@ class SettingsMenu : public eng::Group {
   bool open_ = false;
   std::shared_ptr<eng::Rect> catcher_;
   std::weak_ptr<LanguageRow> marked_;
+  // The roll under way, stopped when the panel turns back.
   std::vector<std::shared_ptr<Tween>> tweens_;
-  uint64_t frameListener_ = 0;
+  eng::Scope life_;
+  eng::ListenerId frameListener_ = 0;
 };
 
 namespace comp_settings_menu {

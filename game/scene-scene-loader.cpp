@@ -3,6 +3,7 @@
 
 #include "engine/core/TextUtil.h"
 #include "engine/runtime/Engine.h"
+#include "engine/runtime/Scope.h"
 #include "game/Game.h"
 #include "game/Scenes/scene-puzzle.h"
 #include "game/common/comp_easingx.h"
@@ -12,12 +13,7 @@
 
 namespace game {
 
-SceneSceneLoader::~SceneSceneLoader() {
-  visit_.reset();
-}
-
 void SceneSceneLoader::create(const eng::Value& params) {
-  visit_ = std::make_shared<int>(0);
   auto& e = g_.engine;
   auto& d = e.display();
   const auto& screen = e.screen();
@@ -31,7 +27,6 @@ void SceneSceneLoader::create(const eng::Value& params) {
     bg->y = screen.centerY();
   }
   picture_ = d.makeImage(view, comp_puzzle::folderOf(animal_) + animal_ + ".png");
-  const std::weak_ptr<int> v = visit_;
   if (picture_) {
     picture_->anchorX = 0.5f;
     picture_->anchorY = 1;
@@ -44,15 +39,12 @@ void SceneSceneLoader::create(const eng::Value& params) {
     rise.transition = "outQuad";
     rise.rotation = 0;
     rise.y = H + 50;
-    rise.onComplete = [this, v](const eng::ObjectPtr&) {
-      if (!v.expired()) risen();
-    };
-    tween_ = g_.tweens->to(picture_, rise);
+    rise.onComplete = [this](const eng::ObjectPtr&) { risen(); };
+    // The visit's: the picture holds still from the exit on, and nothing of it runs after.
+    g_.tweens->to(visit(), picture_, rise);
   } else {
     // Without its picture the interlude still leads on, at its usual time.
-    e.after(kRiseDelayMs + kRiseMs + kWobbleSteps * kWobbleStepMs, [this, v](int) {
-      if (!v.expired()) goToPuzzle();
-    });
+    visit().after(kRiseDelayMs + kRiseMs + kWobbleSteps * kWobbleStepMs, [this](int) { goToPuzzle(); });
   }
   g_.native().setFullScreenSystemUi();
 }
@@ -63,11 +55,7 @@ void SceneSceneLoader::enter(const eng::Value&) {
 }
 
 void SceneSceneLoader::exit() {
-  visit_.reset();
   g_.engine.transitions().cancelAll();
-  // The kit's tweens outlive the scene: the picture's would run on after the view has gone.
-  if (tween_) g_.tweens->cancel(tween_);
-  tween_.reset();
 }
 
 void SceneSceneLoader::risen() {
@@ -107,11 +95,8 @@ void SceneSceneLoader::wobble(int step) {
       p.rotation = 0, p.xScale = p.yScale = 1;
       break;
   }
-  const std::weak_ptr<int> v = visit_;
-  p.onComplete = [this, v, step](const eng::ObjectPtr&) {
-    if (!v.expired()) wobble(step + 1);
-  };
-  tween_ = g_.tweens->to(picture_, p);
+  p.onComplete = [this, step](const eng::ObjectPtr&) { wobble(step + 1); };
+  g_.tweens->to(visit(), picture_, p);
 }
 
 void SceneSceneLoader::goToPuzzle() {

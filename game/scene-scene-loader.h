@@ -18,7 +18,6 @@ class SceneSceneLoader : public eng::Scene {
   static constexpr int kWobbleSteps = 5;
 
   explicit SceneSceneLoader(Game& g) : g_(g) {}
-  ~SceneSceneLoader() override;
   void create(const eng::Value& params) override;
   void enter(const eng::Value& params) override;
   void exit() override;
@@ -32,11 +31,8 @@ class SceneSceneLoader : public eng::Scene {
   void goToPuzzle();
 
   Game& g_;
-  // Alive from create to exit; the picture's tweens check it before they go on.
-  std::shared_ptr<int> visit_;
   std::string animal_;
   std::shared_ptr<eng::Image> picture_;
-  TweenPtr tween_;  // the picture's rise, then its wobble step under way
 };
 
 }  // namespace game

@@ -2,6 +2,7 @@
 #include "game/transition-helper.h"
 
 #include "engine/core/Console.h"
+#include "engine/runtime/Scope.h"
 #include "game/Ads.h"
 #include "game/Classes/Background.h"
 #include "game/Classes/Util/Director.h"
@@ -46,11 +47,6 @@ void TransitionHelper::enter(const eng::Value& params) {
   pushInertBackHandler(g_);
 }
 
-TransitionHelperAds::~TransitionHelperAds() {
-  *alive_ = false;
-  stopListening();
-}
-
 void TransitionHelperAds::create(const eng::Value&) {
   auto& d = g_.engine.display();
   const auto& s = g_.engine.screen();
@@ -77,38 +73,32 @@ void TransitionHelperAds::enter(const eng::Value& params) {
   eng::TransitionSpec wipe;
   wipe.wipeProgress = 1;
   wipe.timeMs = 500;
-  std::weak_ptr<bool> alive = alive_;
-  wipe.onComplete = [this, alive] {
-    if (!alive.expired()) wipeEnded();
-  };
-  g_.engine.to(panel_, wipe);
+  wipe.onComplete = [this] { wipeEnded(); };
+  visit().to(panel_, wipe);
   pushInertBackHandler(g_);
 }
 
 void TransitionHelperAds::wipeEnded() {
   g_.engine.scenes().removeOthers();
-  std::weak_ptr<bool> alive = alive_;
+  // Everything from here on is the visit's: none of it runs once the detour has left.
+  auto& life = visit();
   if (g_.ads->hasInterstitial()) {
     g_.ads->showInterstitial();
     advertShown_ = true;
     // The advert hands the app back with a resume; a lost resume must not strand the child here.
-    systemListener_ = g_.engine.addSystemListener([this, alive](const eng::SystemEvent& e) {
-      if (alive.expired() || e.type != eng::SystemEventType::Resume) return;
+    systemListener_ = life.onSystem([this](const eng::SystemEvent& e) {
+      if (e.type != eng::SystemEventType::Resume) return;
       stopListening();
       g_.engine.transitions().cancelAll();
       goOn();
     });
-    g_.engine.wait(kAdvertFallbackMs, [this, alive] {
-      if (alive.expired()) return;
+    life.wait(kAdvertFallbackMs, [this] {
       stopListening();
       goOn();
     });
   }
   if (!spinner_) {
-    if (!advertShown_)
-      g_.engine.wait(2000, [this, alive] {
-        if (!alive.expired()) goOn();
-      });
+    if (!advertShown_) life.wait(2000, [this] { goOn(); });
     return;
   }
   eng::TransitionSpec fade;
@@ -118,11 +108,10 @@ void TransitionHelperAds::wipeEnded() {
   eng::TransitionSpec turn;
   turn.rotation = static_cast<float>(g_.engine.random().intIn(720, 1024));
   turn.timeMs = 2000;
-  turn.onComplete = [this, alive] {
-    if (alive.expired() || advertShown_) return;
-    goOn();
+  turn.onComplete = [this] {
+    if (!advertShown_) goOn();
   };
-  g_.engine.to(spinner_, turn);
+  life.to(spinner_, turn);
 }
 
 void TransitionHelperAds::goOn() {
@@ -141,14 +130,14 @@ void TransitionHelperAds::goOn() {
 
 void TransitionHelperAds::stopListening() {
   if (systemListener_) {
-    g_.engine.removeSystemListener(systemListener_);
+    visit().removeListener(systemListener_);
     systemListener_ = 0;
   }
 }
 
 void TransitionHelperAds::exit() {
+  // The visit has already ended its own waits and its system listener.
   g_.engine.transitions().cancelAll();
-  stopListening();
 }
 
 }  // namespace game

@@ -30,7 +30,6 @@ class TransitionHelper : public eng::Scene {
 class TransitionHelperAds : public eng::Scene {
  public:
   explicit TransitionHelperAds(Game& g) : g_(g) {}
-  ~TransitionHelperAds() override;
   void create(const eng::Value& params) override;
   void enter(const eng::Value& params) override;
   void exit() override;
@@ -50,7 +49,6 @@ class TransitionHelperAds : public eng::Scene {
   eng::ListenerId systemListener_ = 0;
   bool advertShown_ = false;
   bool gone_ = false;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 inline constexpr const char* kDetourFallback = "Scenes.scene-menu";

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/io/Files.h"
@@ -38,6 +39,18 @@ class WebView {
   // Idempotent. The page is not removed with any scene: its owner removes it.
   virtual void remove() = 0;
   virtual bool isRemoved() const = 0;
+  // Runs once when the page goes, closed by its own button or by remove(): an owner hangs its clean-up
+  // here instead of asking isRemoved() every frame.
+  void setRemovedHandler(std::function<void()> fn) { removedHandler_ = std::move(fn); }
+
+ protected:
+  // Implementations call it last in remove().
+  void notifyRemoved() {
+    if (auto fn = std::exchange(removedHandler_, nullptr)) fn();
+  }
+
+ private:
+  std::function<void()> removedHandler_;
 };
 
 class Native {

@@ -36,6 +36,7 @@ class RecordingWebView : public WebView {
     if (removed_) return;
     removed_ = true;
     note("webView.remove", {});
+    notifyRemoved();
   }
   bool isRemoved() const override { return removed_; }
 

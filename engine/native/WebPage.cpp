@@ -242,6 +242,7 @@ void WebPage::remove() {
   panel_.reset();
   content_.reset();
   scrollBar_.reset();
+  notifyRemoved();
 }
 
 void WebPage::closeButtonCentre(float& cx, float& cy) const {

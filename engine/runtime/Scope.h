@@ -72,6 +72,14 @@ class Scope {
       return fn(std::forward<decltype(args)>(args)...);
     };
   }
+  // The same, answering `fallback` once the scope has ended (a touch still claimed, say).
+  template <class R, class Fn>
+  auto guardOr(R fallback, Fn fn) const {
+    return [state = state_, fallback, fn = std::move(fn)](auto&&... args) -> R {
+      if (state->ended) return fallback;
+      return fn(std::forward<decltype(args)>(args)...);
+    };
+  }
 
   // The engine's timed work, owned by the scope.
   TransitionHandle to(const ObjectPtr& target, TransitionSpec spec);

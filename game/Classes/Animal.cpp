@@ -42,7 +42,7 @@ SkeletonRecord loadSkeleton(Game& g, const std::string& atlasFile, const std::st
 }
 
 Animal::Animal(Game& g, std::string animation)
-    : game_(g), animation_(std::move(animation)), current_(animation_) {}
+    : game_(g), animation_(std::move(animation)), current_(animation_), life_(g.engine) {}
 
 std::shared_ptr<Animal> Animal::construct(Game& g, const std::string& animation) {
   return std::make_shared<Animal>(g, animation);
@@ -91,26 +91,16 @@ void Animal::playAnimation() {
   // A character whose view has gone stays still for good.
   if (active_ || isRemoved()) return;
   active_ = true;
-  const auto weak = weakSelf();
-  // The listener outlives a character dropped while it plays only until the next frame, where it takes
-  // itself off; the character never reaches into the engine from its destructor, which may run as the
-  // engine's own stage goes.
-  auto id = std::make_shared<eng::ListenerId>(0);
-  eng::Engine* engine = &game_.engine;
-  *id = engine->addFrameListener([weak, id, engine](const eng::FrameEvent&) {
-    if (auto self = weak.lock()) {
-      self->onFrame();
-    } else {
-      engine->removeFrameListener(*id);
-    }
-  });
-  frameListener_ = *id;
+  // The clock stops with the character's removal, or when the character goes (its scope ends then,
+  // touching nothing of an engine already gone).
+  life_.endWith(self());
+  frameListener_ = life_.onFrame([this](const eng::FrameEvent&) { onFrame(); });
 }
 
 void Animal::stopAnimation() {
   active_ = false;
-  if (frameListener_) game_.engine.removeFrameListener(*frameListener_);
-  frameListener_.reset();
+  life_.removeListener(frameListener_);
+  frameListener_ = 0;
 }
 
 void Animal::clean() {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/display/Group.h"
+#include "engine/runtime/Scope.h"
 #include "engine/skeleton/AnimationState.h"
 #include "engine/skeleton/Skeleton.h"
 
@@ -55,7 +56,7 @@ class Animal : public eng::Group {
   void setAnimation(const std::string& name, int count);
   void playAnimation();
   void stopAnimation();
-  bool isAnimationActive() const { return active_; }
+  bool isAnimationActive() const { return active_ && !life_.ended(); }
   void clean();
   float getAbsWidth() const;
   float getAbsHeight() const;
@@ -80,7 +81,8 @@ class Animal : public eng::Group {
   int playsDone_ = 1;
   int clockMs_ = 0;
   double previous_ = 0;
-  std::optional<eng::ListenerId> frameListener_;
+  eng::Scope life_;
+  eng::ListenerId frameListener_ = 0;
 };
 
 }  // namespace game

@@ -15,8 +15,7 @@ void pressTint(eng::DisplayObject& o, bool on) {
 }
 
 std::shared_ptr<eng::Image> makeGrownUpsBackButton(Game& g, eng::Group* parent, const char* screen,
-                                                   float threshold, const std::shared_ptr<bool>& alive,
-                                                   std::function<void()> onBegan,
+                                                   float threshold, std::function<void()> onBegan,
                                                    std::function<void()> onTap) {
   auto back = g.engine.display().makeImage(parent, "common/Images/parents/btnback.png", 45, 45);
   if (!back) {
@@ -26,13 +25,12 @@ std::shared_ptr<eng::Image> makeGrownUpsBackButton(Game& g, eng::Group* parent, 
   back->anchorX = back->anchorY = 0;
   back->x = back->y = 10;
   auto tap = std::make_shared<TapRecognizer>(TapRule{threshold});
-  const std::weak_ptr<bool> weakAlive = alive;
   const std::weak_ptr<eng::Image> weakBack = back;
   eng::Engine* engine = &g.engine;
-  back->addTouchListener([engine, weakAlive, weakBack, tap, onBegan = std::move(onBegan),
+  back->addTouchListener([engine, weakBack, tap, onBegan = std::move(onBegan),
                           onTap = std::move(onTap)](const eng::TouchEvent& e) {
     auto b = weakBack.lock();
-    if (weakAlive.expired() || !b) return true;
+    if (!b) return true;
     switch (e.phase) {
       case eng::TouchPhase::Began:
         if (onBegan) onBegan();
@@ -52,7 +50,7 @@ std::shared_ptr<eng::Image> makeGrownUpsBackButton(Game& g, eng::Group* parent, 
         break;
     }
     // The recogniser forgets a cancelled touch, so it never counts.
-    if (tap->onTouch(e) && !weakAlive.expired() && onTap) onTap();
+    if (tap->onTouch(e) && !b->isRemoved() && onTap) onTap();
     return true;
   });
   back->toFront();

@@ -17,10 +17,9 @@ void pressTint(eng::DisplayObject& o, bool on);
 
 // Null (with a console line naming `screen`) when the picture is missing; the back key still leads back.
 // `onBegan` runs when a touch begins on it, `onTap` for a tap within `threshold` (never a cancelled touch).
-// Neither runs once `alive` has gone.
+// The button's listener goes with it, so neither runs once the screen's view has gone.
 std::shared_ptr<eng::Image> makeGrownUpsBackButton(Game& g, eng::Group* parent, const char* screen,
-                                                   float threshold, const std::shared_ptr<bool>& alive,
-                                                   std::function<void()> onBegan,
+                                                   float threshold, std::function<void()> onBegan,
                                                    std::function<void()> onTap);
 
 }  // namespace game

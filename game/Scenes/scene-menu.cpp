@@ -9,6 +9,7 @@
 
 #include "engine/core/Console.h"
 #include "engine/io/Json.h"
+#include "engine/runtime/Scope.h"
 #include "game/Ads.h"
 #include "game/Classes/AnimalAnimation.h"
 #include "game/Classes/Slider.h"
@@ -474,21 +475,17 @@ void SceneMenu::create(const eng::Value&) {
 void SceneMenu::enter(const eng::Value&) {
   g_.engine.scenes().removeOthers();
   backBase_ = g_.backbutton->size();
-  visit_ = std::make_shared<int>(0);
-  const std::weak_ptr<int> v = visit_;
-  g_.backbutton->push([this, v] {
-    if (v.expired()) return;
+  g_.backbutton->push(visit().guard([this] {
     // The press takes the entry off the stack itself.
     backPushed_ = false;
     if (g_.engine.scenes().isChanging()) return;
     g_.Director->animateFadeTo(kLandingScene);
-  });
+  }));
   backPushed_ = true;
   g_.ads->showPanel();
 }
 
 void SceneMenu::exit() {
-  visit_.reset();
   g_.engine.transitions().cancelAll();
   // A performance cut short would go on playing its sounds over the next screen.
   if (character_) character_->stopAnimation();

@@ -133,8 +133,6 @@ class SceneMenu : public eng::Scene {
   // The back-key stack as this visit found it: its exit gives back what the visit added.
   size_t backBase_ = 0;
   bool backPushed_ = false;
-  // Alive while the menu shows; its back-key entry checks it.
-  std::shared_ptr<int> visit_;
   // The end that made the last choice, so the other buttons it reaches let it be.
   struct Claimed {
     int id = -1;

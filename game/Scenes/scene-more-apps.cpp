@@ -6,6 +6,7 @@
 
 #include "engine/core/Console.h"
 #include "engine/io/Json.h"
+#include "engine/runtime/Scope.h"
 #include "game/Ads.h"
 #include "game/Classes/Util/Director.h"
 #include "game/Classes/Util/TapRecognizer.h"
@@ -111,13 +112,12 @@ void SceneMoreApps::buildCards(float W, float H) {
 
   // The pager follows every touch of a card too: the card takes the touch, hands each phase to the pager
   // and keeps the touch, so that it hears the end the pager would otherwise take from it.
-  const std::weak_ptr<bool> alive = alive_;
+  // The cards' listeners go with the view, before the scene.
   for (size_t i = 0; i < cards_.size(); ++i) {
     const std::weak_ptr<eng::DisplayObject> weakCard = cards_[i];
     auto tap = std::make_shared<TapRecognizer>(TapRule{kCardThreshold, false, false});
     const std::string apk = apps_[i].apk;
-    cards_[i]->addTouchListener([this, alive, weakCard, tap, apk](const eng::TouchEvent& e) {
-      if (alive.expired()) return false;
+    cards_[i]->addTouchListener([this, weakCard, tap, apk](const eng::TouchEvent& e) {
       const bool press = tap->onTouch(e);
       if (const auto& surface = pager_->surface()) {
         surface->deliverTouch(e);
@@ -131,7 +131,7 @@ void SceneMoreApps::buildCards(float W, float H) {
 }
 
 void SceneMoreApps::buildBackButton() {
-  back_ = makeGrownUpsBackButton(g_, view().get(), "more apps", kBackThreshold, alive_, nullptr, [this] {
+  back_ = makeGrownUpsBackButton(g_, view().get(), "more apps", kBackThreshold, nullptr, [this] {
     if (g_.engine.scenes().isChanging()) return;
     g_.sound_controls->play_effect("button");
     g_.backbutton->pop();
@@ -158,10 +158,7 @@ void SceneMoreApps::goBack() {
 
 void SceneMoreApps::enter(const eng::Value&) {
   g_.engine.scenes().removeOthers();
-  const std::weak_ptr<bool> alive = alive_;
-  g_.backbutton->push([this, alive] {
-    if (!alive.expired()) goBack();
-  });
+  g_.backbutton->push(visit().guard([this] { goBack(); }));
 }
 
 void registerMoreAppsScenes(Game& g) {

@@ -56,7 +56,6 @@ class SceneMoreApps : public eng::Scene {
   std::vector<eng::ObjectPtr> cards_;
   std::shared_ptr<SlideView> pager_;
   std::shared_ptr<eng::Image> back_, logo_;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 // "Scenes.scene-more-apps".

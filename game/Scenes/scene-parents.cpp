@@ -6,6 +6,7 @@
 
 #include "engine/core/Console.h"
 #include "engine/io/Json.h"
+#include "engine/runtime/Scope.h"
 #include "game/Ads.h"
 #include "game/Classes/Util/Director.h"
 #include "game/Classes/Util/TapRecognizer.h"
@@ -170,14 +171,12 @@ void SceneParents::create(const eng::Value&) {
   privacy_->anchorX = 1;
   privacy_->x = W - 20;
   privacy_->y = 20 + 51.0f / 2;
-  const std::weak_ptr<bool> alive = alive_;
   onTap(
       *privacy_,
-      [this, alive] {
+      [this] {
         // Opened on the next frame: the tap that ends this touch would otherwise land on the new page.
-        g_.engine.after(0, [this, alive](int) {
-          if (alive.expired() || g_.engine.scenes().isChanging() || !g_.engine.scenes().overlayName().empty())
-            return;
+        visit().after(0, [this](int) {
+          if (g_.engine.scenes().isChanging() || !g_.engine.scenes().overlayName().empty()) return;
           eng::SceneOptions o;
           o.modal = true;
           g_.engine.scenes().showOverlay(kPrivacy, std::move(o));
@@ -232,9 +231,8 @@ void SceneParents::buildTabs(float W, float H) {
     t.off();
     auto tap = std::make_shared<TapRecognizer>(TapRule{kThreshold});
     const int number = static_cast<int>(i) + 1;
-    const std::weak_ptr<bool> alive = alive_;
-    t.group->addTouchListener([this, alive, tap, number](const eng::TouchEvent& e) {
-      if (alive.expired()) return true;
+    // The tab's listener goes with the view, before the scene.
+    t.group->addTouchListener([this, tap, number](const eng::TouchEvent& e) {
       const Tab& tab = tabs_[static_cast<size_t>(number - 1)];
       pressTint(*tab.normal, e.phase == eng::TouchPhase::Began);
       // The tab follows its touch: any move takes the tint away, on the tab or off it.
@@ -253,7 +251,7 @@ void SceneParents::buildTabs(float W, float H) {
 
 void SceneParents::buildBackButton() {
   back_ = makeGrownUpsBackButton(
-      g_, view().get(), "parents", kThreshold, alive_, [this] { g_.sound_controls->play_effect("button"); },
+      g_, view().get(), "parents", kThreshold, [this] { g_.sound_controls->play_effect("button"); },
       [this] {
         if (g_.engine.scenes().isChanging()) return;
         g_.backbutton->pop();
@@ -283,10 +281,7 @@ void SceneParents::goBack() {
 
 void SceneParents::enter(const eng::Value&) {
   g_.engine.scenes().removeOthers();
-  const std::weak_ptr<bool> alive = alive_;
-  g_.backbutton->push([this, alive] {
-    if (!alive.expired()) goBack();
-  });
+  g_.backbutton->push(visit().guard([this] { goBack(); }));
   g_.analytics->logEvent("select_content", "scene_enter", "Parents Show");
 }
 

@@ -91,7 +91,6 @@ class SceneParents : public eng::Scene {
   std::shared_ptr<eng::Image> logo_, back_;
   std::shared_ptr<eng::Text> privacy_;
   int current_ = 1;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 // Opens the link (or form) of an action of the parents' area, then records its analytics event with

@@ -4,10 +4,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 #include "engine/core/Console.h"
 #include "engine/core/TextUtil.h"
 #include "engine/runtime/Engine.h"
+#include "engine/runtime/Scope.h"
 #include "game/Ads.h"
 #include "game/Classes/Animal.h"
 #include "game/Classes/AnimalAnimation.h"
@@ -60,14 +62,12 @@ ScenePuzzle::ScenePuzzle(Game& g) : g_(g) {}
 ScenePuzzle::~ScenePuzzle() {
   // Normally exit has done this; a scene torn down without one (the game shutting down) must not leave
   // listeners behind either.
-  visit_.reset();
   stopPrefetch();
   dropSoundListeners();
   g_.audio().dispose(cry_);
 }
 
 void ScenePuzzle::create(const eng::Value& params) {
-  visit_ = std::make_shared<int>(0);
   auto& e = g_.engine;
   auto& d = e.display();
   const auto& screen = e.screen();
@@ -79,13 +79,10 @@ void ScenePuzzle::create(const eng::Value& params) {
   animal_ = puzzleAnimalFrom(g_, params, "Bear", "Scenes.scene-puzzle");
   photos_.clear();
   for (auto& url : comp_facts::photoUrls(g_, animal_)) photos_.push_back(std::move(url));
-  {
-    const std::weak_ptr<int> v = visit();
-    cacheListener_ = cache_->addEventListener("onLoaded", [this, v](const eng::Event&) {
-      if (!v.expired()) prefetchAnimalPhotos();
-      return false;
-    });
-  }
+  cacheListener_ = visit().listen(cache_, "onLoaded", [this](const eng::Event&) {
+    prefetchAnimalPhotos();
+    return false;
+  });
   prefetchAnimalPhotos();
 
   // 3
@@ -106,34 +103,22 @@ void ScenePuzzle::create(const eng::Value& params) {
   // 6
   character_ = AnimalAnimation::construct(g_, *view, "puzzle");
 
-  // 7
-  const std::weak_ptr<int> v = visit();
-  board_->addEventListener(comp_puzzle::kComplete, [this, v](const eng::Event&) {
-    if (!v.expired()) onPuzzleComplete();
-    return false;
-  });
-  board_->addEventListener(comp_puzzle::kShakeComplete, [this, v](const eng::Event&) {
-    if (!v.expired()) onShakeComplete();
-    return false;
-  });
-  board_->addEventListener(comp_puzzle::kError, [this, v](const eng::Event&) {
-    if (!v.expired()) onBoardError();
-    return false;
-  });
-  this->view()->addEventListener("onFXEnded", [this, v](const eng::Event&) {
-    if (!v.expired()) onFXEnded();
-    return false;
-  });
+  // 7: every listener of the visit stops with it, before the exit.
+  auto& life = visit();
+  life.listen(board_, comp_puzzle::kComplete,
+              [this](const eng::Event&) { return onPuzzleComplete(), false; });
+  life.listen(board_, comp_puzzle::kShakeComplete,
+              [this](const eng::Event&) { return onShakeComplete(), false; });
+  life.listen(board_, comp_puzzle::kError, [this](const eng::Event&) { return onBoardError(), false; });
+  life.listen(this->view(), "onFXEnded", [this](const eng::Event&) { return onFXEnded(), false; });
 
-  // 8: the back key holds only the game, so an entry left on the stack by an earlier visit stays harmless.
+  // 8: the back key holds only the game, so an entry left on the stack by an earlier visit stays harmless:
+  // once the visit is over it answers "not leaving" and still leads to the menu, touching nothing here.
   if (g_.backbutton) {
     Game& g = g_;
-    g_.backbutton->push([&g, v, this] {
-      if (!v.expired()) {
-        if (leaving_) return;
-        leaving_ = true;
-      }
-      g.Director->animateFadeTo(kMenuScene);
+    auto alreadyLeaving = life.guard([this] { return std::exchange(leaving_, true); });
+    g_.backbutton->push([&g, alreadyLeaving] {
+      if (!alreadyLeaving()) g.Director->animateFadeTo(kMenuScene);
     });
   }
 
@@ -143,7 +128,8 @@ void ScenePuzzle::create(const eng::Value& params) {
     back_->anchorX = back_->anchorY = 0;
     back_->x = 10;
     back_->y = 10;
-    back_->addTouchListener([this, v](const eng::TouchEvent& t) { return v.expired() || onBackTouch(t); });
+    // Claims every touch, even once the visit is over.
+    back_->addTouchListener(life.guardOr(true, [this](const eng::TouchEvent& t) { return onBackTouch(t); }));
   }
 
   // 10, 11
@@ -160,10 +146,8 @@ void ScenePuzzle::enter(const eng::Value&) {
 }
 
 void ScenePuzzle::exit() {
-  visit_.reset();
   comp_fx::clean(g_);
   g_.engine.transitions().cancelAll();
-  if (driveTween_) g_.tweens->cancel(driveTween_);
   stopPrefetch();
   dropSoundListeners();
   if (nameAndCry_) nameAndCry_->cancel();
@@ -211,9 +195,8 @@ void ScenePuzzle::onShakeComplete() {
   if (firstShakeSeen_) return;
   firstShakeSeen_ = true;
   if (!character_) return;
-  const std::weak_ptr<int> v = visit();
-  character_->addEventListener("onAnimationSeqFinished", [this, v](const eng::Event&) {
-    if (!v.expired()) showInGameMenu();
+  visit().listen(character_, "onAnimationSeqFinished", [this](const eng::Event&) {
+    showInGameMenu();
     return false;
   });
   character_->startPuzzleAnimation();
@@ -260,9 +243,8 @@ void ScenePuzzle::showNameVehicle() {
   const float wg = vehicle_->width(), hg = vehicle_->height();
   vehicle_->x = W + wg / 2;
   vehicle_->y = H - hg + 10;
-  const std::weak_ptr<int> v = visit();
-  vehicle_->addTouchListener([this, v](const eng::TouchEvent& t) {
-    if (!v.expired() && t.phase == eng::TouchPhase::Ended) sayAnimalName();
+  visit().onTouch(vehicle_, [this](const eng::TouchEvent& t) {
+    if (t.phase == eng::TouchPhase::Ended) sayAnimalName();
     return false;
   });
   if (g_.sound_controls) g_.sound_controls->play_effect("vehicle-coming" + std::to_string(rnd.intIn(1, 8)));
@@ -270,10 +252,8 @@ void ScenePuzzle::showNameVehicle() {
   drive.x = (W - wg) / 2 - 37;
   drive.time = kDriveMs;
   drive.transition = "outCubic";
-  drive.onComplete = [this, v](const eng::ObjectPtr&) {
-    if (!v.expired()) vehicleArrived();
-  };
-  driveTween_ = g_.tweens->to(vehicle_, drive);
+  drive.onComplete = [this](const eng::ObjectPtr&) { vehicleArrived(); };
+  g_.tweens->to(visit(), vehicle_, drive);
 }
 
 void ScenePuzzle::vehicleArrived() {
@@ -281,9 +261,8 @@ void ScenePuzzle::vehicleArrived() {
   board_->shakeSolutionLite();
   const auto& picture = board_->shakePicture();
   if (!picture) return;
-  const std::weak_ptr<int> v = visit();
-  picture->addTouchListener([this, v](const eng::TouchEvent& t) {
-    if (v.expired() || t.phase != eng::TouchPhase::Ended) return false;
+  visit().onTouch(picture, [this](const eng::TouchEvent& t) {
+    if (t.phase != eng::TouchPhase::Ended) return false;
     playAnimalSound();
     board_->shakeSolution();
     return false;
@@ -310,14 +289,13 @@ void ScenePuzzle::listenForSoundEnd(std::function<void()> done) {
     return;
   }
   auto id = std::make_shared<eng::ListenerId>(0);
-  const std::weak_ptr<int> v = visit();
-  *id = g_.sound_controls->addEventListener("onSoundComplete", [this, v, id, done](const eng::Event&) {
-    if (v.expired()) return false;
-    g_.sound_controls->removeEventListener(*id);
-    std::erase(soundListeners_, *id);
-    done();
-    return false;
-  });
+  *id = g_.sound_controls->addEventListener("onSoundComplete",
+                                            visit().guard([this, id, done](const eng::Event&) {
+                                              g_.sound_controls->removeEventListener(*id);
+                                              std::erase(soundListeners_, *id);
+                                              done();
+                                              return false;
+                                            }));
   soundListeners_.push_back(*id);
 }
 

@@ -66,8 +66,6 @@ class ScenePuzzle : public eng::Scene {
   size_t soundListeners() const { return soundListeners_.size(); }
 
  private:
-  bool live() const { return visit_ != nullptr; }
-  std::weak_ptr<int> visit() const { return visit_; }
   void prefetchAnimalPhotos();
   void stopPrefetch();
   void onBoardError();
@@ -90,8 +88,6 @@ class ScenePuzzle : public eng::Scene {
   std::string cryFile() const;
 
   Game& g_;
-  // Alive from create to exit: every later callback of a visit checks it first.
-  std::shared_ptr<int> visit_;
   std::string animal_;
   CachePtr cache_;
   eng::ListenerId cacheListener_ = 0;
@@ -99,7 +95,6 @@ class ScenePuzzle : public eng::Scene {
   std::shared_ptr<PuzzleBoard> board_;
   std::shared_ptr<eng::Image> back_;
   std::shared_ptr<eng::Group> vehicle_;
-  TweenPtr driveTween_;  // the vehicle's drive in, stopped at exit with the board's tweens
   std::shared_ptr<eng::Text> label_;
   std::shared_ptr<AnimalAnimation> character_;
   std::shared_ptr<InGameMenu> menu_;

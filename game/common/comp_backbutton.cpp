@@ -14,10 +14,8 @@ BackButton::~BackButton() {
 
 void BackButton::initlistener() {
   if (keyListener_ != 0) return;
-  keyListener_ = engine_.addKeyListener([this, weak = std::weak_ptr<State>(state_)](const eng::KeyEvent& e) {
-    if (weak.expired()) return false;
-    return onKey(e);
-  });
+  // Removed in the destructor, so it never outlives the stack.
+  keyListener_ = engine_.addKeyListener([this](const eng::KeyEvent& e) { return onKey(e); });
 }
 
 void BackButton::removelistener() {

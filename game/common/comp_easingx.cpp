@@ -420,11 +420,11 @@ TweenPtr Tweens::to(const eng::ObjectPtr& obj, const TweenParams& params) {
 void Tweens::bindToObject(const TweenPtr& tween, const eng::ObjectPtr& obj) {
   // A tween made on an object already gone finds out on its next frame, as the engine has always said.
   if (obj->isRemoved()) return;
+  // Unlisting takes this signal off the object, and the module unlists every tween when it goes.
   std::weak_ptr<Tween> weak = tween;
-  std::weak_ptr<State> state = state_;
-  tween->removal_ = obj->onRemoved([this, weak, state] {
+  tween->removal_ = obj->onRemoved([this, weak] {
     auto tw = weak.lock();
-    if (!tw || state.expired() || !tw->listed_) return;
+    if (!tw || !tw->listed_) return;
     tw->removal_ = 0;
     // A tween paused by its caller waits for its resume, and says then that its object has gone.
     if (tw->isActive) unlist(*tw);
@@ -439,11 +439,10 @@ TweenPtr Tweens::to(eng::Scope& scope, const eng::ObjectPtr& obj, const TweenPar
     return tw;
   }
   std::weak_ptr<Tween> weak = tw;
-  std::weak_ptr<State> state = state_;
   tw->scope_ = &scope;
-  tw->scopeEnd_ = scope.atEnd([this, weak, state] {
+  tw->scopeEnd_ = scope.atEnd([this, weak] {
     auto t = weak.lock();
-    if (!t || state.expired()) return;
+    if (!t) return;
     t->scope_ = nullptr;
     unlist(*t);
   });

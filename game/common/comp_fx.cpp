@@ -8,19 +8,6 @@
 
 namespace game {
 
-FxState::FxState(eng::Engine& e) : engine_(e) {
-  watch_ = engine_.addFrameListener([this](const eng::FrameEvent&) {
-    if (group && group->bg && !isAlive(view)) {
-      group->bg->removeSelf();
-      group->bg.reset();
-    }
-  });
-}
-
-FxState::~FxState() {
-  engine_.removeFrameListener(watch_);
-}
-
 namespace comp_fx {
 
 namespace {
@@ -28,15 +15,12 @@ constexpr const char* kRays = "common/Images/fx/rays.png";
 constexpr const char* kSmiley = "common/Images/fx/smiley.png";
 
 FxState& stateOf(Game& g) {
-  if (!g.fx) g.fx = std::make_shared<FxState>(g.engine);
+  if (!g.fx) g.fx = std::make_shared<FxState>();
   return *g.fx;
 }
 
-// A tween that `clean` stops.
-void start(Game& g, const eng::ObjectPtr& o, const TweenParams& p) {
-  auto& list = stateOf(g).tweens;
-  std::erase_if(list, [](const TweenPtr& t) { return !t || !t->isListed(); });
-  list.push_back(g.tweens->to(o, p));
+TweenPtr start(Game& g, const eng::ObjectPtr& o, const TweenParams& p) {
+  return g.tweens->to(o, p);
 }
 
 TweenParams tween(double time, const char* easing) {
@@ -61,6 +45,14 @@ void show_smily(Game& g, const std::shared_ptr<eng::Group>& view) {
 
   eng::Group* above = view->parent() && view->parent()->parent() ? view->parent()->parent() : &d.stage();
   group->bg = makeCornerBlocker(g, above);
+  // No blocker outlives the view it guards.
+  std::weak_ptr<CelebrationGroup> weakGroup = group;
+  st.viewGone = view->onRemoved([weakGroup] {
+    if (auto grp = weakGroup.lock(); grp && grp->bg) {
+      grp->bg->removeSelf();
+      grp->bg.reset();
+    }
+  });
 
   auto inner = d.makeGroup(group.get());
   inner->x = -view->x;
@@ -134,7 +126,9 @@ void play_baloons(Game& g, const std::shared_ptr<eng::Group>& group) {
   p.onComplete = [](const eng::ObjectPtr& o) {
     if (o && !o->isRemoved()) o->dispatchEvent("onFXEnded");
   };
-  start(g, group, p);
+  auto& st = stateOf(g);
+  if (st.balloonStage) g.tweens->cancel(st.balloonStage);
+  st.balloonStage = start(g, group, p);
 }
 
 void clean(Game& g) {
@@ -146,10 +140,11 @@ void clean(Game& g) {
     st.group->removeSelf();
   }
   st.group.reset();
+  if (auto v = st.view.lock()) v->removeListener(st.viewGone);
   st.view.reset();
-  for (const auto& t : st.tweens)
-    if (t) g.tweens->cancel(t);
-  st.tweens.clear();
+  st.viewGone = 0;
+  if (st.balloonStage) g.tweens->cancel(st.balloonStage);
+  st.balloonStage.reset();
 }
 
 EffectParts makeEffectParts(Game& g, eng::Group* inner, const char* rays, float raysSide,

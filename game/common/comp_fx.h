@@ -17,21 +17,14 @@ class CelebrationGroup : public eng::Group {
   std::shared_ptr<eng::Rect> bg;  // the corner blocker, outside the view
 };
 
-// The latest celebration, and the watch that takes its corner blocker away with the view it guards.
+// The latest celebration. Its corner blocker lies outside the view it guards and goes when that view
+// goes; the celebration's own tweens go with its group.
 struct FxState {
-  explicit FxState(eng::Engine& e);
-  ~FxState();
-  FxState(const FxState&) = delete;
-  FxState& operator=(const FxState&) = delete;
-
   std::shared_ptr<CelebrationGroup> group;
   eng::WeakObject view;
-  // The tweens of the latest celebration and balloon stage, cancelled by `clean` with what they move.
-  std::vector<TweenPtr> tweens;
-
- private:
-  eng::Engine& engine_;
-  eng::ListenerId watch_ = 0;
+  eng::ListenerId viewGone = 0;  // the view's removal signal
+  // The balloon stage's wait runs on the view, which outlives `clean`: `clean` stops it.
+  TweenPtr balloonStage;
 };
 
 namespace comp_fx {

@@ -177,7 +177,7 @@ void ParentalGate::answer(size_t index) {
   p.onComplete = [weak](const eng::ObjectPtr&) {
     if (auto gate = weak.lock()) gate->cancelAfter(400);
   };
-  keep(game_.tweens->to(b.error, p));
+  game_.tweens->to(b.error, p);
 }
 
 void ParentalGate::cancelAfter(double ms) {
@@ -196,20 +196,13 @@ void ParentalGate::cancelAfter(double ms) {
     gate->cancelPending_ = false;
     gate->dispatchEvent("onCancel");
   };
-  keep(game_.tweens->to(closeButton, p));
-}
-
-void ParentalGate::keep(const std::shared_ptr<Tween>& tween) {
-  std::erase_if(pending_, [](const TweenPtr& t) { return !t || !t->isListed(); });
-  if (tween) pending_.push_back(tween);
+  game_.tweens->to(closeButton, p);
 }
 
 void ParentalGate::clear() {
   if (cleared_) return;
   cleared_ = true;
-  for (const auto& t : pending_)
-    if (t && t->isListed()) game_.tweens->cancel(t);
-  pending_.clear();
+  // The mark's and the close button's tweens go with the parts removed below.
   for (auto& b : buttons) b.touch = 0;
   for (auto* part :
        {static_cast<eng::DisplayObject*>(backdrop.get()), lock.get(), closeButton.get(),

@@ -55,7 +55,6 @@ class ParentalGate : public eng::Group {
   // Dispatches "onCancel" after `ms`, once however often it is asked while the wait runs; the wait dies
   // with the close button.
   void cancelAfter(double ms);
-  void keep(const std::shared_ptr<Tween>& tween);
 
   Game& game_;
   int a_ = 0, b_ = 0;
@@ -64,7 +63,6 @@ class ParentalGate : public eng::Group {
   bool backClosed_ = false;
   bool cleared_ = false;
   bool cancelPending_ = false;
-  std::vector<std::shared_ptr<Tween>> pending_;
 };
 
 // The one gate of the game at a time.

@@ -76,7 +76,7 @@ std::string formatFigure(eng::Console& console, const std::string& format, doubl
 }  // namespace comp_performance_watch
 
 PerformanceWatch::PerformanceWatch(Game& g, const PerformanceOptions& o, Sources sources)
-    : options(o), game_(g), sources_(std::move(sources)), roundMode_(o.fps.roundMode) {
+    : options(o), game_(g), sources_(std::move(sources)), roundMode_(o.fps.roundMode), life_(g.engine) {
   if (!sources_.heapBytes) sources_.heapBytes = comp_performance_watch::heapInUseBytes;
   if (!sources_.textureBytes) {
     eng::Engine* engine = &g.engine;
@@ -130,6 +130,16 @@ void PerformanceWatch::update() {
 }
 
 struct PerformanceWatchMaker {
+  // The meter has no stop of its own: its frame handler goes when the meter is removed, or with the game.
+  static void run(Game& g, const std::shared_ptr<PerformanceWatch>& m) {
+    m->life_.endWith(m);
+    m->life_.onFrame([raw = m.get()](const eng::FrameEvent&) { raw->update(); });
+    const std::weak_ptr<PerformanceWatch> weak = m;
+    g.atShutdown([weak] {
+      if (auto self = weak.lock()) self->life_.end();
+    });
+  }
+
   static void build(Game& g, PerformanceWatch& m) {
     auto& d = g.engine.display();
     const auto& s = g.engine.screen();
@@ -162,19 +172,7 @@ std::shared_ptr<PerformanceWatch> create(Game& g, const PerformanceOptions& opti
   auto m = std::make_shared<PerformanceWatch>(g, options, std::move(sources));
   g.engine.stage().insert(m);
   PerformanceWatchMaker::build(g, *m);
-  // The meter has no stop of its own: its frame handler goes when the meter is removed, or with the game.
-  eng::Engine* engine = &g.engine;
-  auto id = std::make_shared<eng::ListenerId>(0);
-  const std::weak_ptr<PerformanceWatch> weak = m;
-  *id = engine->addFrameListener([weak, engine, id](const eng::FrameEvent&) {
-    auto self = weak.lock();
-    if (self && !self->isRemoved()) {
-      self->update();
-      return;
-    }
-    engine->removeFrameListener(*id);
-  });
-  g.atShutdown([engine, id] { engine->removeFrameListener(*id); });
+  PerformanceWatchMaker::run(g, m);
   return m;
 }
 

@@ -8,6 +8,7 @@
 #include "engine/display/Group.h"
 #include "engine/display/Shapes.h"
 #include "engine/display/Text.h"
+#include "engine/runtime/Scope.h"
 
 namespace eng {
 class Console;
@@ -61,6 +62,7 @@ class PerformanceWatch : public eng::Group {
   std::string roundMode_;
   int memCount_ = 0, fpsCount_ = 0;
   double prevMs_ = 0;
+  eng::Scope life_;  // its frame handler
 };
 
 namespace comp_performance_watch {

@@ -9,6 +9,7 @@
 #include "engine/core/Console.h"
 #include "engine/display/ImageInfo.h"
 #include "engine/io/Json.h"
+#include "engine/runtime/Scope.h"
 #include "game/Ads.h"
 #include "game/Classes/Util/TapRecognizer.h"
 #include "game/Game.h"
@@ -64,10 +65,6 @@ const std::vector<SceneInfo::OtherApp>& SceneInfo::other_apps() {
 }
 
 SceneInfo::SceneInfo(Game& g) : g_(g) {}
-
-SceneInfo::~SceneInfo() {
-  cancelTransfers();
-}
 
 bool SceneInfo::wide() const {
   return g_.aspect == "wi";
@@ -183,13 +180,12 @@ void SceneInfo::buildOtherApps(const std::shared_ptr<eng::Group>& panel) {
 
   // The pager follows every touch of a card too: the card keeps the touch, so that it hears the end the
   // pager would otherwise take from it, and hands each phase on to the pager.
-  std::weak_ptr<int> life = life_;
+  // The cards' listeners go with the view, before the scene.
   for (size_t i = 0; i < cards_.size(); ++i) {
     const std::weak_ptr<eng::DisplayObject> weakCard = cards_[i];
     auto tap = std::make_shared<TapRecognizer>(TapRule{kHotSpotSlop, false, false});
     const std::string apk = other_apps()[i].apk;
-    cards_[i]->addTouchListener([this, life, weakCard, tap, apk](const eng::TouchEvent& e) {
-      if (life.expired()) return false;
+    cards_[i]->addTouchListener([this, weakCard, tap, apk](const eng::TouchEvent& e) {
       const bool press = tap->onTouch(e);
       if (const auto& surface = pager_->surface()) {
         surface->deliverTouch(e);
@@ -301,34 +297,23 @@ void SceneInfo::goHome() {
 void SceneInfo::enter(const eng::Value&) {
   g_.engine.scenes().removeOthers();
   Game& g = g_;
-  std::weak_ptr<int> life = life_;
-  g_.backbutton->push([this, life, &g] {
-    if (life.expired()) return;
+  g_.backbutton->push(visit().guard([this, &g] {
     // The stack drops this entry itself once the handler returns.
     backPushed_ = false;
     eng::SceneOptions o;
     o.effect = eng::SceneEffect::SlideLeft;
     o.timeMs = kSlideMs;
     g.engine.scenes().gotoScene(reachable(g, kHome), o);
-  });
+  }));
   backPushed_ = true;
   if (g_.analytics) g_.analytics->logEvent("Parents Show");
 }
 
 void SceneInfo::exit() {
-  // Left some other way than home or back: the entry goes with the scene.
+  // Left some other way than home or back: the entry goes with the scene. The visit has cancelled the
+  // transfers under way.
   if (backPushed_) g_.backbutton->pop();
   backPushed_ = false;
-  cancelTransfers();
-}
-
-void SceneInfo::destroy() {
-  cancelTransfers();
-}
-
-void SceneInfo::cancelTransfers() {
-  for (const auto& h : transfers_) h.cancel();
-  transfers_.clear();
   fetching_ = false;
 }
 
@@ -336,11 +321,9 @@ void SceneInfo::checkForUpdate() {
   if (fetching_ || !maker_service::available(g_, "scene-info")) return;
   fetching_ = true;
   comp_console::log(g_, "scene-info: asking for the apps list's update id");
-  std::weak_ptr<int> life = life_;
   const std::string url =
       maker_service::address(g_, "/api/apps-list/?" + maker_service::storeIdentity(g_) + "&action=updateID");
-  transfers_.push_back(g_.network().request(url, [this, life](const eng::NetResult& r) {
-    if (life.expired()) return;
+  visit().own(g_.network().request(url, visit().guard([this](const eng::NetResult& r) {
     fetching_ = false;
     const auto body = maker_service::goodBody(g_.console(), r, "scene-info");
     if (!body) return;
@@ -358,7 +341,7 @@ void SceneInfo::checkForUpdate() {
     }
     comp_console::log(g_, "scene-info: a new apps list (" + reply + ")");
     fetchList(reply);
-  }));
+  })));
 }
 
 namespace {
@@ -404,10 +387,8 @@ void SceneInfo::fetchList(std::optional<std::string> updateId) {
   if (!maker_service::available(g_, "scene-info")) return;
   fetching_ = true;
   comp_console::log(g_, "scene-info: fetching the apps list");
-  std::weak_ptr<int> life = life_;
   const std::string url = maker_service::address(g_, "/api/apps-list/?" + maker_service::storeIdentity(g_));
-  transfers_.push_back(g_.network().request(url, [this, life, updateId](const eng::NetResult& r) {
-    if (life.expired()) return;
+  visit().own(g_.network().request(url, visit().guard([this, updateId](const eng::NetResult& r) {
     const auto body = maker_service::goodBody(g_.console(), r, "scene-info");
     if (!body || maker_service::trim(*body) == "null") {
       fetching_ = false;
@@ -435,7 +416,7 @@ void SceneInfo::fetchList(std::optional<std::string> updateId) {
     apps_ = std::move(records);
     std::reverse(queue->begin(), queue->end());  // taken from the back: first in, first out
     downloadNext(queue, updateId);
-  }));
+  })));
 }
 
 void SceneInfo::downloadNext(std::shared_ptr<std::vector<std::pair<std::string, std::string>>> queue,
@@ -447,10 +428,8 @@ void SceneInfo::downloadNext(std::shared_ptr<std::vector<std::pair<std::string, 
   }
   const auto [url, file] = queue->back();
   queue->pop_back();
-  std::weak_ptr<int> life = life_;
-  transfers_.push_back(
-      g_.network().download(url, file, [this, life, queue, updateId, file](const eng::NetResult& r) {
-        if (life.expired()) return;
+  visit().own(
+      g_.network().download(url, file, visit().guard([this, queue, updateId, file](const eng::NetResult& r) {
         const std::string path = g_.engine.files().path(file, eng::Dir::Temporary);
         if (r.isError || !eng::readImageSize(path)) {
           comp_console::log(g_, "scene-info: the picture " + file + " did not come");
@@ -458,12 +437,11 @@ void SceneInfo::downloadNext(std::shared_ptr<std::vector<std::pair<std::string, 
           std::filesystem::remove(path, ec);
         }
         downloadNext(queue, updateId);
-      }));
+      })));
 }
 
 void SceneInfo::listDone(std::optional<std::string> updateId) {
   fetching_ = false;
-  transfers_.clear();  // every transfer of this fetch has ended
   bool whole = true;
   eng::Value stored = eng::Value::array();
   for (const auto& a : apps_.asArray()) {
@@ -541,8 +519,8 @@ void SceneInfo::showList() {
       auto tap = std::make_shared<TapRecognizer>(
           TapRule{std::nextafter(kHotSpotSlop, 2 * kHotSpotSlop), true, true});
       std::weak_ptr<eng::DisplayObject> weakPart = part;
-      std::weak_ptr<int> life = life_;
-      part->addTouchListener([this, tap, weakPart, weakList, input, life, req](const eng::TouchEvent& ev) {
+      // The parts' listeners go with the view, before the scene.
+      part->addTouchListener([this, tap, weakPart, weakList, input, req](const eng::TouchEvent& ev) {
         if (ev.phase == eng::TouchPhase::Began)
           if (auto p = weakPart.lock()) input->setFocus(p);
         // A finger that travels on scrolls the list instead.
@@ -553,7 +531,7 @@ void SceneInfo::showList() {
             return true;
           }
         }
-        if (tap->onTouch(ev) && !life.expired()) {
+        if (tap->onTouch(ev)) {
           Game& g = g_;
           leaveThroughGate([&g, req] {
             if (!g.native().showAppStore(req)) g.console().print("scene-info: the store page did not open");

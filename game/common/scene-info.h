@@ -44,11 +44,9 @@ class SceneInfo : public eng::Scene {
   };
 
   explicit SceneInfo(Game& g);
-  ~SceneInfo() override;
   void create(const eng::Value& params) override;
   void enter(const eng::Value& params) override;
   void exit() override;
-  void destroy() override;
 
   // Tab i (from 1) on, the one that was on off, and its panel the one shown.
   void showTab(size_t index1);
@@ -97,11 +95,9 @@ class SceneInfo : public eng::Scene {
   void downloadNext(std::shared_ptr<std::vector<std::pair<std::string, std::string>>> queue,
                     std::optional<std::string> updateId);
   void listDone(std::optional<std::string> updateId);
-  void cancelTransfers();
   bool wide() const;
 
   Game& g_;
-  std::shared_ptr<int> life_ = std::make_shared<int>(0);
   std::array<Tab, 4> tabs_;
   size_t current_ = 1;
   eng::ObjectPtr home_, review_, rateSpot_, about_, aboutMail_, connect_, connectMail_, social_;
@@ -113,7 +109,6 @@ class SceneInfo : public eng::Scene {
   std::shared_ptr<eng::Group> listPanel_;
   std::shared_ptr<eng::ScrollView> listView_;
   bool fetching_ = false;
-  std::vector<eng::NetHandle> transfers_;
 };
 
 void registerInfoScene(Game& g);

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "engine/core/Console.h"
+#include "engine/runtime/Scope.h"
 #include "game/Classes/Util/TapRecognizer.h"
 #include "game/Game.h"
 #include "game/common/comp_backbutton.h"
@@ -43,11 +44,11 @@ void SceneLanguages::build(const eng::Value& params) {
 
   const auto& langs = g_.localization ? g_.localization->the_lang_list() : std::vector<LanguageEntry>{};
   rows_.clear();
-  rowListeners_.clear();
   float xMin = std::numeric_limits<float>::max(), yMin = xMin, xMax = -xMin, yMax = -xMin;
   std::weak_ptr<eng::ScrollView> weakList = listView_;
   eng::Input* input = &e.input();
-  std::weak_ptr<int> life = life_;
+  // The rows and the close button listen for this visit only: built on enter, quiet from the exit on.
+  auto& life = visit();
   for (size_t pos = 0; pos < langs.size(); ++pos) {
     const bool first = pos < kFirstColumnRows;
     const float x = first ? 0.f : kSecondColumnX;
@@ -75,23 +76,22 @@ void SceneLanguages::build(const eng::Value& params) {
     // Every phase stays with the row; a finger that travels on scrolls the list instead.
     auto tap = std::make_shared<TapRecognizer>(TapRule{std::nextafter(kRowSlop, 2 * kRowSlop), true, true});
     std::weak_ptr<eng::Text> weakText = text;
-    rowListeners_.push_back(
-        text->addTouchListener([this, tap, weakText, weakList, input, life, pos](const eng::TouchEvent& ev) {
-          if (ev.phase == eng::TouchPhase::Began)
-            if (auto t = weakText.lock()) input->setFocus(t);
-          if (ev.phase == eng::TouchPhase::Moved && tap->isTracking(ev.id) &&
-              (std::fabs(ev.x - ev.xStart) > kRowSlop || std::fabs(ev.y - ev.yStart) > kRowSlop)) {
-            if (auto l = weakList.lock()) {
-              l->handOverTouch(ev);
-              return true;
-            }
-          }
-          if (tap->onTouch(ev) && !life.expired()) {
-            auto t = weakText.lock();
-            if (t && t->contentBounds().contains(ev.x, ev.y)) choose(pos);
-          }
+    life.onTouch(text, [this, tap, weakText, weakList, input, pos](const eng::TouchEvent& ev) {
+      if (ev.phase == eng::TouchPhase::Began)
+        if (auto t = weakText.lock()) input->setFocus(t);
+      if (ev.phase == eng::TouchPhase::Moved && tap->isTracking(ev.id) &&
+          (std::fabs(ev.x - ev.xStart) > kRowSlop || std::fabs(ev.y - ev.yStart) > kRowSlop)) {
+        if (auto l = weakList.lock()) {
+          l->handOverTouch(ev);
           return true;
-        }));
+        }
+      }
+      if (tap->onTouch(ev)) {
+        auto t = weakText.lock();
+        if (t && t->contentBounds().contains(ev.x, ev.y)) choose(pos);
+      }
+      return true;
+    });
   }
   if (check_ &&
       std::none_of(rows_.begin(), rows_.end(), [this](const Row& r) { return r.value == g_.language; }))
@@ -117,8 +117,7 @@ void SceneLanguages::build(const eng::Value& params) {
     close_->anchorY = 1;
     close_->x = 10;
     close_->y = H - 10;
-    closeListener_ = onTap(*close_, [this, life] {
-      if (life.expired()) return;
+    onTap(life, close_, [this] {
       g_.sound_controls->play_effect("buttons-click");
       leave(target_, eng::SceneEffect::SlideUp);
     });
@@ -150,23 +149,16 @@ void SceneLanguages::enter(const eng::Value& params) {
   g_.engine.scenes().removeOthers();
   build(params);
   // The back key has one path, the stack's: the kit's own key listener would act beside it.
-  std::weak_ptr<int> life = life_;
-  g_.backbutton->push([this, life] {
-    if (life.expired()) return;
+  g_.backbutton->push(visit().guard([this] {
     // The stack drops this entry itself once the handler returns.
     backPushed_ = false;
     const std::string home = g_.engine.scenes().isRegistered(kDefaultReturn) ? kDefaultReturn : kLanding;
     leave(home, eng::SceneEffect::SlideDown);
-  });
+  }));
   backPushed_ = true;
 }
 
 void SceneLanguages::exit() {
-  for (size_t i = 0; i < rows_.size() && i < rowListeners_.size(); ++i)
-    rows_[i].text->removeListener(rowListeners_[i]);
-  rowListeners_.clear();
-  if (close_ && closeListener_) close_->removeListener(closeListener_);
-  closeListener_ = 0;
   if (backPushed_) g_.backbutton->pop();
   backPushed_ = false;
 }

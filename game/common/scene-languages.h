@@ -53,13 +53,10 @@ class SceneLanguages : public eng::Scene {
   Game& g_;
   std::string target_;
   std::vector<Row> rows_;
-  std::vector<eng::ListenerId> rowListeners_;
-  eng::ListenerId closeListener_ = 0;
   std::shared_ptr<eng::Image> check_, close_;
   std::shared_ptr<eng::Group> list_;
   std::shared_ptr<eng::ScrollView> listView_;
   bool backPushed_ = false;
-  std::shared_ptr<int> life_ = std::make_shared<int>(0);
 };
 
 void registerLanguagesScene(Game& g);

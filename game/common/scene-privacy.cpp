@@ -2,6 +2,7 @@
 #include "game/common/scene-privacy.h"
 
 #include "engine/core/Console.h"
+#include "engine/runtime/Scope.h"
 #include "game/Classes/Util/TapRecognizer.h"
 #include "game/Game.h"
 #include "game/common/comp_backbutton.h"
@@ -77,24 +78,25 @@ void ScenePrivacy::create(const eng::Value&) {
   }
 
   if (g_.backbutton) {
-    const std::weak_ptr<bool> alive = alive_;
-    g_.backbutton->push([this, alive] {
-      if (alive.expired()) return;
+    g_.backbutton->push(visit().guard([this] {
       entryHeld_ = false;  // the stack drops it once this returns
       close(false);
-    });
+    }));
     entryHeld_ = true;
   }
 }
 
 void ScenePrivacy::enter(const eng::Value&) {
   g_.engine.scenes().removeOthers();
-  // A page that closes itself (the desktop's page has a button of its own) takes the overlay with it.
-  const std::weak_ptr<bool> alive = alive_;
-  watch_ = g_.engine.addFrameListener([this, alive](const eng::FrameEvent&) {
-    if (alive.expired() || closing_ || !web_ || !web_->isRemoved()) return;
-    close(true);
-  });
+  // A page that closes itself (the desktop's page has a button of its own) takes the overlay with it, on
+  // the next frame: the page is still in its own remove() when it says so.
+  if (web_) {
+    if (web_->isRemoved()) {
+      visit().after(0, [this](int) { close(true); });
+    } else {
+      web_->setRemovedHandler(visit().guard([this] { visit().after(0, [this](int) { close(true); }); }));
+    }
+  }
 }
 
 void ScenePrivacy::removeWebView() {
@@ -113,14 +115,11 @@ void ScenePrivacy::close(bool popEntry) {
 
 void ScenePrivacy::exit() {
   removeWebView();
-  if (watch_) g_.engine.removeFrameListener(watch_);
-  watch_ = 0;
 }
 
 void ScenePrivacy::destroy() {
   removeWebView();
   web_.reset();
-  alive_.reset();
 }
 
 void registerPrivacyScene(Game& g) {

@@ -58,9 +58,6 @@ class ScenePrivacy : public eng::Scene {
   // This overlay's back-key entry is still on the stack.
   bool entryHeld_ = false;
   bool closing_ = false;
-  eng::ListenerId watch_ = 0;
-  // Outlives nothing: callbacks made by this scene check it before touching the scene.
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 // "common.scene-privacy".

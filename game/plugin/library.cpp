@@ -8,20 +8,17 @@
 namespace game {
 
 DesktopAdsPlugin::DesktopAdsPlugin(eng::Engine& engine, std::string logPath)
-    : engine_(engine), logPath_(std::move(logPath)) {}
+    : engine_(engine), logPath_(std::move(logPath)), life_(engine) {}
 
 DesktopAdsPlugin::~DesktopAdsPlugin() {
-  *alive_ = false;
-  if (keyListener_) engine_.removeKeyListener(keyListener_);
+  life_.end();
   if (card_) card_->removeSelf();
 }
 
 void DesktopAdsPlugin::load(const std::string& src) {
   if (ready_[src] || loading_[src]) return;
   loading_[src] = true;
-  std::weak_ptr<bool> alive = alive_;
-  engine_.after(kLoadMs, [this, alive, src](int) {
-    if (alive.expired()) return;
+  life_.after(kLoadMs, [this, src](int) {
     loading_[src] = false;
     ready_[src] = true;
   });
@@ -51,14 +48,14 @@ void DesktopAdsPlugin::show(const std::string& src) {
   title->setFillColor(0.1f, 0.3f, 0.6f);
   auto hint = d.makeText(card_.get(), "Tap to go back to the game", W / 2, H * 0.8f, "Roboto-Bold.ttf", 14);
   hint->setFillColor(0.4f, 0.4f, 0.4f);
-  std::weak_ptr<bool> alive = alive_;
-  shade->addTouchListener([this, alive](const eng::TouchEvent& e) {
-    if (!alive.expired() && e.phase == eng::TouchPhase::Ended) closeCard();
+  // The card goes with the plugin, and its listeners with it.
+  shade->addTouchListener([this](const eng::TouchEvent& e) {
+    if (e.phase == eng::TouchPhase::Ended) closeCard();
     return true;
   });
   shade->addTapListener([](const eng::TapEvent&) { return true; });
-  keyListener_ = engine_.addKeyListener([this, alive](const eng::KeyEvent& k) {
-    if (alive.expired() || !card_) return false;
+  keyListener_ = life_.onKey([this](const eng::KeyEvent& k) {
+    if (!card_) return false;
     if (k.keyName == "back" && k.phase == eng::KeyPhase::Up) closeCard();
     return k.keyName == "back";
   });
@@ -69,10 +66,8 @@ void DesktopAdsPlugin::closeCard() {
   if (!card_) return;
   card_->removeSelf();
   card_.reset();
-  if (keyListener_) {
-    engine_.removeKeyListener(keyListener_);
-    keyListener_ = 0;
-  }
+  life_.removeListener(keyListener_);
+  keyListener_ = 0;
   engine_.systemEvent(eng::SystemEventType::Resume);
 }
 

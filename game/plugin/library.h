@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/runtime/Engine.h"
+#include "engine/runtime/Scope.h"
 
 namespace game {
 
@@ -104,7 +105,7 @@ class DesktopAdsPlugin : public AdsPlugin {
   std::shared_ptr<eng::Group> card_;
   unsigned shows_ = 0;
   eng::ListenerId keyListener_ = 0;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  eng::Scope life_;  // the load waits and the card's key listener
 };
 
 }  // namespace game

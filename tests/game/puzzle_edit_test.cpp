@@ -282,3 +282,16 @@ TEST(EditorNumbers, AreWrittenWithoutTrailingZeros) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Editor, RemovedWhileItsShadowsFadeInLeavesNoTweenAndNoWarning) {
+  k.f.advance(PuzzleEditor::kStartDelayMs + PuzzleEditor::kShowMs / 2);
+  ASSERT_GT(k.g().tweens->activeCount(), 0u);
+  editor->removeSelf();
+  EXPECT_EQ(k.g().tweens->activeCount(), 0u);
+  k.f.advance(2000);
+  EXPECT_FALSE(k.e().console().contains("Object Missing"));
+}
+
+}  // namespace

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <memory>
 
+#include "engine/runtime/Scope.h"
+
 namespace game {
 
 void TapRecognizer::forget(int id) {
@@ -40,12 +42,23 @@ bool TapRecognizer::onTouch(const eng::TouchEvent& e) {
   return true;
 }
 
-eng::ListenerId onTap(eng::DisplayObject& obj, std::function<void()> action, TapRule rule) {
+namespace {
+eng::DisplayObject::TouchFn tapListener(std::function<void()> action, TapRule rule) {
   auto tap = std::make_shared<TapRecognizer>(rule);
-  return obj.addTouchListener([tap, action = std::move(action)](const eng::TouchEvent& e) {
+  return [tap, action = std::move(action)](const eng::TouchEvent& e) {
     if (tap->onTouch(e) && action) action();
     return tap->rule().swallow;
-  });
+  };
+}
+}  // namespace
+
+eng::ListenerId onTap(eng::DisplayObject& obj, std::function<void()> action, TapRule rule) {
+  return obj.addTouchListener(tapListener(std::move(action), rule));
+}
+
+eng::ListenerId onTap(eng::Scope& life, const eng::ObjectPtr& obj, std::function<void()> action,
+                      TapRule rule) {
+  return life.onTouch(obj, tapListener(std::move(action), rule));
 }
 
 }  // namespace game

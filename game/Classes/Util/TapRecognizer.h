@@ -7,6 +7,10 @@
 
 #include "engine/display/Object.h"
 
+namespace eng {
+class Scope;
+}
+
 namespace game {
 
 struct TapRule {
@@ -45,5 +49,8 @@ class TapRecognizer {
 // Makes `obj` a button: `action` runs on each press. The action may remove the button itself.
 // Answers the listener's id, for removeListener.
 eng::ListenerId onTap(eng::DisplayObject& obj, std::function<void()> action, TapRule rule = {});
+// The same, listening only as long as `life` lasts (a scene's visit, say).
+eng::ListenerId onTap(eng::Scope& life, const eng::ObjectPtr& obj, std::function<void()> action,
+                      TapRule rule = {});
 
 }  // namespace game
