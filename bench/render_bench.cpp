@@ -14,6 +14,7 @@
 
 #include "engine/core/Console.h"
 #include "engine/render/Fonts.h"
+#include "engine/render/GlContext.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/runtime/Engine.h"
 
@@ -202,6 +203,7 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  GlContext::drain();
   std::error_code ec;
   std::filesystem::remove_all(benchDir(), ec);
   return 0;

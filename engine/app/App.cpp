@@ -5,6 +5,7 @@
 
 #include "engine/core/Console.h"
 #include "engine/render/Fonts.h"
+#include "engine/render/GlContext.h"
 #include "engine/render/GlRenderer.h"
 
 namespace eng {
@@ -71,8 +72,15 @@ App::App(AppOptions o) {
 }
 
 App::~App() {
+  // The renderer gives its GL objects back on the context they were made on; then the driver finishes
+  // all of it before the context (and with it the driver's threads) goes, and only then the window.
+  if (context_) SDL_GL_MakeCurrent(window_, context_);
   engine_.reset();
-  if (context_) SDL_GL_DeleteContext(context_);
+  if (context_) {
+    GlContext::finishCurrent();
+    SDL_GL_MakeCurrent(window_, nullptr);
+    SDL_GL_DeleteContext(context_);
+  }
   if (window_) SDL_DestroyWindow(window_);
   SDL_Quit();
 }

@@ -1,6 +1,7 @@
 // One hidden window and GL ES 3 context per process, made current for every offscreen renderer.
 #include "engine/render/GlContext.h"
 
+#include <GLES3/gl3.h>
 #include <SDL2/SDL.h>
 #include <stdlib.h>
 
@@ -52,6 +53,18 @@ bool GlContext::ensureOffscreen(Console& console) {
   SDL_GL_MakeCurrent(s.window, s.context);
   s.ok = true;
   return true;
+}
+
+void GlContext::drain() {
+  Shared& s = shared();
+  if (!s.ok) return;
+  SDL_GL_MakeCurrent(s.window, s.context);
+  // glFinish returns once the GL thread has run every queued call and the rasteriser has finished them.
+  glFinish();
+}
+
+void GlContext::finishCurrent() {
+  if (SDL_GL_GetCurrentContext()) glFinish();
 }
 
 }  // namespace eng
