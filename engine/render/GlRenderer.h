@@ -1,6 +1,7 @@
 // The OpenGL ES 3 renderer: walks the stage each frame into one vertex buffer, batching every run of
 // objects that share texture, blend mode and shader into one draw call; pictures, texts, shapes, clips,
-// canvases, masks and fill effects; offscreen target with pixel read-back and PNG capture.
+// canvases, masks and fill effects; picture textures within a budget; offscreen target with pixel
+// read-back and PNG capture.
 #pragma once
 #include <memory>
 #include <string>
@@ -12,6 +13,7 @@ namespace eng {
 
 class Console;
 class Fonts;
+struct FrameCommands;
 
 enum class RenderTarget {
   Offscreen,  // a framebuffer of the screen's pixel size on the process's headless context
@@ -30,6 +32,12 @@ class GlRenderer : public Renderer {
   void render(Stage& stage, const Screen& screen, const Color& clearColor) override;
   FrameStats lastFrame() const override;
   uint64_t textureBytes() const override;
+  // The part of textureBytes() that pictures hold (texts and canvases aside).
+  uint64_t pictureBytes() const;
+  void setTextureBudget(uint64_t bytes) override;
+  void releaseUnusedPictures() override;
+  // The commands of the last frame drawn.
+  const FrameCommands& lastCommands() const;
   std::vector<uint8_t> readPixels(int& width, int& height) override;
   bool capturePng(const std::string& path) override;
   // Waits until the rasteriser has finished everything sent so far.

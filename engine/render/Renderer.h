@@ -24,6 +24,11 @@ class Renderer {
   virtual FrameStats lastFrame() const { return {}; }
   // Bytes of texture memory the renderer holds now.
   virtual uint64_t textureBytes() const { return 0; }
+  // The most picture textures may hold; beyond it the least recently drawn pictures not on screen are
+  // given back (and read again when next drawn).
+  virtual void setTextureBudget(uint64_t bytes) { (void)bytes; }
+  // Scenes were removed: by the end of the next frame, pictures no object uses any more are given back.
+  virtual void releaseUnusedPictures() {}
   // The last frame as RGBA rows, top row first; empty when the renderer keeps no pixels.
   virtual std::vector<uint8_t> readPixels(int& width, int& height) {
     width = height = 0;

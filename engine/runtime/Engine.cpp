@@ -24,6 +24,13 @@ Engine::Engine(EngineConfig config, std::unique_ptr<Clock> clock, std::shared_pt
   scenes_ = std::make_unique<SceneManager>(*display_, screen_, *clock_, console_);
   scenes_->setVisits([this] { return std::make_shared<Scope>(*this); }, [](Scope& s) { s.end(); });
   renderer_ = std::make_unique<NullRenderer>();
+  // A purge frees whole screens: their pictures go with them, not when the budget runs out.
+  scenes_->setOnRemoved([this] { renderer_->releaseUnusedPictures(); });
+}
+
+void Engine::setRenderer(std::unique_ptr<Renderer> r) {
+  renderer_ = r ? std::move(r) : std::make_unique<NullRenderer>();
+  renderer_->setTextureBudget(config_.textureBudgetBytes);
 }
 
 Engine::~Engine() {

@@ -33,6 +33,9 @@ struct EngineConfig {
   std::string resourceDir = "res";
   std::string tempDir = "/tmp";
   Color backgroundColor{0, 0, 0, 1};
+  // The most the renderer's picture textures may hold before it gives back those least recently drawn
+  // that are not on screen.
+  uint64_t textureBudgetBytes = 64ull << 20;
 };
 
 class Engine {
@@ -125,7 +128,7 @@ class Engine {
   bool key(const std::string& name, KeyPhase phase = KeyPhase::Down);
   void systemEvent(SystemEventType type);
 
-  void setRenderer(std::unique_ptr<Renderer> r) { renderer_ = std::move(r); }
+  void setRenderer(std::unique_ptr<Renderer> r);
   Renderer* renderer() { return renderer_.get(); }
   void setBackgroundColor(const Color& c) { config_.backgroundColor = c; }
 

@@ -297,6 +297,8 @@ void SceneManager::destroyScene(const std::string& name) {
     l.scene->destroy();
     if (l.scene->view()) l.scene->view()->removeSelf();
   }
+  l.scene.reset();
+  if (onRemoved_) onRemoved_();
 }
 
 void SceneManager::removeOthers() {

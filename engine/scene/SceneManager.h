@@ -3,6 +3,7 @@
 // runs its create (first visit only), then the effect, then the entering scene's enter. Effects run on
 // the manager's own transitions, which the game's cancel-all never touches.
 #pragma once
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -41,6 +42,8 @@ class SceneManager {
   void removeScene(const std::string& name);
   // Every scene, the current one and the overlay included (the game is shutting down).
   void removeAll();
+  // Called after a scene's view has been removed (a purge, a discarded overlay).
+  void setOnRemoved(std::function<void()> fn) { onRemoved_ = std::move(fn); }
 
   std::string currentName() const { return current_; }
   std::string overlayName() const { return overlay_; }
@@ -87,6 +90,7 @@ class SceneManager {
   std::optional<Deferred> deferred_;
   std::function<std::shared_ptr<Scope>()> makeVisit_;
   std::function<void(Scope&)> endVisit_;
+  std::function<void()> onRemoved_;
 };
 
 }  // namespace eng

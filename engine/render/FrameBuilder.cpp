@@ -1,0 +1,533 @@
+// The frame walk: display tree in, vertices and commands out.
+#include "engine/render/FrameBuilder.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/display/Image.h"
+#include "engine/display/Shapes.h"
+#include "engine/display/Snapshot.h"
+#include "engine/display/Text.h"
+
+namespace eng {
+
+namespace {
+
+using Blend = FrameCommands::Blend;
+using Rows = FrameCommands::Rows;
+
+// How far back a draw looks for an earlier one of the same state to join.
+constexpr size_t kLookBack = 32;
+
+uint32_t packColor(float r, float g, float b, float a) {
+  auto q = [](float v) { return static_cast<uint32_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+  return q(r) | (q(g) << 8) | (q(b) << 16) | (q(a) << 24);
+}
+
+// Premultiplied colour of a fill at an alpha.
+uint32_t premul(const Color& c, float alpha) {
+  const float a = c.a * alpha;
+  return packColor(c.r * a, c.g * a, c.b * a, a);
+}
+
+Rows rowsOf(const Affine& t) {
+  return {{t.a, t.c, t.tx}, {t.b, t.d, t.ty}};
+}
+
+uint8_t blendOf(BlendMode m, bool canvas) {
+  switch (m) {
+    case BlendMode::Add:
+      return FrameCommands::kAdd;
+    case BlendMode::Multiply:
+      return FrameCommands::kMultiply;
+    case BlendMode::Screen:
+      return FrameCommands::kScreen;
+    case BlendMode::SrcIn:
+      return canvas ? FrameCommands::kSrcIn : FrameCommands::kNormal;
+    default:
+      return FrameCommands::kNormal;
+  }
+}
+
+bool overlaps(const Bounds& a, const Bounds& b) {
+  return a.xMin < b.xMax && b.xMin < a.xMax && a.yMin < b.yMax && b.yMin < a.yMax;
+}
+
+bool axisAligned(const Affine& m) {
+  return std::fabs(m.b) < 1e-6f && std::fabs(m.c) < 1e-6f;
+}
+
+void quadIndices(PodBuffer<uint32_t>& list, uint32_t b) {
+  uint32_t* q = list.grow(6);
+  q[0] = b, q[1] = b + 1, q[2] = b + 2, q[3] = b + 2, q[4] = b + 3, q[5] = b;
+}
+
+bool hasStroke(const Shape& s) {
+  return s.stroke.width > 0 && s.stroke.color.a > 0;
+}
+
+}  // namespace
+
+bool FrameBuilder::scissorOf(const Container& c, const Affine& m, bool clipOn, const int clip[4], int clipH,
+                             int out[4]) {
+  const Bounds px = m.map(c.localBounds());
+  int x0 = static_cast<int>(std::lround(px.xMin)), x1 = static_cast<int>(std::lround(px.xMax));
+  int y0 = clipH - static_cast<int>(std::lround(px.yMax)),
+      y1 = clipH - static_cast<int>(std::lround(px.yMin));
+  if (clipOn) {
+    x0 = std::max(x0, clip[0]), y0 = std::max(y0, clip[1]);
+    x1 = std::min(x1, clip[0] + clip[2]), y1 = std::min(y1, clip[1] + clip[3]);
+  }
+  if (x1 <= x0 || y1 <= y0) return false;
+  out[0] = x0, out[1] = y0, out[2] = x1 - x0, out[3] = y1 - y0;
+  return true;
+}
+
+void FrameBuilder::build(const DisplayObject& root, float pxScale, int targetH, FrameCommands& out) {
+  out.clear();
+  out_ = &out;
+  pxScale_ = pxScale;
+  targetH_ = targetH;
+  scissorOn_ = false;
+  stencil_ = 0;
+  inCanvas_ = false;
+  white_ = {res_.white(), 1, 1, 0};
+  lastFile_ = nullptr;
+  lastAlpha_ = -1;
+  // Content is scaled uniformly and pinned to the top-left corner.
+  visit(root, Affine{pxScale, 0, 0, pxScale, 0, 0}, 1.0f, -1);
+  out_ = nullptr;
+}
+
+const TexInfo& FrameBuilder::pictureOf(const std::string& file) {
+  if (lastFile_ && *lastFile_ == file) return lastTex_;
+  lastTex_ = res_.picture(file, false);
+  lastFile_ = &file;
+  return lastTex_;
+}
+
+// ---- Merging draws ------------------------------------------------------------------------------------
+
+bool FrameBuilder::sameState(const Cmd& c, const TexInfo& tex, uint8_t blend, int extra) const {
+  return c.op == Cmd::Draw && c.tex == tex.id && c.texVersion == tex.version && c.blend == blend &&
+         c.extra == extra && c.scissor == scissorOn_ && c.stencil == stencil_ &&
+         (!scissorOn_ || (c.sx == sc_[0] && c.sy == sc_[1] && c.sw == sc_[2] && c.sh == sc_[3]));
+}
+
+// The index list an object's triangles go to. It joins the last draw of the same state, or an earlier one
+// when nothing drawn since overlaps it (order only matters where pixels meet); otherwise a new draw
+// starts. `box` is where the object lands, in target pixels.
+PodBuffer<uint32_t>& FrameBuilder::draw(const TexInfo& tex, uint8_t blend, int extra, const Bounds& box) {
+  FrameCommands& f = *out_;
+  ++f.objectsDrawn;
+  const size_t n = f.cmds.size();
+  const size_t stop = n > kLookBack ? n - kLookBack : 0;
+  for (size_t i = n; i-- > stop;) {
+    Cmd& c = f.cmds[i];
+    if (c.op != Cmd::Draw) break;
+    if (sameState(c, tex, blend, extra)) {
+      c.box.add(box);
+      return f.listOf(c);
+    }
+    if (overlaps(c.box, box)) break;
+  }
+  Cmd c;
+  c.op = Cmd::Draw;
+  c.tex = tex.id;
+  c.texVersion = tex.version;
+  c.blend = blend;
+  c.extra = extra;
+  c.flags = extra >= 0 ? f.extras[static_cast<size_t>(extra)].flags : 0;
+  c.scissor = scissorOn_;
+  c.sx = sc_[0], c.sy = sc_[1], c.sw = sc_[2], c.sh = sc_[3];
+  c.stencil = stencil_;
+  c.box = box;
+  f.cmds.push_back(c);
+  return f.listOf(f.cmds.back());
+}
+
+// A quad from four local corners (TL, BL, BR, TR) with their texture coordinates.
+void FrameBuilder::quad(const Affine& m, const float* xy, const float* uv, uint32_t color, const TexInfo& tex,
+                        uint8_t blend, int extra) {
+  FrameCommands::Vertex q[4];
+  Bounds box = Bounds::empty();
+  for (int i = 0; i < 4; ++i) {
+    const float lx = xy[i * 2], ly = xy[i * 2 + 1];
+    q[i] = {m.a * lx + m.c * ly + m.tx, m.b * lx + m.d * ly + m.ty, uv[i * 2], uv[i * 2 + 1], color};
+    box.add(q[i].x, q[i].y);
+  }
+  PodBuffer<uint32_t>& list = draw(tex, blend, extra, box);
+  const auto b = static_cast<uint32_t>(out_->verts.size());
+  std::memcpy(out_->verts.grow(4), q, sizeof q);
+  quadIndices(list, b);
+}
+
+// Triangles from local points (x, y pairs) and indices into them, in one colour of the white texture.
+void FrameBuilder::triangles(const Affine& m, const std::vector<float>& pts,
+                             const std::vector<uint32_t>& tris, uint32_t color, uint8_t blend, int extra) {
+  if (tris.empty()) return;
+  const auto b = static_cast<uint32_t>(out_->verts.size());
+  Bounds box = Bounds::empty();
+  for (size_t i = 0; i + 1 < pts.size(); i += 2) {
+    const float lx = pts[i], ly = pts[i + 1];
+    const FrameCommands::Vertex v{m.a * lx + m.c * ly + m.tx, m.b * lx + m.d * ly + m.ty, 0.5f, 0.5f, color};
+    out_->verts.push_back(v);
+    box.add(v.x, v.y);
+  }
+  PodBuffer<uint32_t>& list = draw(white_, blend, extra, box);
+  uint32_t* o = list.grow(tris.size());
+  for (size_t i = 0; i < tris.size(); ++i) o[i] = b + tris[i];
+}
+
+// ---- Fill effects -------------------------------------------------------------------------------------
+
+int FrameBuilder::effectExtra(const DisplayObject& o, const Affine& m, int inherited) {
+  const bool grad = o.gradient && (o.kind() == Kind::Rect || o.kind() == Kind::RoundedRect);
+  if (!o.wipe && !grad) return inherited;
+  auto& extras = out_->extras;
+  Extra e = inherited >= 0 ? extras[static_cast<size_t>(inherited)] : Extra{};
+  const Bounds b = o.localBounds();
+  const float w = std::max(b.width(), 1e-6f), h = std::max(b.height(), 1e-6f);
+  // Fragment -> the object's rectangle as fractions 0..1.
+  const Affine toQ = Affine{1 / w, 0, 0, 1 / h, -b.xMin / w, -b.yMin / h} * m.inverse() * fragToPixels();
+  e.local = rowsOf(toQ);
+  e.size[0] = w;
+  e.size[1] = h;
+  if (o.wipe) {
+    e.flags |= FrameCommands::kWipe;
+    float dx = o.wipe->dirX, dy = o.wipe->dirY;
+    const float len = std::hypot(dx, dy);
+    if (len > 0)
+      dx /= len, dy /= len;
+    else
+      dx = 1, dy = 0;
+    const float c[4] = {0, dx, dy, dx + dy};
+    const float lo = *std::min_element(c, c + 4), hi = *std::max_element(c, c + 4);
+    e.wipe[0] = dx, e.wipe[1] = dy, e.wipe[2] = lo, e.wipe[3] = std::max(hi - lo, 1e-6f);
+    e.wipe2[0] = o.wipe->progress, e.wipe2[1] = std::max(0.0f, o.wipe->smoothness);
+  }
+  if (grad) {
+    e.flags |= FrameCommands::kGrad;
+    const auto& g = *o.gradient;
+    const float in[4] = {g.inner.r * g.inner.a, g.inner.g * g.inner.a, g.inner.b * g.inner.a, g.inner.a};
+    const float out[4] = {g.outer.r * g.outer.a, g.outer.g * g.outer.a, g.outer.b * g.outer.a, g.outer.a};
+    std::copy(in, in + 4, e.gIn);
+    std::copy(out, out + 4, e.gOut);
+    e.gGeom[0] = g.centerX, e.gGeom[1] = g.centerY, e.gGeom[2] = g.innerRadius, e.gGeom[3] = g.outerRadius;
+  }
+  extras.push_back(e);
+  return static_cast<int>(extras.size()) - 1;
+}
+
+int FrameBuilder::maskExtra(const DisplayObject& o, const Affine& m, int inherited) {
+  const Mask& mk = *o.mask;
+  const TexInfo t = res_.picture(mk.file, false);
+  if (!t.ok()) return inherited;
+  auto& extras = out_->extras;
+  Extra e = inherited >= 0 ? extras[static_cast<size_t>(inherited)] : Extra{};
+  e.flags |= FrameCommands::kMask;
+  e.maskTex = t.id;
+  const float w = mk.width > 0 ? mk.width : static_cast<float>(t.w);
+  const float h = mk.height > 0 ? mk.height : static_cast<float>(t.h);
+  const Affine maskM = m * Affine::make(mk.x, mk.y, mk.rotation, mk.xScale, mk.yScale);
+  const Affine toUv = Affine{1 / w, 0, 0, 1 / h, 0.5f, 0.5f} * maskM.inverse() * fragToPixels();
+  e.mask = rowsOf(toUv);
+  extras.push_back(e);
+  return static_cast<int>(extras.size()) - 1;
+}
+
+// ---- The walk -----------------------------------------------------------------------------------------
+
+void FrameBuilder::visit(const DisplayObject& o, const Affine& parent, float parentAlpha, int extra) {
+  if (!o.isVisible) return;
+  const float alpha = parentAlpha * o.alpha;
+  if (alpha <= 0) return;
+  const Affine m = parent * o.localTransform();
+  if (o.mask) extra = maskExtra(o, m, extra);
+  switch (o.kind()) {
+    case Kind::Group:
+      for (const auto& c : static_cast<const Group&>(o).children()) visit(*c, m, alpha, extra);
+      break;
+    case Kind::Container:
+      visitContainer(static_cast<const Container&>(o), m, alpha, extra);
+      break;
+    case Kind::Image:
+    case Kind::Sprite:
+      drawImage(static_cast<const Image&>(o), m, alpha, extra);
+      break;
+    case Kind::Text:
+      drawText(static_cast<const Text&>(o), m, alpha, extra);
+      break;
+    case Kind::Rect:
+    case Kind::RoundedRect:
+    case Kind::Circle:
+    case Kind::Polygon:
+      drawShape(static_cast<const Shape&>(o), m, alpha, extra);
+      break;
+    case Kind::Snapshot:
+      drawSnapshot(static_cast<const Snapshot&>(o), m, alpha, extra);
+      break;
+  }
+}
+
+FrameCommands::Cmd FrameBuilder::clipCmd(Cmd::Op op, int level) const {
+  Cmd s;
+  s.op = op;
+  s.scissor = scissorOn_;
+  s.sx = sc_[0], s.sy = sc_[1], s.sw = sc_[2], s.sh = sc_[3];
+  s.stencil = level;
+  return s;
+}
+
+void FrameBuilder::visitContainer(const Container& c, const Affine& m, float alpha, int extra) {
+  const bool saveOn = scissorOn_;
+  const int save[4] = {sc_[0], sc_[1], sc_[2], sc_[3]};
+  const bool unturned = axisAligned(m);
+  uint32_t stencilBase = 0;
+  Bounds clipBox = Bounds::empty();
+  if (unturned) {
+    int next[4];
+    if (!scissorOf(c, m, scissorOn_, sc_, targetH_, next)) return;
+    scissorOn_ = true;
+    std::copy(next, next + 4, sc_);
+  } else {
+    // A turned clip: its shape goes into the stencil buffer, one level per nested clip.
+    const Bounds clip = c.localBounds();
+    stencilBase = static_cast<uint32_t>(out_->verts.size());
+    const float xy[8] = {clip.xMin, clip.yMin, clip.xMin, clip.yMax,
+                         clip.xMax, clip.yMax, clip.xMax, clip.yMin};
+    for (int i = 0; i < 4; ++i) {
+      float x, y;
+      m.apply(xy[i * 2], xy[i * 2 + 1], x, y);
+      out_->verts.push_back({x, y, 0, 0, 0});
+      clipBox.add(x, y);
+    }
+    out_->cmds.push_back(clipCmd(Cmd::StencilIn, ++stencil_));
+    out_->cmds.back().box = clipBox;
+    quadIndices(out_->listOf(out_->cmds.back()), stencilBase);
+  }
+  float ox, oy;
+  c.childOrigin(ox, oy);
+  const Affine cm = m * Affine::translate(ox, oy);
+  for (const auto& ch : c.children()) visit(*ch, cm, alpha, extra);
+  if (!unturned) {
+    out_->cmds.push_back(clipCmd(Cmd::StencilOut, stencil_--));
+    out_->cmds.back().box = clipBox;
+    quadIndices(out_->listOf(out_->cmds.back()), stencilBase);
+  }
+  scissorOn_ = saveOn;
+  std::copy(save, save + 4, sc_);
+}
+
+void FrameBuilder::drawImage(const Image& img, const Affine& m, float alpha, int extra) {
+  const TextureSource& s = img.source;
+  if (s.file.empty()) return;
+  const TexInfo t = pictureOf(s.file);
+  if (!t.ok()) return;
+  extra = effectExtra(img, m, extra);
+  const float w = img.width(), h = img.height();
+  const float bx = -img.anchorX * w, by = -img.anchorY * h;
+  const float x0 = bx + s.quadX0 * w, x1 = bx + s.quadX1 * w, y0 = by + s.quadY0 * h, y1 = by + s.quadY1 * h;
+  const float* o = img.cornerOffsets.data();
+  const float xy[8] = {x0 + o[0], y0 + o[1], x0 + o[2], y1 + o[3],
+                       x1 + o[4], y1 + o[5], x1 + o[6], y0 + o[7]};
+  const float iw = 1.0f / static_cast<float>(t.w), ih = 1.0f / static_cast<float>(t.h);
+  const float sw = s.srcW > 0 ? s.srcW : static_cast<float>(t.w),
+              sh = s.srcH > 0 ? s.srcH : static_cast<float>(t.h);
+  const float u0 = s.srcX * iw, v0 = s.srcY * ih, u1 = (s.srcX + sw) * iw, v1 = (s.srcY + sh) * ih;
+  const float uv[8] = {u0, v0, u0, v1, u1, v1, u1, v0};
+  uint8_t blend = blendOf(img.blendMode, inCanvas_);
+  const float a = img.fill.a * alpha;
+  if (blend == FrameCommands::kNormal && img.opaque && a >= 1.0f && extra < 0) blend = FrameCommands::kOpaque;
+  // Runs of sprites share a tint and alpha: pack the colour once.
+  if (img.fill.r != lastFill_.r || img.fill.g != lastFill_.g || img.fill.b != lastFill_.b ||
+      img.fill.a != lastFill_.a || alpha != lastAlpha_) {
+    lastFill_ = img.fill, lastAlpha_ = alpha, lastPacked_ = premul(img.fill, alpha);
+  }
+  quad(m, xy, uv, lastPacked_, t, blend, extra);
+}
+
+void FrameBuilder::drawText(const Text& txt, const Affine& m, float alpha, int extra) {
+  if (txt.text().empty()) return;
+  const TexInfo t = res_.text(txt, pxScale_);
+  if (!t.ok() || t.w <= 0 || t.h <= 0) return;
+  extra = effectExtra(txt, m, extra);
+  const Bounds b = txt.localBounds();
+  const float w = static_cast<float>(t.w) / pxScale_, h = static_cast<float>(t.h) / pxScale_;
+  const float x0 = b.xMin + (b.width() - w) / 2, y0 = b.yMin + (b.height() - h) / 2;
+  const float xy[8] = {x0, y0, x0, y0 + h, x0 + w, y0 + h, x0 + w, y0};
+  const float uv[8] = {0, 0, 0, 1, 1, 1, 1, 0};
+  quad(m, xy, uv, premul(txt.fill, alpha), t, blendOf(txt.blendMode, inCanvas_), extra);
+}
+
+// A band of the stroke's width centred on a closed outline; textured along its length when it names a
+// picture.
+void FrameBuilder::drawStroke(const Affine& m, const std::vector<float>& pts, const Stroke& st, float alpha,
+                              uint8_t blend, int extra) {
+  if (pts.size() < 4 || st.width <= 0) return;
+  TexInfo tex = white_;
+  float repeatLen = 0;
+  if (!st.textureFile.empty()) {
+    const TexInfo t = res_.picture(st.textureFile, true);
+    if (t.ok()) {
+      tex = t;
+      repeatLen = st.width * static_cast<float>(t.w) / static_cast<float>(std::max(1, t.h));
+    }
+  }
+  tess::strokeBand(pts, st.width, band_);
+  const uint32_t color = premul(st.color, alpha);
+  for (const tess::StrokeQuad& q : band_) {
+    const float ua = repeatLen > 0 ? q.from / repeatLen : 0.5f, ub = repeatLen > 0 ? q.to / repeatLen : 0.5f;
+    const float uv[8] = {ua, 0, ua, 1, ub, 1, ub, 0};
+    quad(m, q.xy, uv, color, tex, blend, extra);
+  }
+}
+
+void FrameBuilder::drawShape(const Shape& s, const Affine& m, float alpha, int extra) {
+  const uint8_t blend = blendOf(s.blendMode, inCanvas_);
+  const int fillExtra = effectExtra(s, m, extra);
+  const bool showFill = s.fill.a > 0 || s.gradient;
+  const Bounds b = s.localBounds();
+  const float scale = std::sqrt(std::fabs(m.a * m.d - m.b * m.c));  // pixels per local unit
+  switch (s.kind()) {
+    case Kind::Rect:
+      if (showFill) {
+        const float xy[8] = {b.xMin, b.yMin, b.xMin, b.yMax, b.xMax, b.yMax, b.xMax, b.yMin};
+        const float uv[8] = {0, 0, 0, 1, 1, 1, 1, 0};
+        quad(m, xy, uv, premul(s.fill, alpha), white_, blend, fillExtra);
+      }
+      if (hasStroke(s)) {
+        tess::roundedOutline(b, 0, 0, scratch_);
+        drawStroke(m, scratch_, s.stroke, alpha, blend, extra);
+      }
+      break;
+    case Kind::RoundedRect: {
+      const float r = static_cast<const RoundedRect&>(s).cornerRadius;
+      tess::roundedOutline(b, r, std::clamp(static_cast<int>(r * scale / 2), 3, 16), scratch_);
+      if (showFill) {
+        tess::fan(scratch_.size() / 2, tri_);
+        triangles(m, scratch_, tri_, premul(s.fill, alpha), blend, fillExtra);
+      }
+      if (hasStroke(s)) drawStroke(m, scratch_, s.stroke, alpha, blend, extra);
+      break;
+    }
+    case Kind::Circle: {
+      const float r = static_cast<const Circle&>(s).radius;
+      tess::circleOutline(r, std::clamp(static_cast<int>(r * scale), 12, 96), scratch_);
+      if (showFill) {
+        tess::fan(scratch_.size() / 2, tri_);
+        triangles(m, scratch_, tri_, premul(s.fill, alpha), blend, fillExtra);
+      }
+      if (hasStroke(s)) drawStroke(m, scratch_, s.stroke, alpha, blend, extra);
+      break;
+    }
+    case Kind::Polygon: {
+      const auto& pts = static_cast<const Polygon&>(s).points();
+      // The vertices are about the box middle; the anchor moves them like the bounds.
+      const float dx = b.xMin + b.width() / 2, dy = b.yMin + b.height() / 2;
+      scratch_.assign(pts.begin(), pts.end());
+      for (size_t i = 0; i + 1 < scratch_.size(); i += 2) scratch_[i] += dx, scratch_[i + 1] += dy;
+      if (showFill) {
+        tess::triangulate(scratch_, tri_);
+        triangles(m, scratch_, tri_, premul(s.fill, alpha), blend, fillExtra);
+      }
+      if (hasStroke(s)) drawStroke(m, scratch_, s.stroke, alpha, blend, extra);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void FrameBuilder::drawSnapshot(const Snapshot& snap, const Affine& m, float alpha, int extra) {
+  const int pw = std::max(1, static_cast<int>(std::ceil(snap.width() * pxScale_)));
+  const int ph = std::max(1, static_cast<int>(std::ceil(snap.height() * pxScale_)));
+  FrameResources::Canvas& cv = res_.canvas(snap, pw, ph);
+  if (!cv.tex.ok()) return;
+  if (snap.pendingRedraws() > 0 || !cv.drawn) {
+    Cmd begin;
+    begin.op = Cmd::BeginTarget;
+    begin.fbo = cv.fbo;
+    begin.tw = pw, begin.th = ph;
+    begin.clear = snap.discardPending() || !cv.drawn;
+    begin.box = {0, 0, static_cast<float>(pw), static_cast<float>(ph)};
+    const Color& c = snap.clearColor;
+    begin.cc[0] = c.r * c.a, begin.cc[1] = c.g * c.a, begin.cc[2] = c.b * c.a, begin.cc[3] = c.a;
+    out_->cmds.push_back(begin);
+    const bool saveOn = scissorOn_, saveCanvas = inCanvas_;
+    const int save[4] = {sc_[0], sc_[1], sc_[2], sc_[3]};
+    const int saveStencil = stencil_, saveH = targetH_;
+    scissorOn_ = false, stencil_ = 0, targetH_ = ph, inCanvas_ = true;
+    // The canvas group's origin is the picture's centre.
+    const Affine root{pxScale_, 0, 0, pxScale_, static_cast<float>(pw) / 2, static_cast<float>(ph) / 2};
+    if (snap.pendingRedraws() > 0) visit(*snap.canvas(), root, 1.0f, -1);
+    scissorOn_ = saveOn, inCanvas_ = saveCanvas, stencil_ = saveStencil, targetH_ = saveH;
+    std::copy(save, save + 4, sc_);
+    Cmd end;
+    end.op = Cmd::EndTarget;
+    out_->cmds.push_back(end);
+    cv.drawn = true;
+    ++cv.tex.version;
+    const_cast<Snapshot&>(snap).redrawn();
+  }
+  extra = effectExtra(snap, m, extra);
+  const Bounds b = snap.localBounds();
+  const float xy[8] = {b.xMin, b.yMin, b.xMin, b.yMax, b.xMax, b.yMax, b.xMax, b.yMin};
+  // Canvas pictures are drawn y-up: their top row is at v = 1.
+  const float uv[8] = {0, 1, 0, 0, 1, 0, 1, 1};
+  quad(m, xy, uv, premul(snap.fill, alpha), cv.tex, blendOf(snap.blendMode, inCanvas_), extra);
+}
+
+// ---- After loading ------------------------------------------------------------------------------------
+
+void FrameBuilder::dropFailed(FrameCommands& frame, const std::unordered_map<uint32_t, bool>& failed,
+                              uint32_t white) {
+  if (failed.empty()) return;
+  for (auto& e : frame.extras)
+    if ((e.flags & FrameCommands::kMask) && failed.count(e.maskTex)) {
+      e.flags &= ~FrameCommands::kMask;
+      e.maskTex = 0;
+    }
+  for (auto& c : frame.cmds) {
+    if (c.op != Cmd::Draw) continue;
+    if (c.extra >= 0) c.flags = frame.extras[static_cast<size_t>(c.extra)].flags;
+    const auto it = failed.find(c.tex);
+    if (it == failed.end()) continue;
+    // A stroke's tiled picture that failed leaves the stroke in its colour (white ignores the
+    // coordinates); any other draw of a failed picture shows nothing.
+    if (it->second)
+      c.tex = white;
+    else if (c.list >= 0)
+      frame.lists[static_cast<size_t>(c.list)].clear();
+  }
+}
+
+void FrameBuilder::picturesInUse(const DisplayObject& o, std::unordered_set<std::string>& out) {
+  if (o.mask && !o.mask->file.empty()) out.insert(o.mask->file);
+  switch (o.kind()) {
+    case Kind::Group:
+    case Kind::Container:
+      for (const auto& c : static_cast<const Group&>(o).children()) picturesInUse(*c, out);
+      break;
+    case Kind::Image:
+    case Kind::Sprite:
+      if (!static_cast<const Image&>(o).source.file.empty())
+        out.insert(static_cast<const Image&>(o).source.file);
+      break;
+    case Kind::Rect:
+    case Kind::RoundedRect:
+    case Kind::Circle:
+    case Kind::Polygon: {
+      const Stroke& st = static_cast<const Shape&>(o).stroke;
+      if (!st.textureFile.empty()) out.insert(st.textureFile);
+      break;
+    }
+    case Kind::Snapshot:
+      picturesInUse(*static_cast<const Snapshot&>(o).canvas(), out);
+      break;
+    case Kind::Text:
+      break;
+  }
+}
+
+}  // namespace eng

@@ -1,0 +1,123 @@
+// The walk that turns the display tree into a frame's commands, on the CPU only. It culls what does not
+// show (hidden, fully transparent, clipped away by a container), transforms to target pixels, tessellates
+// shapes, and merges each draw into an earlier one when texture, blend, effect and clip agree and nothing
+// drawn between them overlaps it. Textures come from the renderer's resources through a small interface,
+// so the walk runs without GL in tests.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/display/Group.h"
+#include "engine/render/FrameCommands.h"
+#include "engine/render/Tessellate.h"
+
+namespace eng {
+
+class Image;
+class Text;
+class Shape;
+class Snapshot;
+class Container;
+struct Stroke;
+
+// A texture as the walk sees it: its name, size in pixels and which content it holds. Name 0: none
+// (the picture could not be read); nothing is drawn with it.
+struct TexInfo {
+  uint32_t id = 0;
+  int w = 0, h = 0;
+  uint64_t version = 0;
+  bool ok() const { return id != 0; }
+};
+
+class FrameResources {
+ public:
+  virtual ~FrameResources() = default;
+  // A 1 x 1 white texture, for shapes.
+  virtual uint32_t white() = 0;
+  // The texture of a picture file, `repeat` for one tiled along strokes. Its size is known when the walk
+  // meets it; its pixels may arrive after the walk (see FrameBuilder::dropFailed).
+  virtual TexInfo picture(const std::string& file, bool repeat) = 0;
+  // A text's coverage at `pxScale` pixels per content unit.
+  virtual TexInfo text(const Text& t, float pxScale) = 0;
+  // The picture a snapshot draws into, `pw` x `ph` pixels; `drawn` is false until its first drawing.
+  struct Canvas {
+    uint32_t fbo = 0;
+    TexInfo tex;
+    bool drawn = false;
+  };
+  virtual Canvas& canvas(const Snapshot& s, int pw, int ph) = 0;
+};
+
+class FrameBuilder {
+ public:
+  explicit FrameBuilder(FrameResources& resources) : res_(resources) {}
+
+  // Walks `root` into `out` (cleared first): `pxScale` pixels per content unit, the target `targetH`
+  // pixels high. Snapshots with redraws pending are drawn into their canvases, and told so.
+  void build(const DisplayObject& root, float pxScale, int targetH, FrameCommands& out);
+
+  // Once the pictures met have loaded: draws with a texture whose picture failed are dropped, masks
+  // that failed are left off, and strokes whose tiled picture failed are drawn in their plain colour.
+  // `failed` maps each failed texture name to whether it was a tiled (stroke) picture.
+  static void dropFailed(FrameCommands& frame, const std::unordered_map<uint32_t, bool>& failed,
+                         uint32_t white);
+
+  // Every picture file the objects under `root` use, shown or not (pictures, sheets, masks, stroke
+  // pictures, the canvases of snapshots).
+  static void picturesInUse(const DisplayObject& root, std::unordered_set<std::string>& out);
+
+  // The scissor box of an unturned container, in target pixels (y up), within the box in force when
+  // `clipOn`; false when nothing of it is left.
+  static bool scissorOf(const Container& c, const Affine& m, bool clipOn, const int clip[4], int clipH,
+                        int out[4]);
+
+ private:
+  using Cmd = FrameCommands::Cmd;
+  using Extra = FrameCommands::Extra;
+
+  void visit(const DisplayObject& o, const Affine& parent, float parentAlpha, int extra);
+  void visitContainer(const Container& c, const Affine& m, float alpha, int extra);
+  void drawImage(const Image& img, const Affine& m, float alpha, int extra);
+  void drawText(const Text& txt, const Affine& m, float alpha, int extra);
+  void drawShape(const Shape& s, const Affine& m, float alpha, int extra);
+  void drawStroke(const Affine& m, const std::vector<float>& pts, const Stroke& st, float alpha,
+                  uint8_t blend, int extra);
+  void drawSnapshot(const Snapshot& snap, const Affine& m, float alpha, int extra);
+
+  int effectExtra(const DisplayObject& o, const Affine& m, int inherited);
+  int maskExtra(const DisplayObject& o, const Affine& m, int inherited);
+  Affine fragToPixels() const { return {1, 0, 0, -1, 0, static_cast<float>(targetH_)}; }
+
+  bool sameState(const Cmd& c, const TexInfo& tex, uint8_t blend, int extra) const;
+  PodBuffer<uint32_t>& draw(const TexInfo& tex, uint8_t blend, int extra, const Bounds& box);
+  void quad(const Affine& m, const float* xy, const float* uv, uint32_t color, const TexInfo& tex,
+            uint8_t blend, int extra);
+  void triangles(const Affine& m, const std::vector<float>& pts, const std::vector<uint32_t>& tris,
+                 uint32_t color, uint8_t blend, int extra);
+  Cmd clipCmd(Cmd::Op op, int level) const;
+  const TexInfo& pictureOf(const std::string& file);
+
+  FrameResources& res_;
+  FrameCommands* out_ = nullptr;
+  float pxScale_ = 1;  // pixels per content unit of the target being drawn
+  int targetH_ = 0;
+  bool scissorOn_ = false;
+  int sc_[4]{};
+  int stencil_ = 0;
+  bool inCanvas_ = false;
+  TexInfo white_;
+  // The last picture asked for: runs of sprites of one sheet ask once.
+  const std::string* lastFile_ = nullptr;
+  TexInfo lastTex_;
+  Color lastFill_{-1, -1, -1, -1};
+  float lastAlpha_ = -1;
+  uint32_t lastPacked_ = 0;
+  std::vector<float> scratch_;
+  std::vector<uint32_t> tri_;
+  std::vector<tess::StrokeQuad> band_;
+};
+
+}  // namespace eng

@@ -1,0 +1,117 @@
+// A frame as it will be drawn, built on the CPU before any GL call: one vertex buffer and a list of
+// commands in draw order (draws, turned-clip pushes and pops, canvas targets). Each command knows the
+// pixels it covers, so two frames' lists can be compared command by command. Colours are premultiplied.
+#pragma once
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "engine/display/Geometry.h"
+
+namespace eng {
+
+// A growable array of plain values, written in blocks without a capacity check per element.
+template <class T>
+class PodBuffer {
+ public:
+  T* grow(size_t k) {
+    if (n_ + k > cap_) {
+      const size_t cap = std::max(n_ + k, cap_ * 2 + 1024);
+      auto p = std::make_unique<T[]>(cap);
+      if (n_) std::memcpy(p.get(), p_.get(), n_ * sizeof(T));
+      p_ = std::move(p);
+      cap_ = cap;
+    }
+    T* r = p_.get() + n_;
+    n_ += k;
+    return r;
+  }
+  void push_back(const T& v) { *grow(1) = v; }
+  size_t size() const { return n_; }
+  bool empty() const { return n_ == 0; }
+  const T* data() const { return p_.get(); }
+  const T& operator[](size_t i) const { return p_[i]; }
+  void clear() { n_ = 0; }
+
+ private:
+  std::unique_ptr<T[]> p_;
+  size_t n_ = 0, cap_ = 0;
+};
+
+struct FrameCommands {
+  // Shader variants: the fill effects a draw needs beyond its texture and colour.
+  static constexpr int kMask = 1, kWipe = 2, kGrad = 4;
+  enum Blend : uint8_t { kOpaque, kNormal, kAdd, kMultiply, kScreen, kSrcIn };
+
+  struct Vertex {
+    float x, y, u, v;  // target pixels, y down; texture coordinates
+    uint32_t color;    // premultiplied RGBA, red in the low byte
+  };
+
+  // A uniform row pair mapping gl_FragCoord to a space: row = (a, c, tx) and (b, d, ty) of the affine.
+  struct Rows {
+    float x[3], y[3];
+  };
+
+  // The uniforms of a fill effect (mask, wipe, gradient), shared by every draw that uses it.
+  struct Extra {
+    int flags = 0;
+    uint32_t maskTex = 0;
+    Rows mask{}, local{};
+    float wipe[4]{}, wipe2[2]{};
+    float gIn[4]{}, gOut[4]{}, gGeom[4]{}, size[2]{};
+  };
+
+  struct Cmd {
+    enum Op : uint8_t { Draw, StencilIn, StencilOut, BeginTarget, EndTarget };
+    Op op = Draw;
+    uint8_t blend = kNormal;
+    int flags = 0;
+    uint32_t tex = 0;         // a texture name of the renderer's resources
+    uint64_t texVersion = 0;  // which content of that texture (a text redrawn, a canvas drawn again)
+    int extra = -1;
+    int list = -1;                 // its index list, among `lists`
+    Bounds box = Bounds::empty();  // the target pixels its triangles cover (y down)
+    bool scissor = false;
+    int sx = 0, sy = 0, sw = 0, sh = 0;  // scissor box, target pixels with y up
+    int stencil = 0;                     // the clip level its pixels must be at
+    // Canvas targets.
+    uint32_t fbo = 0;
+    int tw = 0, th = 0;
+    bool clear = false;
+    float cc[4]{};
+  };
+
+  PodBuffer<Vertex> verts;
+  std::vector<PodBuffer<uint32_t>> lists;  // each command's indices into `verts`; only `usedLists` count
+  size_t usedLists = 0;
+  std::vector<Cmd> cmds;
+  std::vector<Extra> extras;
+  int objectsDrawn = 0;
+
+  void clear() {
+    verts.clear();
+    usedLists = 0;
+    cmds.clear();
+    extras.clear();
+    objectsDrawn = 0;
+  }
+  // The index list of a command, made empty on first use in the frame.
+  PodBuffer<uint32_t>& listOf(Cmd& c) {
+    if (c.list < 0) {
+      c.list = static_cast<int>(usedLists++);
+      if (lists.size() < usedLists) lists.emplace_back();
+      lists[static_cast<size_t>(c.list)].clear();
+    }
+    return lists[static_cast<size_t>(c.list)];
+  }
+  size_t indexCount(const Cmd& c) const { return c.list < 0 ? 0 : lists[static_cast<size_t>(c.list)].size(); }
+
+  // A hash of everything command `i` puts on its pixels (state, effect, vertices in order): equal
+  // digests of a command in two frames mean it draws the same there.
+  uint64_t digest(size_t i) const;
+};
+
+}  // namespace eng

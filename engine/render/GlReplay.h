@@ -1,0 +1,45 @@
+// Draws a frame's commands with GL ES 3: the shader variants, the frame's vertex and index buffers, and
+// the replay of draws, clip pushes and canvas targets with as few state changes as the list allows.
+#pragma once
+#include <GLES3/gl3.h>
+
+#include <unordered_map>
+
+#include "engine/render/FrameCommands.h"
+
+namespace eng {
+
+class Console;
+
+class GlReplay {
+ public:
+  explicit GlReplay(Console& console);  // needs the GL context current
+  ~GlReplay();
+  GlReplay(const GlReplay&) = delete;
+  GlReplay& operator=(const GlReplay&) = delete;
+  bool ready() const { return ready_; }
+
+  // Sends the frame's vertices and indices, then draws its commands into `fbo` (w x h pixels), which the
+  // caller has cleared. Returns the number of draw calls.
+  int draw(FrameCommands& frame, GLuint fbo, int w, int h);
+
+  static void setSampling(GLint wrap);
+
+ private:
+  struct Program {
+    GLuint id = 0;
+    GLint proj = -1, tex = -1, mask = -1, maskU = -1, maskV = -1, localX = -1, localY = -1, wipe = -1,
+          wipe2 = -1, gIn = -1, gOut = -1, gGeom = -1, size = -1;
+  };
+  const Program& program(int flags);
+  void send(FrameCommands& frame);
+
+  Console& console_;
+  bool ready_ = false;
+  GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
+  size_t vboBytes_ = 0, iboBytes_ = 0;
+  PodBuffer<uint32_t> idx_;  // every draw's indices, in draw order, as sent
+  std::unordered_map<int, Program> programs_;
+};
+
+}  // namespace eng

@@ -1,0 +1,105 @@
+// Picture textures: read ahead, kept within a budget, given back when no object uses them.
+#include "engine/render/TextureCache.h"
+
+#include <algorithm>
+
+#include "engine/core/Console.h"
+#include "engine/display/ImageInfo.h"
+
+namespace eng {
+
+TexInfo TextureCache::picture(const std::string& file, bool repeat) {
+  std::string key = keyOf(file, repeat);
+  auto it = entries_.find(key);
+  if (it != entries_.end()) {
+    it->second.drawnFrame = frame_;
+    return it->second.tex;
+  }
+  Entry e;
+  e.file = file;
+  e.repeat = repeat;
+  e.drawnFrame = frame_;
+  // PNG and JPEG give their size in the header; the pixels follow after the walk. Anything else, or a
+  // header that cannot be read, is decoded now, so its line (if it fails) comes where the walk meets it.
+  const auto size = decodableAhead(file) ? readImageSize(file) : std::nullopt;
+  if (size && size->width > 0 && size->height > 0) {
+    e.tex = {backend_.create(), size->width, size->height, ++uploads_};
+    met_.push_back(key);
+  } else {
+    store(e, decodePicture(file));
+  }
+  const TexInfo t = e.tex;
+  bytes_ += e.bytes();
+  entries_.emplace(std::move(key), std::move(e));
+  return t;
+}
+
+void TextureCache::store(Entry& e, const DecodedPicture& d) {
+  if (!d.ok()) {
+    console_.fault("WARNING: cannot load picture '" + e.file + "': " + d.error);
+    if (e.tex.id) backend_.destroy(e.tex.id);
+    e.state = State::Failed;
+    e.tex = {};
+    return;
+  }
+  if (!e.tex.id) e.tex = {backend_.create(), 0, 0, ++uploads_};
+  backend_.upload(e.tex.id, d, e.repeat);
+  e.tex.w = d.surface->w;
+  e.tex.h = d.surface->h;
+  e.state = State::Ready;
+}
+
+std::unordered_map<uint32_t, bool> TextureCache::loadMet() {
+  std::unordered_map<uint32_t, bool> failed;
+  if (met_.empty()) return failed;
+  std::vector<std::string> keys;
+  keys.swap(met_);
+  std::vector<std::string> files;
+  files.reserve(keys.size());
+  for (const auto& k : keys) files.push_back(entries_.at(k).file);
+  decodeAll(files, [&](size_t i, DecodedPicture&& d) {
+    Entry& e = entries_.at(keys[i]);
+    const uint32_t id = e.tex.id;
+    store(e, d);
+    if (e.state == State::Failed) failed.emplace(id, e.repeat);
+    bytes_ += e.bytes();
+  });
+  return failed;
+}
+
+void TextureCache::release(std::unordered_map<std::string, Entry>::iterator it) {
+  bytes_ -= it->second.bytes();
+  if (it->second.tex.id) backend_.destroy(it->second.tex.id);
+  entries_.erase(it);
+}
+
+void TextureCache::trim() {
+  if (bytes_ <= budget_) return;
+  std::vector<std::pair<uint64_t, std::string>> old;
+  for (const auto& [k, e] : entries_)
+    if (e.state == State::Ready && e.drawnFrame != frame_) old.emplace_back(e.drawnFrame, k);
+  std::sort(old.begin(), old.end());
+  for (const auto& [drawn, k] : old) {
+    if (bytes_ <= budget_) break;
+    release(entries_.find(k));
+  }
+}
+
+void TextureCache::releaseExcept(const std::unordered_set<std::string>& inUse) {
+  for (auto it = entries_.begin(); it != entries_.end();) {
+    const auto next = std::next(it);
+    const Entry& e = it->second;
+    if (e.drawnFrame != frame_ && e.state != State::Pending && !inUse.count(e.file)) release(it);
+    it = next;
+  }
+}
+
+void TextureCache::clear() {
+  for (auto& [k, e] : entries_)
+    if (e.tex.id) backend_.destroy(e.tex.id);
+  entries_.clear();
+  met_.clear();
+  bytes_ = 0;
+}
+
+}  // namespace eng

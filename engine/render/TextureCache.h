@@ -1,0 +1,89 @@
+// The textures of picture files. A picture the walk meets for the first time gets its texture name and
+// size (from the file's header) at once; its pixels are decoded after the walk, all new pictures of the
+// frame together on a few threads, and uploaded before the frame is drawn. Memory is given back two ways:
+// textures over a byte budget go least recently drawn first, and after a scene purge every texture whose
+// picture no object uses any more goes; neither ever takes a picture drawn in the current frame. A
+// picture given back is read again the next time it is drawn.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/render/FrameBuilder.h"
+#include "engine/render/PictureDecoder.h"
+
+namespace eng {
+
+class Console;
+
+// Where texture names and pixels live (GL; a recording double in tests).
+class TextureBackend {
+ public:
+  virtual ~TextureBackend() = default;
+  virtual uint32_t create() = 0;
+  virtual void upload(uint32_t id, const DecodedPicture& picture, bool repeat) = 0;
+  virtual void destroy(uint32_t id) = 0;
+};
+
+class TextureCache {
+ public:
+  static constexpr uint64_t kNoBudget = UINT64_MAX;
+
+  // `console` hears of pictures that cannot be read.
+  TextureCache(TextureBackend& backend, Console& console) : backend_(backend), console_(console) {}
+  ~TextureCache() { clear(); }
+  TextureCache(const TextureCache&) = delete;
+  TextureCache& operator=(const TextureCache&) = delete;
+
+  // A new frame: what `picture` is asked from now on counts as drawn in it.
+  void beginFrame() { ++frame_; }
+  // The texture of a picture, counted as drawn in this frame. A picture that cannot be read says so on
+  // the console once and gets name 0.
+  TexInfo picture(const std::string& file, bool repeat);
+  // Decodes and uploads every picture met since the last call whose pixels are not there yet. Returns the
+  // names of those that failed (each mapped to whether it was a tiled picture); they are given back.
+  std::unordered_map<uint32_t, bool> loadMet();
+
+  void setBudget(uint64_t bytes) { budget_ = bytes; }
+  uint64_t budget() const { return budget_; }
+  // While over the budget, gives back the least recently drawn texture not drawn in this frame.
+  void trim();
+  // Gives back every texture not drawn in this frame whose picture is not in `inUse`.
+  void releaseExcept(const std::unordered_set<std::string>& inUse);
+  void clear();
+
+  uint64_t bytes() const { return bytes_; }
+  size_t size() const { return entries_.size(); }
+  bool holds(const std::string& file, bool repeat = false) const {
+    return entries_.count(keyOf(file, repeat)) > 0;
+  }
+
+ private:
+  enum class State : uint8_t { Pending, Ready, Failed };
+  struct Entry {
+    std::string file;
+    bool repeat = false;
+    State state = State::Pending;
+    TexInfo tex;
+    uint64_t drawnFrame = 0;
+    uint64_t bytes() const { return state == State::Ready ? uint64_t(tex.w) * uint64_t(tex.h) * 4 : 0; }
+  };
+  static std::string keyOf(const std::string& file, bool repeat) {
+    return repeat ? file + "\x01repeat" : file;
+  }
+  void store(Entry& e, const DecodedPicture& d);
+  void release(std::unordered_map<std::string, Entry>::iterator it);
+
+  TextureBackend& backend_;
+  Console& console_;
+  std::unordered_map<std::string, Entry> entries_;
+  std::vector<std::string> met_;  // keys of pending entries, in the order met
+  uint64_t frame_ = 1;
+  uint64_t bytes_ = 0;
+  uint64_t budget_ = kNoBudget;
+  uint64_t uploads_ = 0;  // versions: a picture read again is new content to a frame comparing commands
+};
+
+}  // namespace eng
