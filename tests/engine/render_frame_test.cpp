@@ -1,0 +1,420 @@
+// The renderer's CPU side without GL: the walk that builds a frame's commands (culling, pixel bounds,
+// merging, digests, failed pictures, pictures in use) and the picture cache (deferred reads, budget,
+// release after a purge).
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <set>
+
+#include "engine/core/Console.h"
+#include "engine/display/Image.h"
+#include "engine/display/Shapes.h"
+#include "engine/display/Snapshot.h"
+#include "engine/display/Text.h"
+#include "engine/render/FrameBuilder.h"
+#include "engine/render/TextureCache.h"
+
+namespace eng {
+namespace {
+
+using Cmd = FrameCommands::Cmd;
+
+// Pictures by name: each its own texture of 64 x 64 pixels, unless named in `failing`.
+struct FakeResources : FrameResources {
+  std::map<std::string, uint32_t> ids;
+  std::set<std::string> failing;
+  std::vector<std::string> asked;
+  std::map<const Snapshot*, Canvas> canvases;
+  uint64_t textVersion = 0;
+
+  uint32_t white() override { return 1; }
+  TexInfo picture(const std::string& file, bool repeat) override {
+    asked.push_back(file);
+    if (failing.count(file)) return {};
+    auto [it, fresh] = ids.emplace(file + (repeat ? "*" : ""), static_cast<uint32_t>(ids.size() + 10));
+    return {it->second, 64, 64, 0};
+  }
+  TexInfo text(const Text& t, float) override { return {500, 40, 10, t.revision()}; }
+  Canvas& canvas(const Snapshot& s, int pw, int ph) override {
+    Canvas& c = canvases[&s];
+    if (!c.fbo) c = {77, {78, pw, ph, 0}, false};
+    return c;
+  }
+};
+
+std::shared_ptr<Image> picture(Group& parent, const std::string& file, float x, float y, float w = 20,
+                               float h = 10) {
+  TextureSource src;
+  src.file = file;
+  auto img = std::make_shared<Image>(src, w, h);
+  img->x = x, img->y = y;
+  parent.insert(img);
+  return img;
+}
+
+struct Walk {
+  FakeResources res;
+  FrameBuilder builder{res};
+  FrameCommands frame;
+  Stage stage;
+  float scale = 1;
+  const FrameCommands& build() {
+    builder.build(stage, scale, 320 * static_cast<int>(scale), frame);
+    return frame;
+  }
+  size_t draws() const {
+    size_t n = 0;
+    for (const auto& c : frame.cmds) n += c.op == Cmd::Draw && frame.indexCount(c) > 0;
+    return n;
+  }
+};
+
+TEST(FrameWalk, DrawsAndAsksForOnlyWhatShows) {
+  struct Case {
+    const char* what;
+    std::function<void(Stage&)> make;
+    int objects;
+  };
+  const Case cases[] = {
+      {"shown", [](Stage& s) { picture(s, "a", 100, 100); }, 1},
+      {"hidden", [](Stage& s) { picture(s, "a", 100, 100)->isVisible = false; }, 0},
+      {"transparent", [](Stage& s) { picture(s, "a", 100, 100)->alpha = 0; }, 0},
+      {"in a transparent group",
+       [](Stage& s) {
+         auto g = std::make_shared<Group>();
+         s.insert(g);
+         g->alpha = 0;
+         picture(*g, "a", 100, 100);
+       },
+       0},
+      {"in a container of no width",
+       [](Stage& s) {
+         auto c = std::make_shared<Container>(0, 50);
+         c->x = 100, c->y = 100;
+         s.insert(c);
+         picture(*c, "a", 0, 0);
+       },
+       0},
+      {"in a container, outside its clip",
+       [](Stage& s) {
+         auto c = std::make_shared<Container>(50, 50);
+         c->x = 100, c->y = 100;
+         s.insert(c);
+         auto outer = std::make_shared<Container>(40, 40);
+         outer->x = 200;  // nested: only the part of both clips shows, and nothing is left
+         c->insert(outer);
+         picture(*outer, "a", 0, 0);
+       },
+       0},
+      {"half in a container",
+       [](Stage& s) {
+         auto c = std::make_shared<Container>(50, 50);
+         c->x = 100, c->y = 100;
+         s.insert(c);
+         picture(*c, "a", 25, 0);
+       },
+       1},
+  };
+  for (const Case& c : cases) {
+    Walk w;
+    c.make(w.stage);
+    w.build();
+    EXPECT_EQ(w.frame.objectsDrawn, c.objects) << c.what;
+    // The pictures are asked for by the same walk: what does not show is never read.
+    EXPECT_EQ(w.res.asked.size(), static_cast<size_t>(c.objects)) << c.what;
+  }
+}
+
+TEST(FrameWalk, EachCommandKnowsThePixelsItCovers) {
+  Walk w;
+  w.scale = 2;
+  picture(w.stage, "a", 30, 40);  // 20 x 10 about its centre
+  auto turned = std::make_shared<Container>(40, 40);
+  turned->x = 200, turned->y = 100, turned->rotation = 45;
+  w.stage.insert(turned);
+  picture(*turned, "b", 0, 0);
+  auto snap = std::make_shared<Snapshot>(30, 20);
+  snap->x = 400, snap->y = 200;
+  w.stage.insert(snap);
+  picture(*snap->canvas(), "c", 0, 0);
+  snap->invalidate();
+  const auto& f = w.build();
+
+  ASSERT_GE(f.cmds.size(), 1u);
+  const Cmd& first = f.cmds[0];
+  EXPECT_EQ(first.op, Cmd::Draw);
+  EXPECT_FLOAT_EQ(first.box.xMin, 40);
+  EXPECT_FLOAT_EQ(first.box.yMin, 70);
+  EXPECT_FLOAT_EQ(first.box.xMax, 80);
+  EXPECT_FLOAT_EQ(first.box.yMax, 90);
+  std::vector<Cmd::Op> ops;
+  for (const auto& c : f.cmds) {
+    ops.push_back(c.op);
+    if (c.op == Cmd::EndTarget) continue;
+    EXPECT_FALSE(c.box.isEmpty()) << "command " << ops.size() - 1;
+  }
+  const std::vector<Cmd::Op> want{Cmd::Draw,        Cmd::StencilIn, Cmd::Draw,      Cmd::StencilOut,
+                                  Cmd::BeginTarget, Cmd::Draw,      Cmd::EndTarget, Cmd::Draw};
+  EXPECT_EQ(ops, want);
+  // The turned clip covers its square turned by 45 degrees: 40 * sqrt(2) units across, twice in pixels.
+  EXPECT_NEAR(f.cmds[1].box.width(), 2 * 40 * std::sqrt(2.0f), 0.01);
+  EXPECT_NEAR(f.cmds[1].box.xMin + f.cmds[1].box.width() / 2, 400, 0.01);
+  // The canvas was told its redraw is done; the next frame only shows it.
+  EXPECT_EQ(snap->pendingRedraws(), 0u);
+  w.build();
+  EXPECT_EQ(w.frame.cmds.size(), 5u);
+}
+
+TEST(FrameWalk, JoinsADrawToAnEarlierOneOnlyWhereNothingBetweenOverlaps) {
+  struct Case {
+    const char* what;
+    float middleX;  // where the picture of another texture lies between two of "a"
+    size_t draws;
+  };
+  for (const Case& c : {Case{"apart", 200, 2}, Case{"over the second", 300, 3}}) {
+    Walk w;
+    picture(w.stage, "a", 100, 100);
+    picture(w.stage, "b", c.middleX, 100);
+    picture(w.stage, "a", 300, 100);
+    w.build();
+    EXPECT_EQ(w.draws(), c.draws) << c.what;
+  }
+  // Frames of one sheet are one texture: a thousand sprites are one draw.
+  Walk w;
+  for (int i = 0; i < 1000; ++i)
+    picture(w.stage, "sheet", static_cast<float>(i % 40) * 12, static_cast<float>(i / 40) * 12);
+  w.build();
+  EXPECT_EQ(w.draws(), 1u);
+  EXPECT_EQ(w.res.asked.size(), 1u) << "a run of one sheet asks for its texture once";
+}
+
+TEST(FrameWalk, DigestsTellWhichCommandsChanged) {
+  Walk w;
+  auto a = picture(w.stage, "a", 100, 100);
+  auto b = picture(w.stage, "b", 300, 100);
+  TextStyle st;
+  st.text = "one";
+  auto t = std::make_shared<Text>(st, std::make_shared<FixedTextMeasurer>());
+  t->x = 200, t->y = 250;
+  w.stage.insert(t);
+  auto digests = [&] {
+    w.build();
+    std::vector<uint64_t> d;
+    for (size_t i = 0; i < w.frame.cmds.size(); ++i) d.push_back(w.frame.digest(i));
+    return d;
+  };
+  const auto first = digests();
+  ASSERT_EQ(first.size(), 3u);
+  EXPECT_EQ(digests(), first) << "nothing changed";
+  b->x += 5;
+  auto moved = digests();
+  EXPECT_EQ(moved[0], first[0]);
+  EXPECT_NE(moved[1], first[1]);
+  EXPECT_EQ(moved[2], first[2]);
+  b->x -= 5;
+  t->setText("two");  // same box, other pixels
+  auto retexted = digests();
+  EXPECT_EQ(retexted[1], first[1]);
+  EXPECT_NE(retexted[2], first[2]);
+  a->alpha = 0.5f;
+  EXPECT_NE(digests()[0], first[0]);
+}
+
+TEST(FrameWalk, PicturesThatFailAfterTheWalkAreDroppedOrFallBack) {
+  Walk w;
+  picture(w.stage, "broken", 100, 100);
+  picture(w.stage, "fine", 300, 100);
+  auto masked = std::make_shared<Group>();
+  w.stage.insert(masked);
+  picture(*masked, "fine", 100, 250);
+  masked->mask = Mask{"broken-mask", 30, 30};
+  auto r = std::make_shared<Rect>(40, 40);
+  r->x = 300, r->y = 250;
+  r->fill.a = 0;
+  r->stroke.width = 4;
+  r->stroke.textureFile = "broken-brush";
+  w.stage.insert(r);
+  const auto& f = w.build();
+  const uint32_t broken = w.res.ids.at("broken"), mask = w.res.ids.at("broken-mask"),
+                 brush = w.res.ids.at("broken-brush*");
+  FrameBuilder::dropFailed(w.frame, {{broken, false}, {mask, false}, {brush, true}}, w.res.white());
+  size_t shown = 0;
+  for (const auto& c : f.cmds) {
+    if (c.op != Cmd::Draw || f.indexCount(c) == 0) continue;
+    EXPECT_NE(c.tex, broken);
+    EXPECT_NE(c.tex, brush) << "the stroke draws in its colour";
+    EXPECT_EQ(c.flags & FrameCommands::kMask, 0) << "the group shows unmasked";
+    shown += f.indexCount(c) > 0;
+  }
+  EXPECT_EQ(shown, 3u);  // "fine" twice (one draw each: they are masked apart) and the stroke
+}
+
+TEST(FrameWalk, PicturesInUseCountHiddenObjectsMasksStrokesAndCanvases) {
+  Stage stage;
+  auto hidden = std::make_shared<Group>();
+  hidden->isVisible = false;
+  stage.insert(hidden);
+  picture(*hidden, "under-hidden", 0, 0);
+  auto c = std::make_shared<Container>(10, 10);
+  c->x = -500;
+  stage.insert(c);
+  picture(*c, "clipped-away", 0, 0)->mask = Mask{"mask"};
+  auto r = std::make_shared<Rect>(10, 10);
+  r->stroke.textureFile = "brush";
+  stage.insert(r);
+  auto snap = std::make_shared<Snapshot>(10, 10);
+  stage.insert(snap);
+  picture(*snap->canvas(), "in-canvas", 0, 0);
+  auto gone = picture(stage, "removed", 0, 0);
+  gone->removeSelf();
+  std::unordered_set<std::string> inUse;
+  FrameBuilder::picturesInUse(stage, inUse);
+  EXPECT_EQ(inUse,
+            (std::unordered_set<std::string>{"under-hidden", "clipped-away", "mask", "brush", "in-canvas"}));
+}
+
+// ---- The picture cache --------------------------------------------------------------------------------
+
+struct FakeBackend : TextureBackend {
+  uint32_t next = 100;
+  std::set<uint32_t> live;
+  std::map<uint32_t, int> uploads;
+  uint32_t create() override { return live.insert(++next), next; }
+  void upload(uint32_t id, const DecodedPicture&, bool) override { ++uploads[id]; }
+  void destroy(uint32_t id) override { EXPECT_EQ(live.erase(id), 1u) << "destroyed twice or never made"; }
+};
+
+class PictureCache : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = (std::filesystem::temp_directory_path() / ("cache-test-" + std::to_string(::getpid()))).string();
+    std::filesystem::create_directories(dir);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir); }
+  // A w x h PNG; its pixels take w * h * 4 bytes as a texture.
+  std::string png(const std::string& name, int w, int h) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA8888);
+    SDL_FillRect(s, nullptr, 0x336699FF);
+    const std::string path = dir + "/" + name;
+    EXPECT_EQ(IMG_SavePNG(s, path.c_str()), 0);
+    SDL_FreeSurface(s);
+    return path;
+  }
+  size_t said(const std::string& text) {
+    size_t n = 0;
+    for (const auto& l : console.lines()) n += l.find(text) != std::string::npos;
+    return n;
+  }
+  std::string dir;
+  FakeBackend gpu;
+  Console console;
+};
+
+TEST_F(PictureCache, NewPicturesHaveTheirSizeAtOnceAndTheirPixelsAfterTheWalk) {
+  TextureCache cache(gpu, console);
+  const std::string a = png("a.png", 30, 20), b = png("b.png", 8, 8);
+  cache.beginFrame();
+  const TexInfo ta = cache.picture(a, false), tb = cache.picture(b, false);
+  EXPECT_TRUE(ta.ok() && tb.ok());
+  EXPECT_EQ(ta.w, 30);
+  EXPECT_EQ(ta.h, 20);
+  EXPECT_TRUE(gpu.uploads.empty()) << "nothing read during the walk";
+  EXPECT_EQ(cache.picture(a, false).id, ta.id) << "met twice, one texture";
+  EXPECT_TRUE(cache.loadMet().empty());
+  EXPECT_EQ(gpu.uploads[ta.id], 1);
+  EXPECT_EQ(gpu.uploads[tb.id], 1);
+  EXPECT_EQ(cache.bytes(), 30u * 20 * 4 + 8u * 8 * 4);
+  cache.beginFrame();
+  EXPECT_EQ(cache.picture(a, false).id, ta.id);
+  EXPECT_TRUE(cache.loadMet().empty());
+  EXPECT_EQ(gpu.uploads[ta.id], 1) << "read once";
+}
+
+TEST_F(PictureCache, APictureThatCannotBeReadSaysSoOnceAndDrawsNothing) {
+  const std::string missing = dir + "/missing.png";
+  const std::string corrupt = dir + "/corrupt.png";
+  {
+    // A PNG header with the size of a picture, and nothing after it.
+    const std::string good = png("good.png", 16, 16);
+    std::ifstream in(good, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::ofstream(corrupt, std::ios::binary) << bytes.substr(0, 40);
+  }
+  TextureCache cache(gpu, console);
+  for (int frame = 0; frame < 3; ++frame) {
+    cache.beginFrame();
+    EXPECT_FALSE(cache.picture(missing, false).ok()) << "no size, read at once, failed at once";
+    const TexInfo c = cache.picture(corrupt, false);
+    const auto failed = cache.loadMet();
+    if (frame == 0) {
+      EXPECT_TRUE(c.ok()) << "its header gave a size";
+      EXPECT_EQ(failed.count(c.id), 1u);
+    } else {
+      EXPECT_FALSE(c.ok());
+      EXPECT_TRUE(failed.empty());
+    }
+  }
+  EXPECT_EQ(said("missing.png"), 1u);
+  EXPECT_EQ(console.faults().size(), 2u) << "each a fault line";
+  EXPECT_EQ(said("corrupt.png"), 1u);
+  EXPECT_TRUE(gpu.live.empty()) << "the failed picture's texture was given back";
+  EXPECT_EQ(cache.bytes(), 0u);
+}
+
+TEST_F(PictureCache, OverTheBudgetTheLeastRecentlyDrawnGoButNeverOneOnScreen) {
+  TextureCache cache(gpu, console);
+  const std::string a = png("a.png", 10, 10), b = png("b.png", 10, 10), c = png("c.png", 10, 10);
+  const uint64_t one = 10 * 10 * 4;
+  cache.setBudget(2 * one);
+  auto frame = [&](std::initializer_list<std::string> shown) {
+    cache.beginFrame();
+    for (const auto& f : shown) cache.picture(f, false);
+    cache.loadMet();
+    cache.trim();
+  };
+  frame({a});
+  frame({b});
+  frame({c});
+  EXPECT_FALSE(cache.holds(a)) << "least recently drawn";
+  EXPECT_TRUE(cache.holds(b) && cache.holds(c));
+  EXPECT_EQ(cache.bytes(), 2 * one);
+  frame({a, b, c});
+  EXPECT_TRUE(cache.holds(a) && cache.holds(b) && cache.holds(c)) << "all on screen: over the budget for now";
+  frame({c});
+  EXPECT_EQ(cache.bytes(), 2 * one);
+  EXPECT_TRUE(cache.holds(c));
+  // What went comes back when drawn again.
+  frame({a, c});
+  EXPECT_TRUE(cache.holds(a));
+  EXPECT_EQ(gpu.live.size(), 2u);
+}
+
+TEST_F(PictureCache, AfterAPurgeWhatNoObjectUsesGoesAndComesBackWhenDrawnAgain) {
+  TextureCache cache(gpu, console);
+  const std::string kept = png("kept.png", 4, 4), gone = png("gone.png", 4, 4),
+                    onScreen = png("shown.png", 4, 4);
+  cache.beginFrame();
+  for (const auto& f : {kept, gone, onScreen}) cache.picture(f, false);
+  cache.picture(gone, true);  // its tiled twin goes with it
+  cache.loadMet();
+  cache.beginFrame();
+  cache.picture(onScreen, false);
+  cache.releaseExcept({kept});
+  EXPECT_TRUE(cache.holds(kept));
+  EXPECT_TRUE(cache.holds(onScreen)) << "drawn in this frame, whatever uses it";
+  EXPECT_FALSE(cache.holds(gone));
+  EXPECT_FALSE(cache.holds(gone, true));
+  EXPECT_EQ(gpu.live.size(), 2u);
+  cache.beginFrame();
+  EXPECT_TRUE(cache.picture(gone, false).ok());
+  cache.loadMet();
+  EXPECT_EQ(cache.bytes(), 3u * 4 * 4 * 4);
+}
+
+}  // namespace
+}  // namespace eng

@@ -1,0 +1,128 @@
+// Picture memory on the GL renderer: textures given back under the budget or after a scene purge come
+// back unchanged when drawn again, and a purge gives back what the removed scenes alone used.
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/core/Console.h"
+#include "engine/render/GlRenderer.h"
+#include "support/Harness.h"
+
+namespace eng {
+namespace {
+
+using test::Harness;
+using test::HarnessOptions;
+
+// A w x h picture with a soft round edge and a hue of its own, so a wrong or missing texture shows.
+void writeBall(const std::string& path, int w, int h, uint8_t hue) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ABGR8888);
+  ASSERT_NE(s, nullptr);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const float dx = (static_cast<float>(x) + 0.5f) / static_cast<float>(w) - 0.5f,
+                  dy = (static_cast<float>(y) + 0.5f) / static_cast<float>(h) - 0.5f;
+      const float d = std::sqrt(dx * dx + dy * dy) * 2;
+      auto* p = static_cast<uint8_t*>(s->pixels) + y * s->pitch + x * 4;
+      p[0] = hue, p[1] = static_cast<uint8_t>(x * 255 / w), p[2] = static_cast<uint8_t>(255 - hue);
+      p[3] = static_cast<uint8_t>(std::clamp((1 - d) * 600.0f, 0.0f, 255.0f));
+    }
+  ASSERT_EQ(IMG_SavePNG(s, path.c_str()), 0);
+  SDL_FreeSurface(s);
+}
+
+HarnessOptions glOptions() {
+  HarnessOptions o;
+  o.gl = true;
+  o.pixelWidth = 480;
+  o.pixelHeight = 320;
+  o.background = {0.72f, 0.88f, 0.94f, 1};
+  return o;
+}
+
+std::vector<uint8_t> frame(Harness& h) {
+  int w = 0, hh = 0;
+  h.advanceFrames(1);
+  return h.gl()->readPixels(w, hh);
+}
+
+TEST(RenderMemory, PicturesGivenBackUnderTheBudgetComeBackTheSame) {
+  Harness h(glOptions());
+  ASSERT_NE(h.gl(), nullptr);
+  writeBall(h.tempDir() + "/a.png", 64, 64, 40);
+  writeBall(h.tempDir() + "/b.png", 64, 64, 200);
+  auto a = h.display().makeImage(nullptr, "a.png", 120, 120, Dir::Temporary);
+  auto b = h.display().makeImage(nullptr, "b.png", 120, 120, Dir::Temporary);
+  ASSERT_TRUE(a && b);
+  a->x = 140, a->y = 160, b->x = 340, b->y = 160;
+  const uint64_t one = 64 * 64 * 4;
+  h.gl()->setTextureBudget(one);
+  h.console().clear();
+
+  const auto both = frame(h);
+  EXPECT_EQ(h.gl()->pictureBytes(), 2 * one) << "both on screen: kept over the budget";
+  // Each shown alone in turn: the other goes each time.
+  b->isVisible = false;
+  frame(h);
+  EXPECT_EQ(h.gl()->pictureBytes(), one);
+  a->isVisible = false, b->isVisible = true;
+  frame(h);
+  EXPECT_EQ(h.gl()->pictureBytes(), one);
+  a->isVisible = true;
+  EXPECT_EQ(frame(h), both) << "read again, drawn the same";
+  EXPECT_TRUE(h.console().lines().empty()) << h.console().lines().front();
+  // The picture really shows: a's hue in a's middle, b's in b's.
+  const size_t ia = (160 * 480 + 140) * 4, ib = (160 * 480 + 340) * 4;
+  EXPECT_LT(both[ia], 80);
+  EXPECT_GT(both[ib], 160);
+}
+
+// A screen with one picture of its own, over the pictures every screen shares.
+class PictureScene : public Scene {
+ public:
+  explicit PictureScene(Display& d, std::string file) : d_(d), file_(std::move(file)) {}
+  void create(const Value&) override {
+    auto img = d_.makeImage(view().get(), file_, 200, 150, Dir::Temporary);
+    img->x = 240, img->y = 160;
+  }
+
+ private:
+  Display& d_;
+  std::string file_;
+};
+
+TEST(RenderMemory, AScenePurgeGivesBackWhatOnlyTheRemovedScenesUsed) {
+  Harness h(glOptions());
+  ASSERT_NE(h.gl(), nullptr);
+  writeBall(h.tempDir() + "/shared.png", 16, 16, 90);
+  writeBall(h.tempDir() + "/one.png", 32, 32, 10);
+  writeBall(h.tempDir() + "/two.png", 48, 48, 250);
+  auto backdrop = h.display().makeImage(nullptr, "shared.png", 60, 60, Dir::Temporary);
+  backdrop->x = backdrop->y = 40;
+  auto& scenes = h.engine().scenes();
+  scenes.registerScene("one", [&] { return std::make_unique<PictureScene>(h.display(), "one.png"); });
+  scenes.registerScene("two", [&] { return std::make_unique<PictureScene>(h.display(), "two.png"); });
+  const uint64_t shared = 16 * 16 * 4, one = 32 * 32 * 4, two = 48 * 48 * 4;
+
+  ASSERT_TRUE(h.openScene("one"));
+  h.advanceFrames(1);
+  EXPECT_EQ(h.gl()->pictureBytes(), shared + one);
+  ASSERT_TRUE(h.openScene("two"));
+  EXPECT_EQ(h.gl()->pictureBytes(), shared + one + two) << "kept until a purge (or the budget)";
+  scenes.removeOthers();
+  h.advanceFrames(1);
+  EXPECT_EQ(h.gl()->pictureBytes(), shared + two);
+  // Back to the first screen, made anew: its picture is read again and shows.
+  ASSERT_TRUE(h.openScene("one"));
+  scenes.removeOthers();
+  const auto px = frame(h);
+  EXPECT_EQ(h.gl()->pictureBytes(), shared + one);
+  ASSERT_FALSE(px.empty());
+  EXPECT_LT(px[(160 * 480 + 240) * 4], 60) << "one's hue in the middle";
+}
+
+}  // namespace
+}  // namespace eng
