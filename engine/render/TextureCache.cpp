@@ -9,12 +9,13 @@
 namespace eng {
 
 TexInfo TextureCache::picture(const std::string& file, bool repeat) {
-  std::string key = keyOf(file, repeat);
-  auto it = entries_.find(key);
+  // Plain pictures are keyed by their file name itself: asking costs no copy of it.
+  auto it = repeat ? entries_.find(keyOf(file, true)) : entries_.find(file);
   if (it != entries_.end()) {
     it->second.drawnFrame = frame_;
     return it->second.tex;
   }
+  std::string key = keyOf(file, repeat);
   Entry e;
   e.file = file;
   e.repeat = repeat;
