@@ -34,8 +34,9 @@ struct EngineConfig {
   std::string tempDir = "/tmp";
   Color backgroundColor{0, 0, 0, 1};
   // The most the renderer's picture textures may hold before it gives back those least recently drawn
-  // that are not on screen.
-  uint64_t textureBudgetBytes = 64ull << 20;
+  // that are not on screen: the menu, a puzzle and the pictures every screen keeps, at the -hd
+  // pictures, with room to spare (about 70 MB together at 960 x 640).
+  uint64_t textureBudgetBytes = 96ull << 20;
 };
 
 class Engine {
