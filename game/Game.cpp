@@ -38,6 +38,13 @@ Game::~Game() {
   for (auto& fn : shutdown_) fn();
   // Scenes hold the game: they go while the services they use still stand.
   engine.scenes().removeAll();
+  // Verdicts still on their way are dropped with the checker, before the states they would reach go.
+  pictureChecker_.reset();
+}
+
+PictureChecker& Game::pictureChecker() {
+  if (!pictureChecker_) pictureChecker_ = std::make_unique<PictureChecker>(engine);
+  return *pictureChecker_;
 }
 
 }  // namespace game

@@ -15,6 +15,7 @@
 #include "engine/native/RecordingNative.h"
 #include "engine/net/Network.h"
 #include "engine/runtime/Engine.h"
+#include "game/Classes/Util/PictureCheck.h"
 #include "game/common/comp_device.h"
 #include "game/common/comp_localization.h"
 
@@ -117,6 +118,10 @@ class Game {
   std::shared_ptr<UiSheet> uisheet;
   // The photo downloads under way, one per address for every cache object (`comp_cache`).
   std::shared_ptr<CacheState> photoDownloads;
+  // What a picture from outside the game (photos, the house advert, the apps list) may be, and the checker
+  // that decodes the large ones off the frame; made on first use (`pictureChecker()`).
+  PictureLimits outsidePictures;
+  PictureChecker& pictureChecker();
   // The one parental gate, slide view and carousel shown at a time; a new one replaces the last.
   std::unique_ptr<ParentalGateState> parentalGate;
   std::unique_ptr<CarouselState> carousel;
@@ -160,6 +165,7 @@ class Game {
  private:
   std::vector<eng::ListenerId> hooks_;
   std::vector<std::function<void()>> shutdown_;
+  std::unique_ptr<PictureChecker> pictureChecker_;
 
  public:
   // The animal after `name` in `ganimals`, the first after the last (and for a name outside it).

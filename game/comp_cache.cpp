@@ -2,8 +2,6 @@
 // picture, and every object that asked for it told the outcome.
 #include "game/comp_cache.h"
 
-#include <SDL2/SDL_image.h>
-
 #include <filesystem>
 
 #include "engine/core/Console.h"
@@ -33,19 +31,31 @@ std::optional<CacheState::Download> takeOff(CacheState& s, const std::string& ur
 }
 
 void finish(CacheState& s, const std::string& url, const eng::NetResult& r) {
-  auto d = takeOff(s, url);
-  if (!d) return;  // already ended by the time-out
-  s.game.engine.timers().cancel(d->timeout);
-  if (r.isError)
+  const auto it = s.running.find(url);
+  if (it == s.running.end() || it->second.checking) return;  // already ended by the time-out
+  // From here the time-out cannot end it: the answer has come.
+  s.game.engine.timers().cancel(it->second.timeout);
+  it->second.timeout = 0;
+  if (r.isError) {
     s.game.console().print("Photo download failed: " + url + " (" +
                            (r.errorText.empty() ? "status " + std::to_string(r.status) : r.errorText) + ")");
-  const bool ok = !r.isError && comp_cache::isUsablePhoto(s.game, d->filename);
-  tell(*d, ok);
+    if (auto d = takeOff(s, url)) tell(*d, false);
+    return;
+  }
+  it->second.checking = true;
+  const std::weak_ptr<CacheState> weak = s.game.photoDownloads;
+  comp_cache::checkPhoto(s.game, it->second.filename, [weak, url](bool ok) {
+    auto st = weak.lock();
+    if (!st) return;
+    if (auto d = takeOff(*st, url)) tell(*d, ok);
+  });
 }
 
 void timedOut(CacheState& s, const std::string& url) {
+  const auto it = s.running.find(url);
+  if (it == s.running.end() || it->second.checking) return;
   auto d = takeOff(s, url);
-  if (!d) return;
+  // A cancelled transfer stores nothing, even one whose last byte has just come.
   d->net.cancel();
   s.game.console().print("Photo download failed: " + url + " (no answer in " +
                          std::to_string(int(s.timeoutMs)) + " ms)");
@@ -64,14 +74,15 @@ CacheState::~CacheState() {
 std::optional<std::string> Cache::get_file(const std::string& url) {
   const std::string name = comp_cache::fileNameFor(game_, url);
   eng::Files& files = game_.engine.files();
-  if (!name.empty() && files.canOpen(name, eng::Dir::Temporary)) return name;
-
   CacheState& st = comp_cache::stateOf(game_);
   const auto self = std::static_pointer_cast<Cache>(shared_from_this());
+  // Asked first: a file whose picture is still being checked is no cached photo yet.
   if (const auto it = st.running.find(url); it != st.running.end()) {
     it->second.waiters.push_back(self);
     return std::nullopt;
   }
+  if (!name.empty() && files.canOpen(name, eng::Dir::Temporary)) return name;
+
   const std::weak_ptr<CacheState> weakState = game_.photoDownloads;
   CacheState::Download d;
   d.filename = name;
@@ -115,25 +126,32 @@ CacheState& stateOf(Game& g) {
   return *g.photoDownloads;
 }
 
-bool isUsablePhoto(Game& g, const std::string& filename) {
-  const std::string path = g.engine.files().path(filename, eng::Dir::Temporary);
-  if (path.empty()) return false;
-  std::error_code ec;
-  const auto size = std::filesystem::file_size(path, ec);
-  std::string fault;
-  if (ec) {
-    fault = "cannot be read";
-  } else if (size > stateOf(g).maxBytes) {
-    fault = "is larger than " + std::to_string(stateOf(g).maxBytes) + " bytes";
-  } else if (SDL_Surface* s = IMG_Load(path.c_str())) {
-    SDL_FreeSurface(s);
-    return true;
-  } else {
-    fault = "is not a picture";
+void checkPhoto(Game& g, const std::string& filename, std::function<void(bool)> done) {
+  CacheState& st = stateOf(g);
+  if (st.verified.count(filename)) {
+    done(true);
+    return;
   }
-  g.console().print("Photo file " + filename + " " + fault + "; deleted");
-  std::filesystem::remove(path, ec);
-  return false;
+  const std::string path = g.engine.files().path(filename, eng::Dir::Temporary);
+  if (path.empty()) {
+    done(false);
+    return;
+  }
+  const std::weak_ptr<CacheState> weak = g.photoDownloads;
+  g.pictureChecker().check(path, g.outsidePictures,
+                           [weak, filename, path, done = std::move(done)](const PictureVerdict& v) {
+                             auto s = weak.lock();
+                             if (!s) return;
+                             if (v.ok) {
+                               s->verified.insert(filename);
+                             } else {
+                               s->game.console().print("Photo file " + filename + " " + v.fault + "; deleted");
+                               std::error_code ec;
+                               std::filesystem::remove(path, ec);
+                               s->verified.erase(filename);
+                             }
+                             done(v.ok);
+                           });
 }
 
 }  // namespace comp_cache

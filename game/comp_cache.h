@@ -2,9 +2,11 @@
 // MD5 of its address, so a photo fetched once shows at once afterwards, for every cache object.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -29,6 +31,8 @@ struct CacheState {
     std::string filename;
     eng::NetHandle net;
     eng::TimerHandle timeout = 0;
+    // The body has come and its picture is being checked; later askers wait for the verdict.
+    bool checking = false;
     // One entry per `get_file` that answered false; an object that asked twice hears twice.
     std::vector<std::weak_ptr<Cache>> waiters;
   };
@@ -36,9 +40,9 @@ struct CacheState {
   Game& game;
   // A photo that has not arrived in this time counts as failed.
   double timeoutMs = 20000;
-  // Larger files are not photos of this game.
-  std::uintmax_t maxBytes = 4u * 1024u * 1024u;
   std::map<std::string, Download> running;  // by address
+  // Cache files whose whole picture was checked in this run.
+  std::set<std::string> verified;
 };
 
 // A cache object: it answers `get_file` and tells the end of the downloads it started by "onLoaded" and
@@ -60,8 +64,10 @@ namespace comp_cache {
 CachePtr construct(Game& g);
 // The cache file name of an address: the 32 lower-case hex digits of the MD5 of the whole text.
 std::string fileNameFor(const Game& g, const std::string& url);
-// A stored file that is a whole picture within the size cap; one that is not is deleted, with a line.
-bool isUsablePhoto(Game& g, const std::string& filename);
+// Whether a stored file is a whole picture within the limits of outside pictures; one that is not is
+// deleted, with a line. Answered inside the call for a file checked before in this run or a small picture,
+// in a later frame for a large one (decoded off the frame), never for a game that has gone.
+void checkPhoto(Game& g, const std::string& filename, std::function<void(bool usable)> done);
 CacheState& stateOf(Game& g);
 }  // namespace comp_cache
 

@@ -251,10 +251,21 @@ void Popup::downloadEnded(const std::string& filename, bool ok) {
 }
 
 void Popup::showFile(const std::string& filename) {
-  if (!comp_cache::isUsablePhoto(game_, filename)) {
-    showNotice();
-    return;
-  }
+  // Checked before it is drawn: a file of an earlier run may be anything. A large picture is decoded off
+  // the frame, and by its verdict the child may have stepped on.
+  const std::weak_ptr<Popup> weak = std::static_pointer_cast<Popup>(shared_from_this());
+  comp_cache::checkPhoto(game_, filename, [weak, filename](bool ok) {
+    auto p = weak.lock();
+    if (!p || p->closing_ || p->isRemoved() || p->items_.empty()) return;
+    if (filename != comp_cache::fileNameFor(p->items_[p->index_ - 1])) return;
+    if (ok)
+      p->showChecked(filename);
+    else
+      p->showNotice();
+  });
+}
+
+void Popup::showChecked(const std::string& filename) {
   for (auto* old : {&photo, &notice}) {
     if (*old) (*old)->removeSelf();
     old->reset();

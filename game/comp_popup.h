@@ -62,6 +62,7 @@ class Popup : public eng::Group {
   void step(int delta);
   void showCurrent();
   void showFile(const std::string& filename);
+  void showChecked(const std::string& filename);
   void showNotice();
   void downloadEnded(const std::string& filename, bool ok);
   void setIndicator(bool on);

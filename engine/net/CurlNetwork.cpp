@@ -205,13 +205,22 @@ struct CurlNetwork::Impl {
       }
       ::close(t.fd);
       t.fd = -1;
-      if (ok && std::rename(t.temp.c_str(), t.target.c_str()) != 0) {
-        ok = false;
-        t.result.errorText = "cannot store " + t.target;
-      }
-      if (ok) t.temp.clear();
+      // The body stays under its temporary name until the completion is delivered: a transfer cancelled
+      // meanwhile (its owner's time-out, its owner gone) must leave no file, however late the cancel.
     }
     t.result.isError = !ok;
+  }
+
+  // On the engine's thread, where owners cancel: either the file is stored and the callback runs, or
+  // neither.
+  static void store(Transfer& t) {
+    if (t.kind != Kind::Download || t.result.isError || t.temp.empty()) return;
+    if (std::rename(t.temp.c_str(), t.target.c_str()) != 0) {
+      t.result.isError = true;
+      t.result.errorText = "cannot store " + t.target;
+      return;
+    }
+    t.temp.clear();
   }
 
   void run() {
@@ -260,6 +269,7 @@ struct CurlNetwork::Impl {
     for (auto& t : done) {
       --active;
       if (t->cancelled->load()) continue;
+      store(*t);
       if (t->result.isError)
         console.print("network: " + std::string(t->kind == Kind::Download ? "download of " : "request to ") +
                       t->url + " failed (" + t->result.errorText + ")");

@@ -41,9 +41,9 @@ void FakeNetwork::complete(size_t i, bool isError, long status, const std::strin
   r.size = isError ? 0 : body.size();
   if (e.what.isDownload) {
     r.filename = e.what.filename;
-    const bool stored = !e.cancelled->load() && !isError && status >= 200 && status <= 299 &&
-                        files_.write(e.what.filename, Dir::Temporary, body);
-    r.isError = !stored;
+    // Stored when delivered, as the real network does, so a cancel before then leaves no file.
+    r.isError = isError || status < 200 || status > 299;
+    if (!r.isError) e.body = body;
   } else {
     r.isError = isError;
     if (!isError) r.body = body;
@@ -68,8 +68,14 @@ size_t FakeNetwork::completeUrl(const std::string& url, bool isError, long statu
 void FakeNetwork::deliverCompletions() {
   std::vector<Entry> done;
   done.swap(answered_);
-  for (auto& e : done)
-    if (!e.cancelled->load() && e.done) e.done(e.result);
+  for (auto& e : done) {
+    if (e.cancelled->load()) continue;
+    if (e.what.isDownload && !e.result.isError && !files_.write(e.what.filename, Dir::Temporary, e.body)) {
+      e.result.isError = true;
+      e.result.errorText = "cannot store " + e.what.filename;
+    }
+    if (e.done) e.done(e.result);
+  }
 }
 
 }  // namespace eng

@@ -39,6 +39,7 @@ class FakeNetwork : public Network {
     Callback done;
     std::shared_ptr<std::atomic<bool>> cancelled;
     NetResult result;
+    std::string body;  // of a download, stored when delivered
   };
   NetHandle add(Pending what, Callback done);
 

@@ -276,32 +276,48 @@ void HouseAd::sync(std::optional<std::string> updateId) {
           if (!ad || ad->isRemoved()) return;
           ad->finish();
           const std::string part = ad->picturePath(kDownloadFile);
-          std::error_code ec2;
-          if (d.isError || !eng::readImageSize(part)) {
-            ad->game_.console().print("house-ad: the advert picture did not come (" +
-                                      (d.isError ? d.errorText : std::string("not a picture")) + ")");
+          if (d.isError) {
+            ad->game_.console().print("house-ad: the advert picture did not come (" + d.errorText + ")");
+            std::error_code ec2;
             std::filesystem::remove(part, ec2);
             return;
           }
-          std::filesystem::rename(part, ad->picturePath(kPictureFile), ec2);
-          if (ec2) {
-            ad->game_.console().fault("house-ad: the advert picture could not be kept");
-            std::filesystem::remove(part, ec2);
-            return;
-          }
-          eng::Value record = *advert;
-          if (refetch) {
-            // The same advert again: its budget goes on.
-            record["updateID"] = ad->hsdata["updateID"];
-            record["current_clicks"] = maker_service::numberOf(ad->hsdata["current_clicks"]).value_or(0);
-          } else {
-            record["updateID"] = *updateId;
-          }
-          ad->hsdata = std::move(record);
-          ad->saveRecord();
-          ad->dispatchReadyState();
+          ad->game_.pictureChecker().check(
+              part, ad->game_.outsidePictures,
+              [weak, advert, updateId, refetch, part](const PictureVerdict& v) {
+                auto ad2 = weak.lock();
+                if (!ad2 || ad2->isRemoved()) return;
+                ad2->keepPicture(v, part, *advert, updateId, refetch);
+              });
         }));
   }));
+}
+
+void HouseAd::keepPicture(const PictureVerdict& v, const std::string& part, const eng::Value& advert,
+                          const std::optional<std::string>& updateId, bool refetch) {
+  std::error_code ec;
+  if (!v.ok) {
+    game_.console().print("house-ad: the advert picture did not come (it " + v.fault + ")");
+    std::filesystem::remove(part, ec);
+    return;
+  }
+  std::filesystem::rename(part, picturePath(kPictureFile), ec);
+  if (ec) {
+    game_.console().fault("house-ad: the advert picture could not be kept");
+    std::filesystem::remove(part, ec);
+    return;
+  }
+  eng::Value record = advert;
+  if (refetch) {
+    // The same advert again: its budget goes on.
+    record["updateID"] = hsdata["updateID"];
+    record["current_clicks"] = maker_service::numberOf(hsdata["current_clicks"]).value_or(0);
+  } else {
+    record["updateID"] = *updateId;
+  }
+  hsdata = std::move(record);
+  saveRecord();
+  dispatchReadyState();
 }
 
 void HouseAd::showAd(float x, float y) {
@@ -311,6 +327,12 @@ void HouseAd::showAd(float x, float y) {
   const std::string file = hsdata["thead"].asText(kPictureFile);
   if (!maker_service::isFileId(file.substr(0, file.rfind('.'))) || !fileExists(file, eng::Dir::Temporary)) {
     game_.console().fault("house-ad: no advert picture to show");
+    return;
+  }
+  // Whatever lies in the temporary directory under that name is read by its header before it is drawn.
+  const auto head = checkPictureHeader(picturePath(file), game_.outsidePictures);
+  if (!head.ok) {
+    game_.console().print("house-ad: the advert picture " + file + " " + head.fault + "; not shown");
     return;
   }
   thead = game_.engine.display().makeImage(this, file, kIconWidth, kIconHeight, eng::Dir::Temporary);

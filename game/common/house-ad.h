@@ -10,6 +10,7 @@
 #include "engine/anim/Transitions.h"
 #include "engine/core/Value.h"
 #include "engine/display/Group.h"
+#include "game/Classes/Util/PictureCheck.h"
 #include "engine/display/Image.h"
 #include "engine/io/Files.h"
 #include "engine/net/Network.h"
@@ -88,6 +89,9 @@ class HouseAd : public eng::Group {
   bool saveRecord();
   void finish();
   std::string picturePath(const std::string& name) const;
+  // The downloaded picture's verdict: kept under the shown name and the record saved, or dropped.
+  void keepPicture(const PictureVerdict& v, const std::string& part, const eng::Value& advert,
+                   const std::optional<std::string>& updateId, bool refetch);
 
   Game& game_;
   std::string device_;

@@ -53,6 +53,25 @@ eng::ObjectPtr pictureOr(eng::Display& d, eng::Group* parent, const std::string&
   return d.makeRect(parent, 0, 0, w, h);
 }
 
+// A picture of the online list, drawn only when its header says it is one of a sane size: the files come
+// from the network (or an earlier run), and are decoded only when drawn.
+eng::ObjectPtr listPicture(Game& g, eng::Group* parent, const std::string& file, eng::Dir dir, float w, float h,
+                           float placeholderW, float placeholderH) {
+  auto& d = g.engine.display();
+  if (dir == eng::Dir::Temporary) {
+    const std::string path = g.engine.files().path(file, dir);
+    const auto head = path.empty() ? PictureVerdict{false, "has no safe name"}
+                                   : checkPictureHeader(path, g.outsidePictures);
+    if (!head.ok) {
+      if (!path.empty() && g.engine.files().canOpen(file, dir))
+        comp_console::log(g, "scene-info: the picture " + file + " " + head.fault + "; not shown");
+      return d.makeRect(parent, 0, 0, placeholderW, placeholderH);
+    }
+  }
+  if (auto p = d.makeImage(parent, file, w, h, dir)) return p;
+  return d.makeRect(parent, 0, 0, placeholderW, placeholderH);
+}
+
 }  // namespace
 
 const std::vector<SceneInfo::OtherApp>& SceneInfo::other_apps() {
@@ -426,17 +445,23 @@ void SceneInfo::downloadNext(std::shared_ptr<std::vector<std::pair<std::string, 
     listDone(updateId);
     return;
   }
-  const auto [url, file] = queue->back();
+  const std::string url = queue->back().first, file = queue->back().second;
   queue->pop_back();
   visit().own(
       g_.network().download(url, file, visit().guard([this, queue, updateId, file](const eng::NetResult& r) {
         const std::string path = g_.engine.files().path(file, eng::Dir::Temporary);
-        if (r.isError || !eng::readImageSize(path)) {
-          comp_console::log(g_, "scene-info: the picture " + file + " did not come");
-          std::error_code ec;
-          std::filesystem::remove(path, ec);
-        }
-        downloadNext(queue, updateId);
+        auto next = visit().guard([this, queue, updateId, file, path](const PictureVerdict& v) {
+          if (!v.ok) {
+            comp_console::log(g_, "scene-info: the picture " + file + " did not come (" + v.fault + ")");
+            std::error_code ec;
+            std::filesystem::remove(path, ec);
+          }
+          downloadNext(queue, updateId);
+        });
+        if (r.isError)
+          next(PictureVerdict{false, r.errorText});
+        else
+          g_.pictureChecker().check(path, g_.outsidePictures, next);
       })));
 }
 
@@ -489,7 +514,7 @@ void SceneInfo::showList() {
     frame->anchorX = frame->anchorY = 0;
     frame->alpha = 0;
     const eng::Dir dir = a["dir"].asNumber(0) == 1 ? eng::Dir::Temporary : eng::Dir::Resource;
-    auto icon = pictureOr(d, row.get(), a["icon"].asText(), 50, 50, dir);
+    auto icon = listPicture(g_, row.get(), a["icon"].asText(), dir, 50, 50, 50, 50);
     icon->anchorX = icon->anchorY = 0;
     icon->x = 3;
     icon->y = 8;
@@ -507,8 +532,7 @@ void SceneInfo::showList() {
     description->anchorX = description->anchorY = 0;
     description->x = title->x;
     description->y = title->y + title->height();
-    eng::ObjectPtr shot = d.makeImage(row.get(), a["screenshot"].asText(), 105, 70, dir);
-    if (!shot) shot = d.makeRect(row.get(), 0, 0, 120, 80);
+    eng::ObjectPtr shot = listPicture(g_, row.get(), a["screenshot"].asText(), dir, 105, 70, 120, 80);
     shot->anchorX = 1;
     shot->anchorY = 0;
     shot->x = kRowWidth - 5;

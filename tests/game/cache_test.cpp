@@ -19,6 +19,7 @@
 #include "game/comp_facts.h"
 #include "support/GameFixture.h"
 #include "support/Harness.h"
+#include "support/Pictures.h"
 #include "support/TestHttpServer.h"
 
 namespace game::test {
@@ -35,12 +36,28 @@ using testing_http::TestHttpServer;
 using Reply = TestHttpServer::Reply;
 
 // Answers by path: /photo.jpg and /slow.jpg (a real photo, the second after 300 ms), /missing (404),
-// /cut (half the announced body), /page (a 200 web page), /stall (part of the body, then silence).
+// /cut (half the announced body), /page (a 200 web page), /stall (part of the body, then silence),
+// /nolength (half the photo with no length, ended by closing), /damaged.jpg (damaged scan data),
+// /huge.png (a header of 12000 x 12000), /large.png (a real 1600 x 1500 picture), /late (a web page sent
+// only once `release` is set).
 class PhotoServer : public TestHttpServer {
  public:
-  explicit PhotoServer(const std::string& photo)
+  PhotoServer(const std::string& photo, const std::atomic<bool>& release)
       : TestHttpServer({
             {"/photo.jpg", [photo](const Reply& r) { r.answer(200, photo); }},
+            {"/nolength",
+             [photo](const Reply& r) {
+               r.send("HTTP/1.1 200 OK\r\nContent-Type: image/jpeg\r\nConnection: close\r\n\r\n");
+               r.send(photo.substr(0, photo.size() / 2));
+             }},
+            {"/damaged.jpg", [photo](const Reply& r) { r.answer(200, damagedJpeg(photo)); }},
+            {"/huge.png", [](const Reply& r) { r.answer(200, pngHeaderOnly(12000, 12000)); }},
+            {"/large.png", [](const Reply& r) { r.answer(200, pngOf(1600, 1500)); }},
+            {"/late",
+             [&release](const Reply& r) {
+               while (!release && !r.stopping()) std::this_thread::sleep_for(5ms);
+               r.answer(200, "<html><body>Sign in to the hotel network</body></html>");
+             }},
             {"/slow.jpg",
              [photo](const Reply& r) {
                std::this_thread::sleep_for(300ms);
@@ -125,7 +142,8 @@ class CacheTest : public ::testing::Test {
   std::string tempDir;
   std::unique_ptr<eng::Engine> engine;
   std::unique_ptr<Game> g;
-  PhotoServer server{photo()};
+  std::atomic<bool> release{false};
+  PhotoServer server{photo(), release};
 };
 
 TEST_F(CacheTest, OnlyAWholePictureBecomesACacheFile) {
@@ -134,7 +152,9 @@ TEST_F(CacheTest, OnlyAWholePictureBecomesACacheFile) {
     const char* path;
     bool loaded;
   } cases[] = {
-      {"/photo.jpg", true}, {"/missing", false}, {"/cut", false}, {"/page", false}, {"/stall", false},
+      {"/photo.jpg", true}, {"/missing", false},   {"/cut", false},
+      {"/page", false},     {"/stall", false},     {"/nolength", false},
+      {"/damaged.jpg", false}, {"/huge.png", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
@@ -157,7 +177,57 @@ TEST_F(CacheTest, OnlyAWholePictureBecomesACacheFile) {
   // Only the photo is left once the stopped transfer has wound down: no half files, no page.
   ASSERT_TRUE(pump([&] { return g->network().activeCount() == 0; }));
   EXPECT_EQ(tempFiles(), std::vector<std::string>{comp_cache::fileNameFor(*g, server.url("/photo.jpg"))});
-  EXPECT_TRUE(engine->console().contains("is not a picture; deleted"));
+  EXPECT_TRUE(engine->console().contains("is not a PNG or JPEG picture; deleted"));
+  EXPECT_TRUE(engine->console().contains("is a damaged JPEG ("));
+  EXPECT_TRUE(engine->console().contains("is 12000 x 12000, larger than 2048 on a side; deleted"));
+}
+
+// A large picture is decoded off the frame; while it is checked it is no cached photo yet, and a second
+// asker waits for the same verdict.
+TEST_F(CacheTest, ALargePictureIsCheckedOffTheFrameBeforeAnyoneGetsIt) {
+  const std::string url = server.url("/large.png");
+  const std::string name = comp_cache::fileNameFor(*g, url);
+  comp_cache::stateOf(*g).timeoutMs = 5000;
+  auto a = comp_cache::construct(*g), b = comp_cache::construct(*g);
+  Heard heardA, heardB;
+  heardA.listen(a);
+  heardB.listen(b);
+  EXPECT_EQ(a->get_file(url), std::nullopt);
+  bool sawChecking = false;
+  ASSERT_TRUE(pump([&] {
+    if (g->pictureChecker().pending() > 0 && !sawChecking) {
+      sawChecking = true;
+      EXPECT_TRUE(heardA.events.empty());
+      EXPECT_EQ(b->get_file(url), std::nullopt) << "being checked: not cached yet";
+    }
+    return !heardA.events.empty();
+  }));
+  EXPECT_TRUE(sawChecking);
+  ASSERT_TRUE(pump([&] { return !heardB.events.empty(); }));
+  EXPECT_EQ(heardA.events, std::vector<std::string>{"onLoaded " + name});
+  EXPECT_EQ(heardB.events, std::vector<std::string>{"onLoaded " + name});
+  EXPECT_EQ(b->get_file(url), name);
+  EXPECT_EQ(server.hits("/large.png"), 1);
+}
+
+// A wrong answer whose last byte comes just as the time-out ends it: the time-out wins, the transfer it
+// cancelled stores nothing, and the next ask fetches again instead of taking an unchecked file.
+TEST_F(CacheTest, AnAnswerLandingAtTheTimeOutLeavesNoFile) {
+  const std::string url = server.url("/late");
+  const std::string name = comp_cache::fileNameFor(*g, url);
+  auto cache = comp_cache::construct(*g);
+  Heard heard;
+  heard.listen(cache);
+  EXPECT_EQ(cache->get_file(url), std::nullopt);
+  ASSERT_TRUE(pump([&] { return server.hits("/late") == 1; }));
+  engine->advance(400 - engine->nowMs() - 5);  // the time-out is due within the next frame
+  release = true;
+  std::this_thread::sleep_for(300ms);  // the whole answer has come off the wire meanwhile
+  engine->advance(engine->frameMs());
+  EXPECT_EQ(heard.events, std::vector<std::string>{"onError " + name});
+  ASSERT_TRUE(pump([&] { return g->network().activeCount() == 0; }));
+  EXPECT_TRUE(tempFiles().empty());
+  EXPECT_EQ(cache->get_file(url), std::nullopt) << "asked again, not taken from the cache";
 }
 
 TEST_F(CacheTest, AStoredPhotoIsAHitForEveryObjectAndEachObjectHearsOnlyItsOwn) {

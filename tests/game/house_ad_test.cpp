@@ -9,6 +9,7 @@
 #include "engine/io/Json.h"
 #include "game/KitServiceFixture.h"
 #include "game/common/house-ad.h"
+#include "support/Pictures.h"
 
 namespace game::test {
 namespace {
@@ -164,6 +165,7 @@ TEST(HouseAd, ABadAnswerLeavesNothingStoredOrShown) {
       {"advert stalls", {200, "7"}, {200, "GOOD", true}, {}},
       {"picture 404", {200, "7"}, {200, "GOOD"}, {404, "gone"}},
       {"picture is a web page", {200, "7"}, {200, "GOOD"}, {200, "<html>not a picture</html>"}},
+      {"picture claims 12000 x 12000", {200, "7"}, {200, "GOOD"}, {200, pngHeaderOnly(12000, 12000)}},
       {"picture stalls", {200, "7"}, {200, "GOOD"}, {200, NetGame::picture(), true}},
   };
   for (const auto& c : cases) {

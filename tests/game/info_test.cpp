@@ -13,6 +13,7 @@
 #include "game/common/comp_backbutton.h"
 #include "game/common/comp_slideView_info.h"
 #include "game/common/scene-info.h"
+#include "support/Pictures.h"
 #include "game/plugin/library.h"
 
 namespace game::test {
@@ -273,7 +274,7 @@ TEST(InfoScene, ABadListAnswerLeavesNothingStoredOrShown) {
   const struct {
     const char* what;
     Reply check, list;
-    bool pictureFails = false;
+    std::string badPicture;  // what the second picture answers, when it fails
   } cases[] = {
       {"check 404", {404, "u2"}, {}},
       {"check is a web page", {200, "<html>portal</html>"}, {}},
@@ -286,7 +287,8 @@ TEST(InfoScene, ABadListAnswerLeavesNothingStoredOrShown) {
       {"an app's picture is a local file", {200, "u2"}, {200, "FILEPIC"}},
       {"an app's package climbs out", {200, "u2"}, {200, "BADAPK"}},
       {"list stalls", {200, "u2"}, {200, "GOOD", true}},
-      {"a picture fails", {200, "u2"}, {200, "GOOD"}, true},
+      {"a picture is a web page", {200, "u2"}, {200, "GOOD"}, "<html>not a picture</html>"},
+      {"a picture claims 12000 x 12000", {200, "u2"}, {200, "GOOD"}, pngHeaderOnly(12000, 12000)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -305,12 +307,12 @@ TEST(InfoScene, ABadListAnswerLeavesNothingStoredOrShown) {
     k.t.server.set(kCheck, c.check);
     if (!list.body.empty()) k.t.server.set(kList, list);
     k.serveAll();
-    if (c.pictureFails) k.t.server.set("/pics/s1.png", {200, "<html>not a picture</html>"});
+    if (!c.badPicture.empty()) k.t.server.set("/pics/s1.png", {200, c.badPicture});
     ASSERT_TRUE(k.run());
     EXPECT_FALSE(k.t.stored("updateID"));
     EXPECT_FALSE(k.t.stored("more_apps"));
     for (const auto& f : k.t.filesUnderRoot()) EXPECT_EQ(f.rfind("tmp/", 0), 0u) << f;
-    if (c.pictureFails) {
+    if (!c.badPicture.empty()) {
       // The list itself was good: it shows, the missing picture as a plain rectangle, and is fetched again.
       EXPECT_FALSE(std::filesystem::exists(k.t.tempDir + "/screenshot_com-a-one.png"));
       ASSERT_TRUE(k.scene().listView());

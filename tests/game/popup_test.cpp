@@ -17,6 +17,7 @@
 #include "game/common/comp_parental-gate.h"
 #include "game/comp_cache.h"
 #include "game/comp_popup.h"
+#include "support/Pictures.h"
 
 namespace game::test {
 namespace {
@@ -237,14 +238,30 @@ TEST(FactsPopup, DownloadsShowTheLatestStepAndTheIndicatorFollowsThem) {
   EXPECT_FALSE(p->nextButton->isVisible);
 }
 
-TEST(FactsPopup, ACachedFileThatIsNoPictureIsDeletedAndTheNoticeShown) {
-  PopupFixture t;
-  const std::string name = eng::md5Hex(t.f.console(), photoUrl(1));
-  std::ofstream(t.f.tempDir + "/" + name) << "<html>captive portal</html>";
-  auto p = t.open(1);
-  EXPECT_TRUE(p->notice);
-  EXPECT_EQ(t.shown(*p), 0);
-  EXPECT_FALSE(std::filesystem::exists(t.f.tempDir + "/" + name));
+// A file the cache holds from before is checked before it is drawn: one that is no picture, claims to be
+// enormous or is cut short is deleted and the notice shown, never decoded on the frame.
+TEST(FactsPopup, ACachedFileThatIsNoWholePictureIsDeletedAndTheNoticeShown) {
+  const struct {
+    const char* what;
+    std::string bytes;
+    const char* line;
+  } cases[] = {
+      {"a web page", "<html>captive portal</html>", "is not a PNG or JPEG picture"},
+      {"12000 x 12000", pngHeaderOnly(12000, 12000), "is 12000 x 12000, larger than 2048 on a side"},
+      {"cut short", photoBytes(1).substr(0, photoBytes(1).size() / 2), "is a damaged JPEG ("},
+      {"damaged", damagedJpeg(photoBytes(1)), "is a damaged JPEG ("},
+  };
+  for (const auto& c : cases) {
+    PopupFixture t;
+    t.f.console().clear();
+    const std::string name = eng::md5Hex(t.f.console(), photoUrl(1));
+    std::ofstream(t.f.tempDir + "/" + name, std::ios::binary) << c.bytes;
+    auto p = t.open(1);
+    EXPECT_TRUE(p->notice) << c.what;
+    EXPECT_EQ(t.shown(*p), 0) << c.what;
+    EXPECT_FALSE(std::filesystem::exists(t.f.tempDir + "/" + name)) << c.what;
+    EXPECT_TRUE(t.f.console().contains(c.line)) << c.what;
+  }
 }
 
 TEST(FactsPopup, EveryWayOfClosingEndsOnceAndLeavesTheBackKeyStackAsItWas) {
