@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <set>
 
 #include "engine/core/Console.h"
 #include "engine/core/TextUtil.h"
@@ -87,16 +88,26 @@ BurstStyle burstFor(const std::string& theme) {
 
 PuzzleLayout readPuzzleLayout(Game& g, const std::string& file, const std::string& pictureFolder,
                               LayoutUse use) {
+  auto& files = g.engine.files();
+  if (!eng::Files::isSafeName(file) || !files.canOpen(file, eng::Dir::Resource)) {
+    PuzzleLayout out;
+    out.error = "the layout file is missing";
+    return out;
+  }
+  const auto root = eng::xml::parseFile(g.console(), files.path(file, eng::Dir::Resource));
+  return puzzleLayoutFrom(root ? &*root : nullptr, pictureFolder, use, [&g](const std::string& picture) {
+    return eng::Files::isSafeName(picture) && g.engine.display().resolve(picture, eng::Dir::Resource);
+  });
+}
+
+PuzzleLayout puzzleLayoutFrom(const eng::XmlElement* root, const std::string& pictureFolder, LayoutUse use,
+                              const std::function<bool(const std::string&)>& hasPicture) {
   PuzzleLayout out;
   auto refuse = [&out](std::string why) {
     out.layers.clear();
     out.error = std::move(why);
     return out;
   };
-  auto& files = g.engine.files();
-  if (!eng::Files::isSafeName(file) || !files.canOpen(file, eng::Dir::Resource))
-    return refuse("the layout file is missing");
-  const auto root = eng::xml::parseFile(g.console(), files.path(file, eng::Dir::Resource));
   if (!root) return refuse("the layout file is not well-formed XML");
 
   int pieces = 0, solutions = 0, silhouettes = 0;
@@ -140,8 +151,7 @@ PuzzleLayout readPuzzleLayout(Game& g, const std::string& file, const std::strin
       entry.ty = static_cast<float>(*ty / 2);
     }
     const std::string picture = pictureFolder + entry.name + ".png";
-    if (!eng::Files::isSafeName(picture) || !g.engine.display().resolve(picture, eng::Dir::Resource))
-      return refuse(what + "has no picture " + picture);
+    if (!hasPicture(picture)) return refuse(what + "has no picture " + picture);
 
     pieces += entry.kind == LayoutLayer::Kind::Piece;
     solutions += entry.kind == LayoutLayer::Kind::Solution;
@@ -290,7 +300,31 @@ bool PuzzleBoard::build(const std::string& theme, const std::string& animal) {
     }
   }
   count_ = static_cast<int>(pieces_.size());
+  checkPictures(file, layout);
   return true;
+}
+
+void PuzzleBoard::checkPictures(const std::string& file, const PuzzleLayout& layout) {
+  // A picture whose header reads but whose pixels do not (a file cut short) would leave its piece
+  // undrawn and the puzzle unfinishable. Each is decoded off the frame while the board shows; the first
+  // fault ends the board as a missing picture does.
+  PictureLimits limits;
+  limits.maxSide = 8192;
+  limits.maxBytes = 64u * 1024u * 1024u;
+  limits.decodeAheadPixels = 0;
+  const std::string folder = file.substr(0, file.rfind('/') + 1);
+  std::set<std::string> seen;
+  const std::weak_ptr<PuzzleBoard> weak = weakBoard();
+  for (const auto& entry : layout.layers) {
+    const std::string picture = folder + entry.name + ".png";
+    const auto resolved = game_.engine.display().resolve(picture, eng::Dir::Resource);
+    if (!resolved || !seen.insert(resolved->file).second) continue;
+    game_.pictureChecker().check(resolved->file, limits, [weak, file, picture](const PictureVerdict& v) {
+      auto b = weak.lock();
+      if (v.ok || !b || b->isRemoved() || b->loadError_) return;
+      b->fail(file, "the picture " + picture + " " + v.fault);
+    });
+  }
 }
 
 void PuzzleBoard::fail(const std::string& file, const std::string& fault) {
@@ -321,7 +355,8 @@ std::shared_ptr<PuzzleBoard> construct(Game& g, const std::string& theme, const 
   // An engine wait, so that a scene leaving in the first second cancels the scatter with it.
   g.engine.wait(PuzzleBoard::kScatterDelayMs, [weak] {
     auto b = weak.lock();
-    if (b && !b->isRemoved()) b->scatterPieces();
+    // A board ended by a picture that does not decode has nothing to scatter.
+    if (b && !b->isRemoved() && !b->loadError()) b->scatterPieces();
   });
   return board;
 }

@@ -87,6 +87,9 @@ enum class LayoutUse { Board, Editor };
 // layer in `pictureFolder`. "Background" layers are left out.
 PuzzleLayout readPuzzleLayout(Game& g, const std::string& file, const std::string& pictureFolder,
                               LayoutUse use);
+// The check itself, on a parsed layout (null: not well-formed); `hasPicture` answers for a picture name.
+PuzzleLayout puzzleLayoutFrom(const eng::XmlElement* root, const std::string& pictureFolder, LayoutUse use,
+                              const std::function<bool(const std::string&)>& hasPicture);
 // Layer groups drawn as the board and the editor both draw them: the picture at its natural size with a
 // hidden drop shadow; the silhouette dark; the solution transparent. Null when a picture cannot be made.
 std::shared_ptr<PuzzleLayer> makePuzzleLayer(Game& g, const LayoutLayer& entry,
@@ -161,6 +164,7 @@ class PuzzleBoard : public eng::Group {
 
   bool build(const std::string& theme, const std::string& animal);
   void fail(const std::string& file, const std::string& fault);
+  void checkPictures(const std::string& file, const PuzzleLayout& layout);
   void scatterPieces();
   void makePieceDraggable(const std::shared_ptr<PuzzleLayer>& piece);
   void placePiece(const std::shared_ptr<PuzzleLayer>& piece, const eng::TouchEvent& e);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +12,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "KitFixture.h"
@@ -97,6 +99,13 @@ std::string puzzleTree() {
                          R"(<layer name="Iguana-p1" y="0" tx="1" ty="2"/>)");
     writeText(out / kPuzzles / "Nightingale/Nightingale.xml", "<layout><layer name='x'");
     broken("Unicorn", named(shadow, "Unicorn") + named(solution, "Unicorn") + named(piece, "Unicorn"));
+    // Whole layouts whose piece or silhouette picture is cut short: its header still reads.
+    for (const auto& [animal, cut] : {std::pair{"Quail", "-p1"}, std::pair{"Owl", "-shadow"}}) {
+      broken(animal, named(shadow, animal) + named(solution, animal) + named(piece, animal));
+      const fs::path pic = out / kPuzzles / animal / (animal + std::string(cut) + ".png");
+      writePicture(pic, 64, 48, 120, 40, 200);
+      fs::resize_file(pic, fs::file_size(pic) / 2);
+    }
     return out.string();
   }();
   return dir;
@@ -597,6 +606,38 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLayout{"Unicorn", "not one of the puzzle animals"},
                       BadLayout{"../Puzzles/Bear", "not one of the puzzle animals"}),
     [](const auto& info) { return "layout" + std::to_string(info.index); });
+
+// A picture cut short passes the layout's check (its header reads) but does not decode: the board says
+// so once its check is done, empties itself and reports the fault, so no piece is missing from play.
+TEST_F(Board, APictureThatDoesNotDecodeEndsTheBoardAsAMissingOneDoes) {
+  for (const char* animal : {"Quail", "Owl"}) {
+    events.clear();
+    eng::Console::clear();
+    make(animal);
+    EXPECT_FALSE(board->loadError().has_value()) << "the header reads: the board shows at first";
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (count(game::comp_puzzle::kError) == 0 && std::chrono::steady_clock::now() < deadline) {
+      k.f.advance(16);
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_EQ(count(game::comp_puzzle::kError), 1u) << animal;
+    EXPECT_TRUE(eng::Console::contains("is a damaged PNG (")) << animal;
+    EXPECT_EQ(board->childCount(), 0u) << animal;
+    k.f.advance(2000);
+    EXPECT_EQ(count(game::comp_puzzle::kError), 1u) << animal;
+    EXPECT_EQ(played("break"), 0u) << animal;
+    board->removeSelf();
+  }
+  // A whole board is never ended by its check.
+  events.clear();
+  make("Bear");
+  for (int i = 0; i < 50; ++i) {
+    k.f.advance(16);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  EXPECT_EQ(count(game::comp_puzzle::kError), 0u);
+  EXPECT_GT(board->childCount(), 0u);
+}
 
 // Shakes.
 
