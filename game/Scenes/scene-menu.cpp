@@ -83,7 +83,7 @@ std::string menuBand(double r) {
 MenuSlides menuSlidesFrom(eng::Console& console, const eng::Value& data, const std::string& band) {
   const eng::Value& slides = data["slides"];
   if (!slides.isArray() || slides.size() != SceneMenu::kSlides) {
-    console.fault(std::string(kTable) + ": \"slides\" is not a list of nine slides; the menu stays empty");
+    console.fault(std::string(kTable) + ": \"slides\" is not a list of nine slides");
     return {};
   }
   MenuSlides out(SceneMenu::kSlides);
@@ -134,11 +134,56 @@ MenuSlides menuSlidesFrom(eng::Console& console, const eng::Value& data, const s
 MenuSlides loadMenuSlides(Game& g, double aspectRatio) {
   const std::string path = g.engine.files().path(kTable, eng::Dir::Resource);
   const auto data = path.empty() ? std::nullopt : eng::json::decodeFile(g.console(), path);
-  if (!data) {
-    g.console().fault(std::string(kTable) + ": no menu table; the menu stays empty");
-    return {};
+  MenuSlides slides = data ? menuSlidesFrom(g.console(), *data, menuBand(aspectRatio)) : MenuSlides{};
+  if (slides.empty()) {
+    g.console().fault(std::string(kTable) + (data ? " is no menu table" : ": no menu table") +
+                      "; the menu shows a plain layout of the puzzle animals");
+    return plainMenuSlides(g, aspectRatio);
   }
-  return menuSlidesFrom(g.console(), *data, menuBand(aspectRatio));
+  return slides;
+}
+
+MenuSlides plainMenuSlides(Game& g, double aspectRatio) {
+  static constexpr size_t kPerSlide[SceneMenu::kSlides] = {6, 5, 5, 5, 5, 5, 5, 5, 4};
+  const float W = g.engine.screen().contentWidth(), H = g.engine.screen().contentHeight();
+  const bool narrow = aspectRatio <= 1.5;
+  const float s = narrow ? 0.9f : 1.f;
+  // The area the animals share, in the slide picture's own units from its centre: clear of the home
+  // button above and the page dots below once the picture is fitted to the screen.
+  constexpr float kLeft = -0.36f * kSlideW, kRight = 0.36f * kSlideW;
+  constexpr float kTop = -0.28f * kSlideH, kBottom = 0.33f * kSlideH;
+  MenuSlides out(SceneMenu::kSlides);
+  size_t next = 0;
+  for (size_t slide = 0; slide < SceneMenu::kSlides; ++slide) {
+    const size_t n = std::min(kPerSlide[slide], g.ganimals.size() - std::min(next, g.ganimals.size()));
+    const size_t top = (n + 1) / 2;
+    const float cellW = (kRight - kLeft) / 3, cellH = (kBottom - kTop) / 2;
+    for (size_t i = 0; i < n; ++i, ++next) {
+      const std::string& name = g.ganimals[next];
+      const size_t row = i < top ? 0 : 1;
+      const size_t inRow = row == 0 ? top : n - top, col = row == 0 ? i : i - top;
+      // The picture's own shape, fitted into most of its cell.
+      float pw = cellW * 0.85f, ph = cellH * 0.85f;
+      if (const auto r = g.engine.display().resolve(kAnimalFolder + name + ".png", eng::Dir::Resource);
+          r && r->width > 0 && r->height > 0) {
+        const float k = std::min(pw / r->width, ph / r->height);
+        pw = r->width * k;
+        ph = r->height * k;
+      }
+      const float rowLeft = (kLeft + kRight) / 2 - cellW * static_cast<float>(inRow) / 2;
+      const float left = rowLeft + cellW * (static_cast<float>(col) + 0.5f) - pw / 2;
+      const float topY = kTop + cellH * (static_cast<float>(row) + 1) - ph;  // feet on the row's line
+      // The slide builder's own steps undone: canvas four times the screen, the narrow shift and shrink.
+      MenuPlace p;
+      p.name = name;
+      p.w = 4 * pw / s;
+      p.h = 4 * ph / s;
+      p.x = 4 * (left + W / 2 + (narrow ? 100 : 0));
+      p.y = 4 * (topY + H / 2 - (narrow ? 0.1f * ph : 0));
+      out[slide].push_back(p);
+    }
+  }
+  return out;
 }
 
 const std::vector<WashingAnchor>& washing_icon_anchors() {

@@ -34,8 +34,12 @@ using MenuSlides = std::vector<std::vector<MenuPlace>>;
 // The slides of a `menu_slides` record, back to front, with the band's positions in place. Nothing, with
 // a console line, when the record is not the nine lists it should be; a bad entry is left out with a line.
 MenuSlides menuSlidesFrom(eng::Console& console, const eng::Value& data, const std::string& band);
-// The same from "Assets/Data/menu_slides.json" of the resource tree.
+// The same from "Assets/Data/menu_slides.json" of the resource tree; when that file is missing or broken,
+// a plain layout of the puzzle animals (with a console line), so the menu always has something to play.
 MenuSlides loadMenuSlides(Game& g, double aspectRatio);
+// The plain layout: the animals of `ganimals` in the slides' usual groups (six on the first, four on the
+// last, five on each other), in two rows over the middle of each slide picture.
+MenuSlides plainMenuSlides(Game& g, double aspectRatio);
 
 // Where the washing game's shower sits on an animal: `x` 1 mirrors it onto the picture's right edge.
 struct WashingAnchor {

@@ -24,6 +24,7 @@
 #include "game/Scenes/scene-puzzle.h"
 #include "game/common/comp_backbutton.h"
 #include "support/GameFixture.h"
+#include "support/ResourceOverlay.h"
 
 namespace game::test {
 namespace {
@@ -279,23 +280,63 @@ TEST(Menu, ABadTableIsReportedAndLeavesOutOnlyWhatIsBad) {
   EXPECT_EQ(wide[0][0].y, 24);
 }
 
-// A resource tree whose table is broken: the menu comes up empty, with its line, and still goes home.
-TEST(Menu, CorruptTableGivesAnEmptyMenuAndALine) {
-  namespace fs = std::filesystem;
-  const fs::path dir = fs::temp_directory_path() / ("menu-bad-" + std::to_string(::getpid()));
-  fs::create_directories(dir / "Assets/Data");
-  std::ofstream(dir / "Assets/Data/menu_slides.json") << "{\"slides\": [oops";
-  {
+// A resource tree whose table is broken or gone: the menu says so and lays the puzzle animals out plainly
+// instead, each on the screen, none over another, every one opening its puzzle.
+TEST(Menu, ABrokenOrMissingTableGivesAPlainLayoutOfEveryAnimal) {
+  const struct {
+    std::optional<std::string> table;
+    int w, h;
+  } cases[] = {{std::string("{\"slides\": [oops"), 960, 640},
+               {std::nullopt, 1024, 768},
+               {std::string("{\"slides\": []}"), 1920, 1080}};
+  for (const auto& c : cases) {
+    ResourceOverlay res(GameFixture::defaultRes(), {{"Assets/Data/menu_slides.json", c.table}});
     GameOptions o;
-    o.resourceDir = dir.string();
+    o.resourceDir = res.dir();
+    o.pixelWidth = c.w;
+    o.pixelHeight = c.h;
     MenuFixture t(o);
-    SceneMenu& m = t.open();
-    EXPECT_TRUE(m.slides().empty());
-    EXPECT_EQ(m.pager(), nullptr);
-    EXPECT_TRUE(t.e().console().contains("the menu stays empty"));
-    EXPECT_TRUE(t.f.back());
+    t.e().console().clear();
+    SceneMenu& m = t.open(1);
+    EXPECT_TRUE(t.e().console().contains("the menu shows a plain layout of the puzzle animals")) << c.w;
+    ASSERT_EQ(m.slides().size(), 9u) << c.w;
+    std::vector<std::string> order;
+    for (const auto& slide : m.slides())
+      for (const auto& a : slide->images) order.push_back(a.scene);
+    EXPECT_EQ(order, t.g().ganimals) << c.w;
+    EXPECT_EQ(m.slides()[0]->images.size(), 6u);
+    EXPECT_EQ(m.slides()[8]->images.size(), 4u);
+    auto gl = eng::GlRenderer::makeOffscreen(std::make_shared<eng::Fonts>(GameFixture::defaultRes()));
+    const std::string dir = std::string(TEST_OUTPUT) + "/menu";
+    std::filesystem::create_directories(dir);
+    for (int n = 1; n <= 9; ++n) {
+      m.pager()->jumpToSlide(n, 0);
+      t.f.advance(2500);
+      if (gl && (n == 1 || n == 9)) {
+        gl->render(t.e().stage(), t.e().screen(), t.e().config().backgroundColor);
+        EXPECT_TRUE(gl->capturePng(dir + "/menu-plain-" + std::to_string(c.w) + "-slide" + std::to_string(n) +
+                                   ".png"));
+      }
+      const auto& images = m.slides()[static_cast<size_t>(n - 1)]->images;
+      for (size_t i = 0; i < images.size(); ++i) {
+        const auto b = images[i].picture->contentBounds();
+        EXPECT_TRUE(b.xMin >= 0 && b.yMin >= 46 && b.xMax <= t.W() && b.yMax <= t.H() - 20)
+            << images[i].scene << " at " << c.w << "x" << c.h;
+        for (size_t j = 0; j < i; ++j) {
+          const auto o2 = images[j].picture->contentBounds();
+          EXPECT_TRUE(b.xMax <= o2.xMin || o2.xMax <= b.xMin || b.yMax <= o2.yMin || o2.yMax <= b.yMin)
+              << images[i].scene << " over " << images[j].scene;
+        }
+      }
+    }
+    const auto& yak = *m.animal("Yak");
+    const auto p = t.pointOn(*yak.picture);
+    ASSERT_TRUE(p);
+    t.f.tap(p->first, p->second);
+    t.f.advance(600);
+    ASSERT_EQ(t.visits.size(), 1u);
+    EXPECT_EQ(t.visits[0].params, eng::Value::object({{"selected_object", "Yak"}}));
   }
-  fs::remove_all(dir);
 }
 
 // Every animal of a slide, tapped where it shows, opens its own puzzle and makes its slide the one the
