@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "engine/audio/RecordingBackend.h"
+#include "engine/audio/SoundInfo.h"
 #include "engine/core/Console.h"
 
 namespace eng {
@@ -58,6 +59,14 @@ class SdlSound : public SoundBuffer {
 
 int mixVolume(double volume) {
   return static_cast<int>(std::lround(std::clamp(volume, 0.0, 1.0) * MIX_MAX_VOLUME));
+}
+
+// The mixer names whichever decoder it tried last ("unknown WAVE format" for a damaged MP3); a file that
+// holds no sound we know is said to be no sound at all.
+std::string whyNotLoaded(const std::string& path) {
+  const std::string mixer = Mix_GetError();
+  if (!soundFileDurationMs(path)) return "not a sound file (no MP3, Ogg or WAV data in it)";
+  return mixer;
 }
 
 }  // namespace
@@ -145,7 +154,7 @@ std::shared_ptr<SoundBuffer> SdlAudioBackend::load(const std::string& path, bool
     // Opening music reads only the file's header, so long music costs nothing until it plays.
     Mix_Music* music = Mix_LoadMUS_RW(rw, 1);
     if (!music) {
-      error = Mix_GetError();
+      error = whyNotLoaded(path);
       return nullptr;
     }
     const double seconds = Mix_MusicDuration(music);
@@ -153,7 +162,7 @@ std::shared_ptr<SoundBuffer> SdlAudioBackend::load(const std::string& path, bool
   }
   Mix_Chunk* chunk = Mix_LoadWAV_RW(rw, 1);
   if (!chunk) {
-    error = Mix_GetError();
+    error = whyNotLoaded(path);
     return nullptr;
   }
   const double ms = bytesPerSecond_ > 0 ? chunk->alen * 1000.0 / bytesPerSecond_ : 0.0;

@@ -589,8 +589,17 @@ TEST_F(SdlAudioTest, StreamsPlayAsMusicOnTheirChannel) {
 TEST_F(SdlAudioTest, MissingAndCorruptFilesLoadAsNoSound) {
   console.clear();
   EXPECT_TRUE(audio->loadSound(dir.path("missing.wav")).empty());
-  EXPECT_TRUE(audio->loadSound(dir.write("bad.mp3", std::string(500, 'x'))).empty());
-  EXPECT_EQ(console.lines().size(), 2u);
+  const std::string bad = dir.write("bad.mp3", std::string(500, 'x'));
+  EXPECT_TRUE(audio->loadSound(bad).empty());
+  EXPECT_TRUE(audio->loadStream(bad).empty());
+  ASSERT_EQ(console.lines().size(), 3u);
+  // The line names the file and says what it is, not which decoder the mixer tried last.
+  for (size_t i : {1u, 2u}) {
+    const std::string& line = console.lines()[i];
+    EXPECT_NE(line.find(bad), std::string::npos) << line;
+    EXPECT_NE(line.find("not a sound file"), std::string::npos) << line;
+    EXPECT_EQ(line.find("ModPlug"), std::string::npos) << line;
+  }
 }
 
 TEST_F(SdlAudioTest, HeaderLengthOfAnEncodedMp3MatchesTheDecodedOne) {
