@@ -38,6 +38,10 @@ TextSize FixedTextMeasurer::measure(const TextStyle& st) {
     start = nl + 1;
   }
   TextSize s{st.boxWidth > 0 ? st.boxWidth : maxW, lineH * static_cast<float>(lines)};
+  if (maxW > 0) {
+    s.inkTop = st.size * 0.25f;
+    s.inkBottom = lineH * static_cast<float>(lines) - st.size * 0.2f;
+  }
   if (st.boxHeight > 0) s.height = st.boxHeight;
   return s;
 }

@@ -20,6 +20,10 @@ struct TextStyle {
 
 struct TextSize {
   float width = 0, height = 0;
+  // Where the letters' ink begins and ends, down from the top of the text: a line of a script whose font
+  // has tall lines (Arabic, CJK) holds its ink far from the line's middle, so a text is centred on a band
+  // by these, not by its height. Both 0 when nothing is drawn.
+  float inkTop = 0, inkBottom = 0;
 };
 
 // Measures texts in content units. The renderer's font library implements it with real fonts; tests
@@ -28,6 +32,9 @@ class TextMeasurer {
  public:
   virtual ~TextMeasurer() = default;
   virtual TextSize measure(const TextStyle& style) = 0;
+  // The pixels per content unit texts are drawn at; a measurer whose fonts do not scale linearly (hinted
+  // glyphs, whole pixel sizes) lays texts out at that density, so what it measures is what is drawn.
+  virtual void setPixelScale(float) {}
 };
 
 // Every glyph 0.55 of the size wide, lines 1.2 of the size high.
@@ -49,6 +56,8 @@ class Text : public DisplayObject {
   void setTextColor(float r, float g, float b, float a = 1) { setFillColor(r, g, b, a); }
   float width() const override;
   float height() const override;
+  float inkTop() const { return size_.inkTop; }
+  float inkBottom() const { return size_.inkBottom; }
   void setSize(float, float) override {}
   // Changes every time the text or its style changes, so a renderer can cache what it drew.
   uint64_t revision() const { return revision_; }

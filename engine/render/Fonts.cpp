@@ -211,15 +211,35 @@ void Fonts::loadMap() {
   read("fallbacks", fallbacks_);
 }
 
+void Fonts::warnMissing(const std::string& what, const std::string& file, const std::string& instead) {
+  if (!warned_.insert("missing:" + file).second) return;
+  console_.fault("WARNING: " + what + " is not in the resources (" + file + " is missing); using " +
+                 (instead.empty() ? std::string("no font at all") : instead) + " instead");
+}
+
 Fonts::FaceRef Fonts::named(const std::string& name) {
   const std::string key = lower(name.empty() ? std::string("system") : name);
   const std::string bare = stripExtension(key);
+  std::string missing;  // the resource file the map names, when it is not there
   for (const std::string& k : {key, bare, bare + ".ttf"}) {
     auto it = names_.find(k);
-    if (it != names_.end() && exists(it->second)) return {it->second, 0};
+    if (it == names_.end()) continue;
+    if (exists(it->second)) return {it->second, 0};
+    if (missing.empty()) missing = it->second;
   }
   for (const auto& sf : kSystemFaces)
-    if (bare == sf.name && exists(std::string(kSys) + sf.file)) return {std::string(kSys) + sf.file, 0};
+    if (bare == sf.name && exists(std::string(kSys) + sf.file)) {
+      if (!missing.empty()) warnMissing("the font '" + name + "'", missing, std::string(kSys) + sf.file);
+      return {std::string(kSys) + sf.file, 0};
+    }
+  if (!missing.empty()) {
+    auto sys = names_.find("system");
+    const FaceRef def = sys != names_.end() && exists(sys->second)
+                            ? FaceRef{sys->second, 0}
+                            : fallback(Script::Latin, key.find("bold") != std::string::npos);
+    warnMissing("the font '" + name + "'", missing, def.file);
+    return def;
+  }
   if (key != "system" && key != "native.systemfont" && key != "native.systemfontbold" &&
       warned_.insert(key).second)
     console_.fault("WARNING: font '" + name + "' not found; using the default font");
@@ -233,21 +253,29 @@ Fonts::FaceRef Fonts::fallback(Script script, bool bold) {
                     : script == Script::Japanese ? "japanese"
                     : script == Script::Korean   ? "korean"
                                                  : "cjk";
+  std::string missing;
   if (script == Script::Latin) {
     auto sys = names_.find("system");
     if (sys != names_.end() && exists(sys->second)) return {sys->second, 0};
+    if (sys != names_.end()) missing = sys->second;
   } else {
     auto it = fallbacks_.find(key);
     // Japanese without a font of its own is drawn with the Chinese one, which has kana too.
     if ((it == fallbacks_.end() || !exists(it->second)) && script == Script::Japanese)
       it = fallbacks_.find("cjk");
     if (it != fallbacks_.end() && exists(it->second)) return {it->second, 0};
+    if (it != fallbacks_.end()) missing = it->second;
   }
-  for (int pass = 0; pass < 2; ++pass)
+  FaceRef found;
+  for (int pass = 0; pass < 2 && found.file.empty(); ++pass)
     for (const auto& f : kSystemFallbacks)
-      if (f.script == script && (pass == 1 || f.bold == bold) && exists(std::string(kSys) + f.file))
-        return {std::string(kSys) + f.file, f.index};
-  return {};
+      if (f.script == script && (pass == 1 || f.bold == bold) && exists(std::string(kSys) + f.file)) {
+        found = {std::string(kSys) + f.file, f.index};
+        break;
+      }
+  if (!missing.empty())
+    warnMissing(std::string("the ") + (script == Script::Latin ? "system" : key) + " font", missing, found.file);
+  return found;
 }
 
 bool Fonts::covers(const FaceRef& face, const std::string& text) {
@@ -311,24 +339,22 @@ TTF_Font* Fonts::open(const FaceRef& face, int pixelSize, Script script) {
 
 Fonts::Layout Fonts::layout(const TextStyle& st, float scale) {
   Layout l;
-  if (st.size <= 0) return l;
+  if (st.size <= 0 || scale <= 0) return l;
   const Script script = detectScript(st.text);
   const FaceRef face = faceFor(st.font, st.text);
-  // Lines are broken at content size, so the measured size and every rasterised density agree.
-  TTF_Font* base = open(face, std::max(1, static_cast<int>(std::lround(st.size))), script);
-  if (!base) return l;
-  const int maxW = st.boxWidth > 0 ? static_cast<int>(std::floor(st.boxWidth)) : 0;
+  // Lines are broken with the font at the density they are drawn at: hinted glyphs and whole pixel sizes
+  // do not scale linearly, so a line broken at another size may not fit its box once drawn.
+  l.font = open(face, std::max(1, static_cast<int>(std::lround(st.size * scale))), script);
+  if (!l.font) return l;
+  const int maxW = st.boxWidth > 0 ? static_cast<int>(std::floor(st.boxWidth * scale)) : 0;
   size_t start = 0;
   while (true) {
     const size_t nl = st.text.find('\n', start);
-    breakParagraph(base, st.text.substr(start, nl == std::string::npos ? std::string::npos : nl - start),
+    breakParagraph(l.font, st.text.substr(start, nl == std::string::npos ? std::string::npos : nl - start),
                    maxW, l.lines);
     if (nl == std::string::npos) break;
     start = nl + 1;
   }
-  l.font =
-      scale == 1.0f ? base : open(face, std::max(1, static_cast<int>(std::lround(st.size * scale))), script);
-  if (!l.font) return l;
   l.lineSkip = TTF_FontLineSkip(l.font);
   for (const auto& line : l.lines) {
     l.widths.push_back(textWidth(l.font, line));
@@ -339,8 +365,31 @@ Fonts::Layout Fonts::layout(const TextStyle& st, float scale) {
 }
 
 TextSize Fonts::measure(const TextStyle& st) {
-  const Layout l = layout(st, 1.0f);
-  TextSize s{static_cast<float>(l.width), static_cast<float>(l.height)};
+  const float k = pixelScale_;
+  const Layout l = layout(st, k);
+  TextSize s{static_cast<float>(l.width) / k, static_cast<float>(l.height) / k};
+  if (l.font) {
+    // The glyphs' boxes from the font, line by line, against the line's baseline.
+    const int ascent = TTF_FontAscent(l.font);
+    int top = l.height, bottom = 0;
+    for (size_t n = 0; n < l.lines.size(); ++n) {
+      const std::string& line = l.lines[n];
+      size_t i = 0;
+      while (i < line.size()) {
+        const uint32_t c = decode(line, i);
+        int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
+        if (c <= ' ' || TTF_GlyphMetrics32(l.font, c, &minx, &maxx, &miny, &maxy, &advance) != 0) continue;
+        if (maxy <= miny) continue;
+        const int base = static_cast<int>(n) * l.lineSkip + ascent;
+        top = std::min(top, base - maxy);
+        bottom = std::max(bottom, base - miny);
+      }
+    }
+    if (bottom > top) {
+      s.inkTop = static_cast<float>(top) / k;
+      s.inkBottom = static_cast<float>(bottom) / k;
+    }
+  }
   if (st.boxWidth > 0) s.width = st.boxWidth;
   if (st.boxHeight > 0) s.height = st.boxHeight;
   return s;

@@ -37,8 +37,11 @@ class Fonts : public TextMeasurer {
   Fonts(const Fonts&) = delete;
   Fonts& operator=(const Fonts&) = delete;
 
+  // Laid out at the pixel scale last set (1 until then), in content units.
   TextSize measure(const TextStyle& style) override;
-  // Lays the text out as `measure` does, with `pixelScale` pixels per content unit.
+  void setPixelScale(float scale) override { pixelScale_ = scale > 0 ? scale : 1; }
+  // Lays the text out with `pixelScale` pixels per content unit, as `measure` does at that scale: the same
+  // line breaks and, divided by the scale, the same size.
   TextBitmap rasterize(const TextStyle& style, float pixelScale);
 
   // The file (and face in a collection) a font name resolves to for a script; for tests and logs.
@@ -61,10 +64,13 @@ class Fonts : public TextMeasurer {
   FaceRef named(const std::string& name);
   FaceRef fallback(Script script, bool bold);
   bool covers(const FaceRef& face, const std::string& text);
+  // Once per file: a font the resources' map names is not there, and what is used instead.
+  void warnMissing(const std::string& what, const std::string& file, const std::string& instead);
   void loadMap();
 
   std::string resDir_;
   Console& console_;
+  float pixelScale_ = 1;
   std::map<std::string, std::string> names_;      // lower-cased name -> file
   std::map<std::string, std::string> fallbacks_;  // "arabic", "cjk", "japanese", "korean" -> file
   struct Key {

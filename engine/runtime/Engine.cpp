@@ -20,6 +20,7 @@ Engine::Engine(EngineConfig config, std::unique_ptr<Clock> clock, std::shared_pt
   files_ = std::make_unique<Files>(config_.resourceDir, config_.tempDir, console_);
   stage_ = std::make_unique<Stage>();
   display_ = std::make_unique<Display>(*stage_, screen_, *files_, console_, std::move(measurer));
+  tellMeasurer();
   input_ = std::make_unique<Input>(*stage_);
   scenes_ = std::make_unique<SceneManager>(*display_, screen_, *clock_, console_);
   scenes_->setVisits([this] { return std::make_shared<Scope>(*this); }, [](Scope& s) { s.end(); });
@@ -45,12 +46,19 @@ void Engine::setContentSize(float w, float h) {
   config_.contentWidth = w;
   config_.contentHeight = h;
   screen_.configure(w, h, config_.pixelWidth, config_.pixelHeight);
+  tellMeasurer();
 }
 
 void Engine::setPixelSize(int w, int h) {
   config_.pixelWidth = w;
   config_.pixelHeight = h;
   screen_.configure(config_.contentWidth, config_.contentHeight, w, h);
+  tellMeasurer();
+}
+
+void Engine::tellMeasurer() {
+  // Texts are measured at the density they are drawn at, so a line measured to fit its box fits it drawn.
+  if (const auto& m = display_->measurer()) m->setPixelScale(screen_.contentScale());
 }
 
 template <class Fn>

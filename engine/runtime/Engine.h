@@ -149,6 +149,7 @@ class Engine {
  private:
   void setPaused(const ObjectPtr& root, bool paused);
 
+  void tellMeasurer();
   template <class Fn>
   struct Hook {
     ListenerId id;

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "engine/core/Console.h"
@@ -359,6 +360,89 @@ TEST(Fonts, UnknownFontSaysSoAndUsesTheDefault) {
   s.text = "abc";
   EXPECT_GT(f.measure(s).width, 0);
   EXPECT_TRUE(console.contains("font 'NoSuchFont' not found"));
+}
+
+// A wrapped text is broken into lines at the density it is drawn at, so no line runs past its box and
+// what is measured is what is drawn: hinted glyphs at whole pixel sizes do not scale linearly (at 2.12
+// pixels a unit, 15 becomes 32 pixels, not 31.8), and lines broken at the content size were cut short.
+TEST(Fonts, WrappedTextsFitTheirBoxAtEveryDensity) {
+  const std::string words =
+      "This animal puzzle game is made for young children. We wrote this page so that you, the parent, "
+      "know exactly what the game keeps and what it sends. The day the game was first started, which kind "
+      "of question the quiz game asked last, and how many times the page of our other games was opened.";
+  test::TestConsole console;
+  Fonts f(TEST_FIXTURES, console);
+  for (const float scale : {1.0f, 1.25f, 1.5f, 2.0f, 2.12f, 2.4f, 2.5f, 3.0f}) {
+    for (const float size : {11.0f, 14.0f, 15.0f, 16.0f, 19.0f}) {
+      for (const float box : {150.0f, 243.0f, 389.0f, 431.0f}) {
+        TextStyle s;
+        s.font = "RobotoCondensed-Regular";
+        s.size = size;
+        s.text = words;
+        s.boxWidth = box;
+        f.setPixelScale(scale);
+        const TextSize m = f.measure(s);
+        const TextBitmap bm = f.rasterize(s, scale);
+        ASSERT_GT(bm.width, 0);
+        EXPECT_NEAR(static_cast<float>(bm.height), m.height * scale, 0.5f) << scale << " " << size << " " << box;
+        // Every letter drawn: the wrapped text holds as much ink as the same words on one long line (a
+        // line cut off at its box loses the letters past it).
+        TextStyle one = s;
+        one.boxWidth = 0;
+        auto ink = [](const TextBitmap& b) {
+          double sum = 0;
+          for (const uint8_t c : b.coverage) sum += c;
+          return sum;
+        };
+        const double whole = ink(f.rasterize(one, scale));
+        EXPECT_NEAR(ink(bm) / whole, 1.0, 0.003) << "scale " << scale << ", size " << size << ", box " << box;
+      }
+      // A single line is as wide drawn as measured.
+      TextStyle line;
+      line.font = "RobotoCondensed-Regular";
+      line.size = size;
+      line.text = "Privacy policy of the animal puzzle";
+      f.setPixelScale(scale);
+      EXPECT_NEAR(static_cast<float>(f.rasterize(line, scale).width), f.measure(line).width * scale, 0.5f)
+          << scale << " " << size;
+    }
+  }
+}
+
+// A resource tree whose font files have gone (its map still names them): one line per font, naming the
+// missing file and what is drawn instead, and the texts still measure.
+TEST(Fonts, AnEmptiedFontsFolderNamesEachMissingFontAndItsStandIn) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("fonts-gone-" + std::to_string(::getpid()));
+  fs::create_directories(dir / "fonts");
+  std::ofstream(dir / "fonts.json") << R"({"names": {"RobotoCondensed-Regular": "fonts/RobotoCondensed-Regular.ttf",
+    "arial": "fonts/LiberationSans-Regular.ttf", "system": "fonts/DejaVuSans.ttf"},
+    "fallbacks": {"arabic": "fonts/NotoSansArabic-Regular.ttf", "cjk": "fonts/NotoSansCJKsc-Names.otf"}})";
+  test::TestConsole console;
+  {
+    Fonts f(dir.string(), console);
+    TextStyle s;
+    s.size = 16;
+    for (const auto& [font, text] : {std::pair{"RobotoCondensed-Regular", "Bear"}, std::pair{"arial", "Bear"},
+                                     std::pair{"RobotoCondensed-Regular", "دب"},
+                                     std::pair{"RobotoCondensed-Regular", "熊"}, std::pair{"arial", "Bear"}}) {
+      s.font = font;
+      s.text = text;
+      EXPECT_GT(f.measure(s).width, 0) << font << " " << text;
+    }
+  }
+  for (const char* file : {"fonts/RobotoCondensed-Regular.ttf", "fonts/LiberationSans-Regular.ttf",
+                           "fonts/NotoSansArabic-Regular.ttf", "fonts/NotoSansCJKsc-Names.otf"}) {
+    size_t n = 0;
+    for (const auto& line : console.lines())
+      if (line.find(file) != std::string::npos) {
+        ++n;
+        EXPECT_NE(line.find("is not in the resources"), std::string::npos) << line;
+        EXPECT_NE(line.find("instead"), std::string::npos) << line;
+      }
+    EXPECT_EQ(n, 1u) << file;
+  }
+  fs::remove_all(dir);
 }
 
 }  // namespace
