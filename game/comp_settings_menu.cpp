@@ -24,14 +24,6 @@ void paint(eng::DisplayObject& obj, const std::string& hex, float alpha = 1) {
 constexpr const char* kLabelColour = "BF3E26";
 constexpr float kRowTextWidth = SettingsMenu::kPanelWidth - 25;
 
-// Lead bytes of the Arabic blocks in UTF-8 (U+0600 to U+077F).
-bool hasRightToLeft(const std::string& s) {
-  return std::any_of(s.begin(), s.end(), [](char c) {
-    const auto b = static_cast<unsigned char>(c);
-    return b >= 0xD8 && b <= 0xDD;
-  });
-}
-
 std::shared_ptr<eng::Text> rowText(eng::Display& d, eng::Group& row, const std::string& text) {
   eng::TextStyle style;
   style.text = text;
@@ -39,13 +31,19 @@ std::shared_ptr<eng::Text> rowText(eng::Display& d, eng::Group& row, const std::
   style.size = 11;
   auto t = d.makeText(&row, style);
   t->anchorX = t->anchorY = 0;
-  t->y = 2;
   return t;
 }
 
+// Whether a text holds letters of a script other than the Latin and Cyrillic ones the row's font draws.
+bool hasOtherScript(const std::string& s) {
+  return std::any_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) >= 0xD8; });
+}
+
 void layRowText(eng::Display& d, LanguageRow& row, const LanguageEntry& entry, bool rightAligned) {
+  // A text takes one font and one direction: a native name in another script is a run of its own, so the
+  // English name keeps the row's font and the native name gets its script's.
   std::vector<std::string> runs;
-  if (entry.name != entry.value && hasRightToLeft(entry.value))
+  if (entry.name != entry.value && hasOtherScript(entry.value))
     runs = {entry.name + " (", entry.value, ")"};
   else
     runs = {row.label};
@@ -55,12 +53,13 @@ void layRowText(eng::Display& d, LanguageRow& row, const LanguageEntry& entry, b
     total += row.texts.back()->width();
   }
   float x = rightAligned ? std::max(0.f, kRowTextWidth - total) : 0;
-  // Fonts of different scripts stand at different heights: the runs share the first one's middle.
-  const float middle = row.texts.front()->y + row.texts.front()->height() / 2;
+  // Each run's letters centred on the band, whatever the height of its font's lines.
+  const float middle = (SettingsMenu::kRowHeight - 0.5f) / 2;
   for (const auto& t : row.texts) {
     t->x = x;
     x += t->width();
-    t->y = middle - t->height() / 2;
+    const float ink = t->inkBottom() > t->inkTop() ? (t->inkTop() + t->inkBottom()) / 2 : t->height() / 2;
+    t->y = middle - ink;
   }
 }
 
@@ -227,9 +226,10 @@ std::shared_ptr<eng::Group> SettingsMenu::generateLangMenu() {
 
 void SettingsMenu::updateScrollBar() {
   if (!langList || !scrollBar) return;
-  // The bar travels the track (the list's height less its own) as the list travels its own range.
+  // The bar travels its track as the list travels its own range; the track ends above the close button,
+  // which stands over the panel's lower right corner while it is open.
   const float range = std::max(0.f, langList->scrollHeight() - kListHeight);
-  const float track = kListHeight - kBarHeight;
+  const float track = kBarTrackBottom - kListTop - kBarHeight;
   const float k = range > 0 ? std::clamp(-langList->contentOffset() / range, 0.f, 1.f) : 0.f;
   scrollBar->y = kListTop + k * track;
 }
@@ -262,6 +262,7 @@ void SettingsMenu::open() {
   tweens_.push_back(game_.tweens->to(panel, still));
   closeButton->isVisible = true;
   settingsButton->isVisible = false;
+  showMarkedRow();
 
   eng::Group* owner = parent() ? parent() : &game_.engine.stage();
   auto& s = game_.engine.screen();
@@ -282,6 +283,14 @@ void SettingsMenu::open() {
   game_.backbutton->push([weak] {
     if (auto m = weak.lock()) m->close();
   });
+}
+
+void SettingsMenu::showMarkedRow() {
+  const auto row = markedRow();
+  if (!row || !langList) return;
+  // The marked row in the middle of the list's window, as far as the list's ends allow.
+  langList->scrollTo(-(row->y + kRowHeight / 2 - kListHeight / 2));
+  updateScrollBar();
 }
 
 void SettingsMenu::close() {

@@ -53,8 +53,8 @@ class LanguageRow : public eng::Group {
   std::shared_ptr<eng::Rect> band;
   // What the row says: the English name, and the native one in parentheses when it differs.
   std::string label;
-  // The runs of text it is drawn in: one text, or three when the native name is in a right-to-left script
-  // (a text takes one font and one direction, and no single one draws both names).
+  // The runs of text it is drawn in: one text, or three when the native name is in another script than
+  // the English one (a text takes one font and one direction, and no single one draws both names well).
   std::vector<std::shared_ptr<eng::Text>> texts;
   std::string value;      // English name
   std::string lang_name;  // native name
@@ -73,6 +73,9 @@ class SettingsMenu : public eng::Group {
   static constexpr float kPanelWidth = 160, kPanelHeight = 260;
   static constexpr float kListTop = 85, kListHeight = 170, kRowHeight = 20;
   static constexpr float kBarHeight = 30;
+  // The lowest the bar goes, in the panel's units: clear of the close button, whose top lies 10 units
+  // above the drop-down's origin, 240 below the panel's top.
+  static constexpr float kBarTrackBottom = kRollDistance - 10 - 4;
   // A row hands its touch to the list once the finger has gone farther than this from where it began.
   static constexpr float kRowSlop = 10;
 
@@ -113,6 +116,8 @@ class SettingsMenu : public eng::Group {
  private:
   friend struct SettingsMenuMaker;
   void closeByTouch();
+  // Scrolls the list to the marked row, so a reopened panel shows the language in use.
+  void showMarkedRow();
   void select(const std::shared_ptr<LanguageRow>& row);
   void stopTweens();
 

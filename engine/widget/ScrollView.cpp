@@ -63,6 +63,14 @@ void ScrollView::layout() {
   content_->y = -height() / 2 + offset_;
 }
 
+void ScrollView::scrollTo(float offset) {
+  if (phase_ == Phase::Dragging) return;
+  phase_ = Phase::Idle;
+  velocity_ = 0;
+  offset_ = std::clamp(offset, minOffset(), 0.0f);
+  layout();
+}
+
 float ScrollView::minOffset() const {
   return std::min(0.0f, height() - scrollHeight_);
 }

@@ -43,6 +43,9 @@ class ScrollView : public Container {
   bool isMoving() const { return phase_ == Phase::Released; }
 
   void handOverTouch(const TouchEvent& e);
+  // Shows the list at `offset` at once (kept within its ends), stopping any motion; a drag under way
+  // is left as it is.
+  void scrollTo(float offset);
 
   // One step of momentum and spring-back at the frame time; the engine calls it each frame.
   void update(double nowMs);

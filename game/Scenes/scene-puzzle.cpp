@@ -229,15 +229,21 @@ void ScenePuzzle::showNameVehicle() {
   label_ = d.makeText(vehicle_.get(), localized.value_or(animal_), 110, 32, "RobotoCondensed-Regular", 30);
   label_->anchorX = label_->anchorY = 0;
   label_->setTextColor(1, 0.2549f, 0);
+  // The band keeps its place on the car and grows about its middle when a script's letters need more than
+  // its 35 units; the letters sit in its middle whatever the height of their font's lines.
+  const float inkH = label_->inkBottom() - label_->inkTop();
+  const float bandH = std::max(kBandHeight, inkH + 2 * kBandInkMargin);
+  const float middle = kBandTop + kBandHeight / 2;
+  if (inkH > 0) label_->y = middle - (label_->inkTop() + label_->inkBottom()) / 2;
   const float bandW = label_->width() + 20;
-  auto band = d.makeRect(vehicle_.get(), 100, 35, bandW, 35);
-  band->anchorX = band->anchorY = 0;
-  band->setFillColor(1, 1, 1);
+  band_ = d.makeRect(vehicle_.get(), 100, middle - bandH / 2, bandW, bandH);
+  band_->anchorX = band_->anchorY = 0;
+  band_->setFillColor(1, 1, 1);
   label_->toFront();
-  if (auto tail = d.makeImage(vehicle_.get(), "Assets/Images/animated/cars/tail.png", 13, 35)) {
+  if (auto tail = d.makeImage(vehicle_.get(), "Assets/Images/animated/cars/tail.png", 13, bandH)) {
     tail->anchorX = tail->anchorY = 0;
     tail->x = 100 + bandW;
-    tail->y = 35;
+    tail->y = middle - bandH / 2;
   }
 
   const float wg = vehicle_->width(), hg = vehicle_->height();

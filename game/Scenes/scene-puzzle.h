@@ -10,6 +10,7 @@
 #include "engine/audio/Sound.h"
 #include "engine/display/Group.h"
 #include "engine/display/Image.h"
+#include "engine/display/Shapes.h"
 #include "engine/display/Text.h"
 #include "engine/scene/Scene.h"
 #include "game/comp_cache.h"
@@ -46,6 +47,9 @@ class ScenePuzzle : public eng::Scene {
   static constexpr float kBackThreshold = 15;
   static constexpr double kDriveMs = 900;
   static constexpr float kBoardLift = 15;
+  // The name band on the car: its top and height for a Latin name, and the room kept above and below the
+  // letters of a script that needs more.
+  static constexpr float kBandTop = 35, kBandHeight = 35, kBandInkMargin = 6;
 
   explicit ScenePuzzle(Game& g);
   ~ScenePuzzle() override;
@@ -58,6 +62,7 @@ class ScenePuzzle : public eng::Scene {
   const std::shared_ptr<eng::Image>& backButton() const { return back_; }
   const std::shared_ptr<eng::Group>& nameVehicle() const { return vehicle_; }
   const std::shared_ptr<eng::Text>& nameLabel() const { return label_; }
+  const std::shared_ptr<eng::Rect>& nameBand() const { return band_; }
   const std::shared_ptr<AnimalAnimation>& character() const { return character_; }
   const std::shared_ptr<InGameMenu>& flagMenu() const { return menu_; }
   // Photo addresses the prefetch has not asked for yet.
@@ -96,6 +101,7 @@ class ScenePuzzle : public eng::Scene {
   std::shared_ptr<eng::Image> back_;
   std::shared_ptr<eng::Group> vehicle_;
   std::shared_ptr<eng::Text> label_;
+  std::shared_ptr<eng::Rect> band_;
   std::shared_ptr<AnimalAnimation> character_;
   std::shared_ptr<InGameMenu> menu_;
   bool firstShakeSeen_ = false;

@@ -289,9 +289,10 @@ TEST(SettingsMenu, ADragOnARowScrollsTheListAndAShortOneSelects) {
   t.dragList(-300);
   EXPECT_EQ(t.g().language, "French");
   EXPECT_LT(m.langList->contentOffset(), -1);
-  // At its end the bar has gone the whole track, and no farther.
-  const float end = SettingsMenu::kListTop + SettingsMenu::kListHeight - SettingsMenu::kBarHeight;
+  // At its end the bar has gone the whole track, and no farther: clear of the close button below it.
+  const float end = SettingsMenu::kBarTrackBottom - SettingsMenu::kBarHeight;
   EXPECT_NEAR(m.scrollBar->y, end, 0.5f);
+  EXPECT_LT(m.scrollBar->contentBounds().yMax, m.closeButton->contentBounds().yMin);
   EXPECT_NEAR(m.langList->contentOffset(), SettingsMenu::kListHeight - m.langList->scrollHeight(), 0.5f);
   // Pulled past the top, the bar stays at the top of its track.
   t.dragList(600);
