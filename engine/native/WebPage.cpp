@@ -16,7 +16,6 @@ namespace {
 constexpr float kMargin = 14;
 constexpr float kGap = 8;
 constexpr float kBodySize = 13;
-constexpr float kCloseRadius = 15;
 
 void appendUtf8(std::string& out, unsigned long cp) {
   if (cp == 0 || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = 0xFFFD;
@@ -245,11 +244,6 @@ void WebPage::remove() {
   notifyRemoved();
 }
 
-void WebPage::closeButtonCentre(float& cx, float& cy) const {
-  cx = x_ + w_ - kCloseRadius - 6;
-  cy = y_ + kCloseRadius + 6;
-}
-
 void WebPage::build() {
   if (panel_) panel_->removeSelf();
   panel_.reset();
@@ -267,7 +261,8 @@ void WebPage::build() {
   const float left = -w_ / 2, top = -h_ / 2;
 
   auto back = display_->makeRect(panel_.get(), 0, 0, w_, h_);
-  back->setFillColor(0.09f, 0.11f, 0.2f, 0.92f);
+  // Opaque: the screen beneath shows through nothing the reader has to read.
+  back->setFillColor(0.09f, 0.11f, 0.2f, 1);
   back->addTouchListener([weak](const TouchEvent& e) {
     const auto page = weak.lock();
     if (!page) return true;
@@ -281,14 +276,12 @@ void WebPage::build() {
   content_->x = left;
   content_->y = top;
   float cursor = kMargin;
-  const float closeRoom = 2 * kCloseRadius + 10;
   for (size_t i = 0; i < paragraphs_.size(); ++i) {
     const PageParagraph& p = paragraphs_[i];
     TextStyle style;
     style.text = p.text;
     style.size = p.heading == 1 ? 19 : p.heading == 2 ? 16 : p.heading > 0 ? 14 : kBodySize;
-    // The first lines keep clear of the close button.
-    style.boxWidth = w_ - 2 * kMargin - (cursor < closeRoom ? closeRoom : 0);
+    style.boxWidth = w_ - 2 * kMargin;
     auto t = display_->makeText(content_.get(), style);
     t->anchorX = t->anchorY = 0;
     t->x = kMargin;
@@ -308,21 +301,6 @@ void WebPage::build() {
     bar->setFillColor(1, 1, 1, 0.45f);
     scrollBar_ = bar;
   }
-
-  auto close =
-      display_->makeCircle(panel_.get(), w_ / 2 - kCloseRadius - 6, top + kCloseRadius + 6, kCloseRadius);
-  close->setFillColor(0.95f, 0.35f, 0.3f);
-  close->name = "webViewClose";
-  for (const float angle : {45.0f, -45.0f}) {
-    auto stroke = display_->makeRect(panel_.get(), close->x, close->y, 16, 3.5f);
-    stroke->rotation = angle;
-    stroke->setFillColor(1, 1, 1);
-  }
-  close->addTouchListener([](const TouchEvent&) { return true; });
-  close->addTapListener([weak](const TapEvent&) {
-    if (const auto page = weak.lock()) page->remove();
-    return true;
-  });
 }
 
 void WebPage::scrollTo(float offset) {

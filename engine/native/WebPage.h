@@ -1,5 +1,6 @@
-// The desktop's web view: an in-game panel that shows a document's text, scrolls by dragging and closes
-// with its button. It runs no scripts and follows no links; it only reads the words.
+// The desktop's web view: an in-game panel that shows a document's text and scrolls by dragging. Like a
+// device's web view it has no close button of its own: its owner shows one and removes it. It runs no
+// scripts and follows no links; it only reads the words.
 #pragma once
 #include <functional>
 #include <memory>
@@ -36,14 +37,12 @@ class WebPage : public WebView, public std::enable_shared_from_this<WebPage> {
   void remove() override;
   bool isRemoved() const override { return removed_; }
 
-  // For tests and the close button's owner: the panel, its scroll offset (0 at the top, negative when
-  // scrolled down) and the paragraphs shown.
+  // For tests: the panel, its scroll offset (0 at the top, negative when scrolled down) and the
+  // paragraphs shown.
   const std::shared_ptr<Container>& panel() const { return panel_; }
   float scrollOffset() const { return scroll_; }
   float contentHeight() const { return contentHeight_; }
   const std::vector<PageParagraph>& paragraphs() const { return paragraphs_; }
-  // The close button, in content units.
-  void closeButtonCentre(float& cx, float& cy) const;
 
  private:
   void build();

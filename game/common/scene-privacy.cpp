@@ -88,15 +88,6 @@ void ScenePrivacy::create(const eng::Value&) {
 
 void ScenePrivacy::enter(const eng::Value&) {
   g_.engine.scenes().removeOthers();
-  // A page that closes itself (the desktop's page has a button of its own) takes the overlay with it, on
-  // the next frame: the page is still in its own remove() when it says so.
-  if (web_) {
-    if (web_->isRemoved()) {
-      visit().after(0, [this](int) { close(true); });
-    } else {
-      web_->setRemovedHandler(visit().guard([this] { visit().after(0, [this](int) { close(true); }); }));
-    }
-  }
 }
 
 void ScenePrivacy::removeWebView() {

@@ -275,7 +275,7 @@ class WebPageTest : public ::testing::Test {
   double now = 0;
 };
 
-TEST_F(WebPageTest, ShowsTheDocumentScrollsByDraggingAndCloses) {
+TEST_F(WebPageTest, ShowsTheDocumentScrollsByDraggingAndGoesWithItsOwner) {
   // Something of the game beneath the page, which must not feel touches on the page.
   int gameTouches = 0;
   auto under = display->makeRect(nullptr, 240, 160, 480, 320);
@@ -311,9 +311,11 @@ TEST_F(WebPageTest, ShowsTheDocumentScrollsByDraggingAndCloses) {
   EXPECT_FLOAT_EQ(page.scrollOffset(), 260 - page.contentHeight()) << "never past the bottom";
   EXPECT_EQ(gameTouches, 0);
 
-  float cx = 0, cy = 0;
-  page.closeButtonCentre(cx, cy);
-  tap(cx, cy);
+  // No button of its own: a tap anywhere on the page leaves it, and its owner removes it.
+  tap(420, 45);
+  EXPECT_FALSE(view->isRemoved());
+  EXPECT_EQ(gameTouches, 0);
+  view->remove();
   EXPECT_TRUE(view->isRemoved());
   EXPECT_EQ(stage.childCount(), 2u) << "only the game's rects are left";
   tap(200, 150);

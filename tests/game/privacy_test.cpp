@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "GrownUpsFixture.h"
+#include "support/Ink.h"
 
 namespace game::test {
 namespace {
@@ -185,12 +186,14 @@ TEST(PrivacyOverlay, OpensWhenTheCopyFails) {
   EXPECT_EQ(t.f.nativePtr->openWebViews(), 0u);
 }
 
-// The desktop's page: the text of the copy, scrolled by a drag, drawn before and after; closing the page
-// by its own button takes the overlay with it.
-TEST(PrivacyOverlay, PageScrollsAndIsDrawn) {
+// The desktop's page at 1280 x 720 (2.12 pixels a unit): the text of the copy, scrolled by a drag, drawn
+// opaque with one close button (the overlay's), every line whole inside the page.
+TEST(PrivacyOverlay, PageScrollsAndIsDrawnWholeWithOneCloseButton) {
   GrownUpsOptions o;
   o.fonts = true;
   o.pages = true;
+  o.game.pixelWidth = 1280;
+  o.game.pixelHeight = 720;
   GrownUpsFixture t(o);
   openOverParents(t);
   ASSERT_EQ(t.pageNative->pages.size(), 1u);
@@ -199,6 +202,39 @@ TEST(PrivacyOverlay, PageScrollsAndIsDrawn) {
   EXPECT_EQ(page.paragraphs()[0].text, "Privacy policy");
   ASSERT_GT(page.contentHeight(), t.e().screen().actualHeight() - 40);
   t.capture("privacy-top");
+  ASSERT_TRUE(t.gl);
+
+  // Nothing of the screen below shows through the page, and only one close button is drawn: clicking
+  // where a second one would be leaves the page open.
+  const PixelBox panel = pixelBoxOf(t.e(), *page.panel());
+  int w = 0, h = 0;
+  const auto px = frameOf(*t.gl, t.e(), w, h);
+  const size_t at = (static_cast<size_t>(panel.yMax - 4) * static_cast<size_t>(w) + static_cast<size_t>(panel.xMin + 4)) * 4;
+  const auto back = page.panel()->childAt(0);
+  ASSERT_TRUE(back);
+  EXPECT_FLOAT_EQ(back->fill.a, 1);
+  EXPECT_NEAR(px[at] / 255.0, 0.09, 0.01);
+  EXPECT_NEAR(px[at + 2] / 255.0, 0.2, 0.01);
+  const auto closeBox = t.privacy()->closeButton()->contentBounds();
+  EXPECT_GE(closeBox.xMin, page.panel()->contentBounds().xMax) << "the overlay's button beside the page";
+  t.f.tap(page.panel()->contentBounds().xMax - 20, page.panel()->contentBounds().yMin + 20);
+  t.f.advance(50);
+  EXPECT_FALSE(page.isRemoved());
+  EXPECT_EQ(t.overlay(), "common.scene-privacy");
+
+  // Each paragraph's letters inside the page's margins: none cut off at its right edge.
+  size_t checked = 0;
+  const auto& content = *page.panel()->childAt(1);
+  for (size_t i = 0; i < static_cast<const eng::Group&>(content).childCount(); ++i) {
+    auto text = static_cast<const eng::Group&>(content).childAt(i);
+    const PixelBox box = pixelBoxOf(t.e(), *text);
+    if (!panel.holds(box, 0)) continue;  // scrolled out of the page
+    const PixelBox ink = inkOf(*t.gl, t.e(), *text);
+    ASSERT_FALSE(ink.empty());
+    EXPECT_TRUE(box.holds(ink)) << ink << " out of " << box;
+    ++checked;
+  }
+  EXPECT_GE(checked, 4u);
 
   const float x = 200, y0 = 250;
   t.e().touch(eng::TouchPhase::Began, x, y0);
@@ -211,9 +247,7 @@ TEST(PrivacyOverlay, PageScrollsAndIsDrawn) {
   EXPECT_EQ(t.overlay(), "common.scene-privacy");
   t.capture("privacy-scrolled");
 
-  float cx, cy;
-  page.closeButtonCentre(cx, cy);
-  t.f.tap(cx, cy);
+  t.tapOn(*t.privacy()->closeButton());
   t.f.advance(50);
   EXPECT_TRUE(page.isRemoved());
   EXPECT_EQ(t.overlay(), "");
