@@ -35,30 +35,11 @@ void readFacts(Game& g, Facts& f) {
     return;
   }
   const auto doc = eng::json::decode(g.console(), *text, comp_facts::kFactsFile);
-  if (!doc || !doc->isObject()) {
-    if (doc)
-      g.console().fault(std::string("Facts: ") + comp_facts::kFactsFile + " is not an object; no captions");
-    return;
-  }
-  if (!doc->has(f.animal())) {
-    g.console().fault("Facts: no entry for " + f.animal() + "; no captions");
-    return;
-  }
-  const eng::Value& entries = (*doc)[f.animal()];
-  if (!entries.isArray()) {
-    g.console().fault("Facts: the entry of " + f.animal() + " is not a list; no captions");
-    return;
-  }
-  for (size_t i = 0; i < entries.size(); ++i) {
-    const eng::Value& e = entries.at(i);
-    const std::string type = e["type"].asText("");
-    if (!e["content"].isText() || (type != "text" && type != "image" && type != "video")) {
-      g.console().fault("Facts: entry " + std::to_string(i + 1) + " of " + f.animal() + " skipped");
-      continue;
-    }
-    auto& list = type == "text" ? f.text : type == "image" ? f.image : f.video;
-    list.push_back(e["content"].asText());
-  }
+  FactLists lists = comp_facts::factsFrom(doc ? &*doc : nullptr, f.animal());
+  for (const auto& line : lists.faults) g.console().fault(line);
+  f.text = std::move(lists.text);
+  f.image = std::move(lists.image);
+  f.video = std::move(lists.video);
 }
 
 }  // namespace
@@ -89,6 +70,37 @@ void Facts::markRemoved() {
 }
 
 namespace comp_facts {
+
+FactLists factsFrom(const eng::Value* doc, const std::string& animal) {
+  FactLists out;
+  // The decoder has already said why a file does not decode.
+  if (!doc) return out;
+  if (!doc->isObject()) {
+    out.faults.push_back(std::string("Facts: ") + kFactsFile + " is not an object; no captions");
+    return out;
+  }
+  if (!doc->has(animal)) {
+    out.faults.push_back("Facts: no entry for " + animal + "; no captions");
+    return out;
+  }
+  const eng::Value& entries = (*doc)[animal];
+  if (!entries.isArray()) {
+    out.faults.push_back("Facts: the entry of " + animal + " is not a list; no captions");
+    return out;
+  }
+  for (size_t i = 0; i < entries.size(); ++i) {
+    const eng::Value& e = entries.at(i);
+    const std::string type = e["type"].asText("");
+    if (!e["content"].isText() || (type != "text" && type != "image" && type != "video")) {
+      out.faults.push_back("Facts: entry " + std::to_string(i + 1) + " of " + animal + " skipped");
+      continue;
+    }
+    auto& list = type == "text" ? out.text : type == "image" ? out.image : out.video;
+    list.push_back(e["content"].asText());
+  }
+  return out;
+}
+
 
 FactsPtr construct(Game& g, const std::string& animal) {
   auto f = std::make_shared<Facts>(g, animal);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Value.h"
 #include "engine/display/Group.h"
 #include "game/comp_popup.h"
 
@@ -39,8 +40,16 @@ class Facts : public eng::Group {
 
 using FactsPtr = std::shared_ptr<Facts>;
 
+// An animal's lists from the facts file, by entry type, and what was wrong with the file for it.
+struct FactLists {
+  std::vector<std::string> text, image, video;
+  std::vector<std::string> faults;  // console lines: none when the animal's entries were all good
+};
+
 namespace comp_facts {
 constexpr const char* kFactsFile = "Assets/Data/facts.json";
+// The lists of `animal` in the facts file's decoded document (nothing: it did not decode).
+FactLists factsFrom(const eng::Value* doc, const std::string& animal);
 FactsPtr construct(Game& g, const std::string& animal);
 // The photo host setting, ending in '/': `photoHost`, or the resource tree's own photos as a file URL.
 std::string photoHost(const Game& g);
