@@ -29,8 +29,8 @@ const std::string& hugePng() {
     png_infop info = png_create_info_struct(w);
     png_init_io(w, f);
     png_set_compression_level(w, 9);
-    png_set_IHDR(w, info, kSide, kSide, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(w, info, kSide, kSide, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(w, info);
     std::vector<png_byte> row(static_cast<size_t>(kSide) * 3, 0x7f);
     for (int y = 0; y < kSide; ++y) png_write_row(w, row.data());
@@ -55,7 +55,8 @@ void resetPeak() {
 }
 
 double nowMs() {
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
 }
 
 void BM_HugePhotoThroughTheCache(benchmark::State& state) {

@@ -138,20 +138,20 @@ void checkPhoto(Game& g, const std::string& filename, std::function<void(bool)> 
     return;
   }
   const std::weak_ptr<CacheState> weak = g.photoDownloads;
-  g.pictureChecker().check(path, g.outsidePictures,
-                           [weak, filename, path, done = std::move(done)](const PictureVerdict& v) {
-                             auto s = weak.lock();
-                             if (!s) return;
-                             if (v.ok) {
-                               s->verified.insert(filename);
-                             } else {
-                               s->game.console().print("Photo file " + filename + " " + v.fault + "; deleted");
-                               std::error_code ec;
-                               std::filesystem::remove(path, ec);
-                               s->verified.erase(filename);
-                             }
-                             done(v.ok);
-                           });
+  g.pictureChecker().check(
+      path, g.outsidePictures, [weak, filename, path, done = std::move(done)](const PictureVerdict& v) {
+        auto s = weak.lock();
+        if (!s) return;
+        if (v.ok) {
+          s->verified.insert(filename);
+        } else {
+          s->game.console().print("Photo file " + filename + " " + v.fault + "; deleted");
+          std::error_code ec;
+          std::filesystem::remove(path, ec);
+          s->verified.erase(filename);
+        }
+        done(v.ok);
+      });
 }
 
 }  // namespace comp_cache

@@ -101,7 +101,6 @@ FactLists factsFrom(const eng::Value* doc, const std::string& animal) {
   return out;
 }
 
-
 FactsPtr construct(Game& g, const std::string& animal) {
   auto f = std::make_shared<Facts>(g, animal);
   g.engine.stage().insert(f);

@@ -257,7 +257,7 @@ void Popup::showFile(const std::string& filename) {
   comp_cache::checkPhoto(game_, filename, [weak, filename](bool ok) {
     auto p = weak.lock();
     if (!p || p->closing_ || p->isRemoved() || p->items_.empty()) return;
-    if (filename != comp_cache::fileNameFor(p->items_[p->index_ - 1])) return;
+    if (filename != comp_cache::fileNameFor(p->game_, p->items_[p->index_ - 1])) return;
     if (ok)
       p->showChecked(filename);
     else

@@ -13,6 +13,8 @@ Display::Display(Stage& stage, const Screen& screen, const Files& files, Console
 
 void Display::setMeasurer(std::shared_ptr<TextMeasurer> m) {
   measurer_ = m ? std::move(m) : std::make_shared<FixedTextMeasurer>();
+  // Measured at the density the screen draws at; the engine tells it again when the screen changes.
+  measurer_->setPixelScale(screen_.contentScale());
 }
 
 template <class T>

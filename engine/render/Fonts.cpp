@@ -274,7 +274,8 @@ Fonts::FaceRef Fonts::fallback(Script script, bool bold) {
         break;
       }
   if (!missing.empty())
-    warnMissing(std::string("the ") + (script == Script::Latin ? "system" : key) + " font", missing, found.file);
+    warnMissing(std::string("the ") + (script == Script::Latin ? "system" : key) + " font", missing,
+                found.file);
   return found;
 }
 

@@ -282,13 +282,12 @@ void HouseAd::sync(std::optional<std::string> updateId) {
             std::filesystem::remove(part, ec2);
             return;
           }
-          ad->game_.pictureChecker().check(
-              part, ad->game_.outsidePictures,
-              [weak, advert, updateId, refetch, part](const PictureVerdict& v) {
-                auto ad2 = weak.lock();
-                if (!ad2 || ad2->isRemoved()) return;
-                ad2->keepPicture(v, part, *advert, updateId, refetch);
-              });
+          ad->game_.pictureChecker().check(part, ad->game_.outsidePictures,
+                                           [weak, advert, updateId, refetch, part](const PictureVerdict& v) {
+                                             auto ad2 = weak.lock();
+                                             if (!ad2 || ad2->isRemoved()) return;
+                                             ad2->keepPicture(v, part, *advert, updateId, refetch);
+                                           });
         }));
   }));
 }

@@ -10,10 +10,10 @@
 #include "engine/anim/Transitions.h"
 #include "engine/core/Value.h"
 #include "engine/display/Group.h"
-#include "game/Classes/Util/PictureCheck.h"
 #include "engine/display/Image.h"
 #include "engine/io/Files.h"
 #include "engine/net/Network.h"
+#include "game/Classes/Util/PictureCheck.h"
 
 namespace eng {
 class Console;

@@ -55,8 +55,8 @@ eng::ObjectPtr pictureOr(eng::Display& d, eng::Group* parent, const std::string&
 
 // A picture of the online list, drawn only when its header says it is one of a sane size: the files come
 // from the network (or an earlier run), and are decoded only when drawn.
-eng::ObjectPtr listPicture(Game& g, eng::Group* parent, const std::string& file, eng::Dir dir, float w, float h,
-                           float placeholderW, float placeholderH) {
+eng::ObjectPtr listPicture(Game& g, eng::Group* parent, const std::string& file, eng::Dir dir, float w,
+                           float h, float placeholderW, float placeholderH) {
   auto& d = g.engine.display();
   if (dir == eng::Dir::Temporary) {
     const std::string path = g.engine.files().path(file, dir);

@@ -23,7 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (!slides.empty() && slides.size() != static_cast<size_t>(game::SceneMenu::kSlides)) std::abort();
       for (const auto& slide : slides)
         for (const auto& p : slide) {
-          if (p.name.empty() || p.name.find('/') != std::string::npos || p.name.find('.') != std::string::npos)
+          if (p.name.empty() || p.name.find('/') != std::string::npos ||
+              p.name.find('.') != std::string::npos)
             std::abort();
           if (!std::isfinite(p.x) || !std::isfinite(p.y) || !(p.w > 0) || !(p.h > 0)) std::abort();
         }

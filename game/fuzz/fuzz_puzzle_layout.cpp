@@ -21,15 +21,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const auto use : {game::LayoutUse::Board, game::LayoutUse::Editor}) {
     // Every other picture exists, so both answers are met.
     size_t asked = 0;
-    const auto layout = game::puzzleLayoutFrom(root ? &*root : nullptr, "Assets/Images/Puzzles/Puzzles/Bear/",
-                                               use, [&asked](const std::string&) { return ++asked % 7 != 0; });
+    const auto layout =
+        game::puzzleLayoutFrom(root ? &*root : nullptr, "Assets/Images/Puzzles/Puzzles/Bear/", use,
+                               [&asked](const std::string&) { return ++asked % 7 != 0; });
     if (!layout.error.empty()) {
       if (!layout.layers.empty()) std::abort();
       continue;
     }
     bool piece = false;
     for (const auto& l : layout.layers) {
-      if (!std::isfinite(l.x) || !std::isfinite(l.y) || !std::isfinite(l.tx) || !std::isfinite(l.ty)) std::abort();
+      if (!std::isfinite(l.x) || !std::isfinite(l.y) || !std::isfinite(l.tx) || !std::isfinite(l.ty))
+        std::abort();
       piece = piece || l.kind == game::LayoutLayer::Kind::Piece;
     }
     if (!piece) std::abort();

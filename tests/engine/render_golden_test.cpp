@@ -384,7 +384,8 @@ TEST(Fonts, WrappedTextsFitTheirBoxAtEveryDensity) {
         const TextSize m = f.measure(s);
         const TextBitmap bm = f.rasterize(s, scale);
         ASSERT_GT(bm.width, 0);
-        EXPECT_NEAR(static_cast<float>(bm.height), m.height * scale, 0.5f) << scale << " " << size << " " << box;
+        EXPECT_NEAR(static_cast<float>(bm.height), m.height * scale, 0.5f)
+            << scale << " " << size << " " << box;
         // Every letter drawn: the wrapped text holds as much ink as the same words on one long line (a
         // line cut off at its box loses the letters past it).
         TextStyle one = s;
@@ -415,7 +416,8 @@ TEST(Fonts, AnEmptiedFontsFolderNamesEachMissingFontAndItsStandIn) {
   namespace fs = std::filesystem;
   const fs::path dir = fs::temp_directory_path() / ("fonts-gone-" + std::to_string(::getpid()));
   fs::create_directories(dir / "fonts");
-  std::ofstream(dir / "fonts.json") << R"({"names": {"RobotoCondensed-Regular": "fonts/RobotoCondensed-Regular.ttf",
+  std::ofstream(dir / "fonts.json")
+      << R"({"names": {"RobotoCondensed-Regular": "fonts/RobotoCondensed-Regular.ttf",
     "arial": "fonts/LiberationSans-Regular.ttf", "system": "fonts/DejaVuSans.ttf"},
     "fallbacks": {"arabic": "fonts/NotoSansArabic-Regular.ttf", "cjk": "fonts/NotoSansCJKsc-Names.otf"}})";
   test::TestConsole console;
@@ -423,9 +425,10 @@ TEST(Fonts, AnEmptiedFontsFolderNamesEachMissingFontAndItsStandIn) {
     Fonts f(dir.string(), console);
     TextStyle s;
     s.size = 16;
-    for (const auto& [font, text] : {std::pair{"RobotoCondensed-Regular", "Bear"}, std::pair{"arial", "Bear"},
-                                     std::pair{"RobotoCondensed-Regular", "دب"},
-                                     std::pair{"RobotoCondensed-Regular", "熊"}, std::pair{"arial", "Bear"}}) {
+    for (const auto& [font, text] :
+         {std::pair{"RobotoCondensed-Regular", "Bear"}, std::pair{"arial", "Bear"},
+          std::pair{"RobotoCondensed-Regular", "دب"}, std::pair{"RobotoCondensed-Regular", "熊"},
+          std::pair{"arial", "Bear"}}) {
       s.font = font;
       s.text = text;
       EXPECT_GT(f.measure(s).width, 0) << font << " " << text;

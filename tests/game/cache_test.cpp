@@ -152,9 +152,8 @@ TEST_F(CacheTest, OnlyAWholePictureBecomesACacheFile) {
     const char* path;
     bool loaded;
   } cases[] = {
-      {"/photo.jpg", true}, {"/missing", false},   {"/cut", false},
-      {"/page", false},     {"/stall", false},     {"/nolength", false},
-      {"/damaged.jpg", false}, {"/huge.png", false},
+      {"/photo.jpg", true}, {"/missing", false},  {"/cut", false},         {"/page", false},
+      {"/stall", false},    {"/nolength", false}, {"/damaged.jpg", false}, {"/huge.png", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);

@@ -13,8 +13,8 @@
 #include "game/common/comp_backbutton.h"
 #include "game/common/comp_slideView_info.h"
 #include "game/common/scene-info.h"
-#include "support/Pictures.h"
 #include "game/plugin/library.h"
+#include "support/Pictures.h"
 
 namespace game::test {
 namespace {

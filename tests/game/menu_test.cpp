@@ -306,7 +306,8 @@ TEST(Menu, ABrokenOrMissingTableGivesAPlainLayoutOfEveryAnimal) {
     EXPECT_EQ(order, t.g().ganimals) << c.w;
     EXPECT_EQ(m.slides()[0]->images.size(), 6u);
     EXPECT_EQ(m.slides()[8]->images.size(), 4u);
-    auto gl = eng::GlRenderer::makeOffscreen(std::make_shared<eng::Fonts>(GameFixture::defaultRes()));
+    auto gl = eng::GlRenderer::makeOffscreen(
+        std::make_shared<eng::Fonts>(GameFixture::defaultRes(), t.e().console()), t.e().console());
     const std::string dir = std::string(TEST_OUTPUT) + "/menu";
     std::filesystem::create_directories(dir);
     for (int n = 1; n <= 9; ++n) {

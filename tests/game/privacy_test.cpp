@@ -209,7 +209,9 @@ TEST(PrivacyOverlay, PageScrollsAndIsDrawnWholeWithOneCloseButton) {
   const PixelBox panel = pixelBoxOf(t.e(), *page.panel());
   int w = 0, h = 0;
   const auto px = frameOf(*t.gl, t.e(), w, h);
-  const size_t at = (static_cast<size_t>(panel.yMax - 4) * static_cast<size_t>(w) + static_cast<size_t>(panel.xMin + 4)) * 4;
+  const size_t at =
+      (static_cast<size_t>(panel.yMax - 4) * static_cast<size_t>(w) + static_cast<size_t>(panel.xMin + 4)) *
+      4;
   const auto back = page.panel()->childAt(0);
   ASSERT_TRUE(back);
   EXPECT_FLOAT_EQ(back->fill.a, 1);

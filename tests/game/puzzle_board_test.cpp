@@ -612,7 +612,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Board, APictureThatDoesNotDecodeEndsTheBoardAsAMissingOneDoes) {
   for (const char* animal : {"Quail", "Owl"}) {
     events.clear();
-    eng::Console::clear();
+    k.e().console().clear();
     make(animal);
     EXPECT_FALSE(board->loadError().has_value()) << "the header reads: the board shows at first";
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -621,7 +621,7 @@ TEST_F(Board, APictureThatDoesNotDecodeEndsTheBoardAsAMissingOneDoes) {
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     EXPECT_EQ(count(game::comp_puzzle::kError), 1u) << animal;
-    EXPECT_TRUE(eng::Console::contains("is a damaged PNG (")) << animal;
+    EXPECT_TRUE(k.e().console().contains("is a damaged PNG (")) << animal;
     EXPECT_EQ(board->childCount(), 0u) << animal;
     k.f.advance(2000);
     EXPECT_EQ(count(game::comp_puzzle::kError), 1u) << animal;

@@ -22,26 +22,26 @@
 namespace game::test {
 namespace {
 
-const char* const kLanguages[] = {"English", "Arabic",  "Chinese", "French",    "German",
-                                  "Italian", "Korean",  "Portuguese", "Russian", "Spanish",
-                                  "Turkish", "Japanese", "Ukrainian", "Polish",  "Dutch"};
+const char* const kLanguages[] = {"English", "Arabic",   "Chinese",    "French",  "German",
+                                  "Italian", "Korean",   "Portuguese", "Russian", "Spanish",
+                                  "Turkish", "Japanese", "Ukrainian",  "Polish",  "Dutch"};
 
 bool keep(const std::string& language) {
   return language == "Arabic" || language == "Japanese" || language == "Russian";
 }
 
 struct Texts {
-  explicit Texts(const std::string& language) : fonts(std::make_shared<eng::Fonts>(GameFixture::defaultRes())) {
+  explicit Texts(const std::string& language) {
     GameOptions o;
     o.pixelWidth = 960;
     o.pixelHeight = 640;
-    o.measurer = fonts;
+    o.realFonts = true;
     o.stored = {{"language", language}};
     f = std::make_unique<GameFixture>(o);
     registerScenes(*f->g);
     f->start();
     f->advance(100);
-    gl = eng::GlRenderer::makeOffscreen(fonts);
+    gl = f->offscreenRenderer();
   }
   eng::Engine& e() { return *f->engine; }
   void go(const std::string& scene, eng::Value params = eng::Value::object()) {
@@ -61,7 +61,6 @@ struct Texts {
     EXPECT_TRUE(gl->capturePng(dir + "/" + language + "-" + what + ".png"));
   }
 
-  std::shared_ptr<eng::Fonts> fonts;
   std::unique_ptr<GameFixture> f;
   std::unique_ptr<eng::GlRenderer> gl;
 };
@@ -115,15 +114,16 @@ TEST_P(EveryLanguage, TextsLieInsideTheirBandsRowsAndPanels) {
     for (const auto& text : row->texts) {
       const PixelBox ink = t.ink(*text);
       EXPECT_FALSE(ink.empty()) << language << ": " << row->label;
-      EXPECT_TRUE(rowBox.holds(ink)) << language << ": the row '" << row->label << "' " << ink << " spills out of "
-                                     << rowBox;
+      EXPECT_TRUE(rowBox.holds(ink)) << language << ": the row '" << row->label << "' " << ink
+                                     << " spills out of " << rowBox;
     }
   }
   EXPECT_GE(checked, 7u) << language;
   // Opened on the language in use: its row shows whole.
   ASSERT_TRUE(menu.markedRow()) << language;
   EXPECT_EQ(menu.markedRow()->value, language);
-  EXPECT_TRUE(list.holds(t.box(*menu.markedRow()->band), 0)) << language << ": the marked row is out of sight";
+  EXPECT_TRUE(list.holds(t.box(*menu.markedRow()->band), 0))
+      << language << ": the marked row is out of sight";
   t.capture(language, "settings");
 
   // The parents' area: the privacy link on the screen, level with the logo, clear of it.

@@ -31,7 +31,8 @@ inline std::string pngHeaderOnly(uint32_t w, uint32_t h) {
     return bigEndian32(static_cast<uint32_t>(data.size())) + type + data + bigEndian32(crc32Of(type + data));
   };
   return std::string("\x89PNG\r\n\x1a\n", 8) +
-         chunk("IHDR", bigEndian32(w) + bigEndian32(h) + std::string("\x08\x02\0\0\0", 5)) + chunk("IEND", "");
+         chunk("IHDR", bigEndian32(w) + bigEndian32(h) + std::string("\x08\x02\0\0\0", 5)) +
+         chunk("IEND", "");
 }
 
 // A real PNG of w x h, one colour.
@@ -55,7 +56,8 @@ inline std::string damagedJpeg(std::string jpeg) {
   const size_t sos = jpeg.find("\xFF\xDA");
   if (sos == std::string::npos) return jpeg;
   const size_t at = sos + (jpeg.size() - sos) / 2;
-  for (size_t i = at; i < at + 48 && i + 2 < jpeg.size(); ++i) jpeg[i] = static_cast<char>(i % 2 ? 0xFF : 0xD9);
+  for (size_t i = at; i < at + 48 && i + 2 < jpeg.size(); ++i)
+    jpeg[i] = static_cast<char>(i % 2 ? 0xFF : 0xD9);
   return jpeg;
 }
 

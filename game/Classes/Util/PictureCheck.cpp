@@ -82,8 +82,9 @@ PictureVerdict decodeJpeg(const std::string& path, const PictureLimits& limits) 
   }
   jpeg_start_decompress(&cinfo);
   // The row lives in the decoder's own pool, which its destroy frees whichever way it ends.
-  JSAMPARRAY row = (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE,
-                                              cinfo.output_width * static_cast<JDIMENSION>(cinfo.output_components), 1);
+  JSAMPARRAY row =
+      (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE,
+                                 cinfo.output_width * static_cast<JDIMENSION>(cinfo.output_components), 1);
   while (cinfo.output_scanline < cinfo.output_height) jpeg_read_scanlines(&cinfo, row, 1);
   jpeg_finish_decompress(&cinfo);
   jpeg_destroy_decompress(&cinfo);
@@ -161,8 +162,8 @@ PictureVerdict checkPictureHeader(const std::string& path, const PictureLimits& 
   const auto size = eng::readImageSize(path);
   if (!size) return fault("has no readable size in its header");
   if (size->width > limits.maxSide || size->height > limits.maxSide)
-    return fault("is " + std::to_string(size->width) + " x " + std::to_string(size->height) + ", larger than " +
-                 std::to_string(limits.maxSide) + " on a side");
+    return fault("is " + std::to_string(size->width) + " x " + std::to_string(size->height) +
+                 ", larger than " + std::to_string(limits.maxSide) + " on a side");
   PictureVerdict v;
   v.ok = true;
   v.width = size->width;
