@@ -71,9 +71,7 @@ std::vector<std::string> gameEffectFiles() {
 
 struct Decoded {
   double seconds = 0;
-  double peak = 0;         // 0..1 of full scale
-  double seamJump = 0;     // from the last sample back to the first, 0..2
-  double largestStep = 0;  // between neighbouring samples inside the sound
+  double peak = 0;  // 0..1 of full scale
 };
 
 class SoundFiles : public ::testing::Test {
@@ -101,11 +99,6 @@ class SoundFiles : public ::testing::Test {
     Decoded d;
     d.seconds = static_cast<double>(n / ch) / rate_;
     for (size_t i = 0; i < n; ++i) d.peak = std::max(d.peak, std::fabs(s[i] / 32768.0));
-    if (n >= 2 * ch) {
-      for (size_t i = ch; i < n; i += ch)
-        d.largestStep = std::max(d.largestStep, std::fabs((s[i] - s[i - ch]) / 32768.0));
-      d.seamJump = std::fabs((s[0] - s[n - ch]) / 32768.0);
-    }
     Mix_FreeChunk(chunk);
     return d;
   }
@@ -159,23 +152,6 @@ TEST_F(SoundFiles, EveryEffectTheGameLoadsDecodes) {
   ASSERT_EQ(std::set<std::string>(global.begin(), global.end()).size(), 53u);
   for (const auto& f : global) expectSound(f, 0.03, 3.5);
   for (const auto& f : gameEffectFiles()) expectSound(f, 0.03, 3.5);
-}
-
-// The washing tools' loops and the menu music play for as long as they are wanted; the MP3s among them
-// rely on the decoder trimming the encoder's delay and padding, as SDL2_mixer's MP3 decoder does.
-TEST_F(SoundFiles, LoopsJoinWithoutAClick) {
-  const std::string washing = "Assets/Images/Games/Cleaning/Sounds/";
-  for (const std::string& path :
-       {washing + "wind.wav", washing + "rain.wav", washing + "sun.wav", washing + "sponge-loop.mp3",
-        std::string("Assets/Sound/music/Jungle.mp3")}) {
-    SCOPED_TRACE(path);
-    const auto d = decode(path);
-    ASSERT_TRUE(d) << "missing or does not decode";
-    EXPECT_GE(d->seconds, 1.5);
-    EXPECT_GT(d->peak, 0.1);
-    // Across the join the wave moves no further than it does between two samples inside it.
-    EXPECT_LE(d->seamJump, d->largestStep);
-  }
 }
 
 TEST_F(SoundFiles, EveryLanguageSpeaksEveryAnimalBriefly) {
@@ -236,6 +212,80 @@ std::vector<double> samplesOf(const fs::path& file, int channels) {
     out.push_back(s[i] / 32768.0);
   Mix_FreeChunk(chunk);
   return out;
+}
+
+// How a loop meets itself, measured on two turns laid end to end.
+struct Join {
+  double jump = 0;         // from the last sample to the first, 0..2
+  double stepNearby = 0;   // the largest step between neighbouring samples within 10 ms of the join
+  double levelStepDb = 0;  // the 100 ms before the join against the 100 ms after it
+  double peakAtJoin = 0;   // the loudest sample within 30 ms of the join
+  double loudMoment = 0;   // the 95th percentile of the loudest samples of every 60 ms of the turn
+  double spreadDb = 0;     // between the loudest and the quietest half second of two turns
+};
+
+Join joinOf(const std::vector<double>& turn, int rate) {
+  Join j;
+  const long n = long(turn.size());
+  const auto at = [&](long i) { return turn[size_t((i % n + n) % n)]; };
+  const auto levelDb = [&](long from, long count) {
+    double e = 0;
+    for (long i = from; i < from + count; ++i) e += at(i) * at(i);
+    return 10 * std::log10(std::max(e / double(count), 1e-6));  // -60 dBFS counts as silence
+  };
+  j.jump = std::fabs(turn.front() - turn.back());
+  const long near = rate / 100, win = rate / 10, peakWin = rate * 3 / 100, half = rate / 2;
+  for (long i = -near; i < near; ++i)
+    if (i != -1) j.stepNearby = std::max(j.stepNearby, std::fabs(at(i + 1) - at(i)));
+  j.levelStepDb = std::fabs(levelDb(0, win) - levelDb(-win, win));
+  for (long i = -peakWin; i < peakWin; ++i) j.peakAtJoin = std::max(j.peakAtJoin, std::fabs(at(i)));
+  std::vector<double> peaks;
+  for (long from = 0; from < n; from += peakWin / 3) {
+    double p = 0;
+    for (long i = from; i < from + 2 * peakWin; ++i) p = std::max(p, std::fabs(at(i)));
+    peaks.push_back(p);
+  }
+  std::sort(peaks.begin(), peaks.end());
+  j.loudMoment = peaks[peaks.size() * 95 / 100];
+  double lo = 1e9, hi = -1e9;
+  for (long from = 0; from < 2 * n - half; from += win) {
+    const double l = levelDb(from, half);
+    lo = std::min(lo, l), hi = std::max(hi, l);
+  }
+  j.spreadDb = hi - lo;
+  return j;
+}
+
+// The washing tools' loops and the menu music play for as long as they are wanted; the MP3s among them
+// rely on the decoder trimming the encoder's delay and padding, as SDL2_mixer's MP3 decoder does. At the
+// join no turn jumps (a click) or swells (all its partials peaking together is a tick at every turn); the
+// even loops keep their level across it, and the rain keeps it over the whole turn (a rain quieter at its
+// start than at its end pulses once a turn). The music and the sponge go by their beat.
+TEST_F(SoundFiles, LoopsJoinWithoutAClickOrAStep) {
+  const std::string washing = "Assets/Images/Games/Cleaning/Sounds/";
+  const struct {
+    std::string path;
+    bool even, steady;
+  } loops[] = {{washing + "wind.wav", true, false},
+               {washing + "rain.wav", true, true},
+               {washing + "sun.wav", true, false},
+               {washing + "sponge-loop.mp3", false, false},
+               {"Assets/Sound/music/Jungle.mp3", false, false}};
+  for (const auto& loop : loops) {
+    SCOPED_TRACE(loop.path);
+    const std::vector<double> turn = samplesOf(kRes / loop.path, channels_);
+    ASSERT_GE(turn.size(), size_t(1.5 * rate_)) << "missing, does not decode or too short";
+    EXPECT_GT(*std::max_element(turn.begin(), turn.end()), 0.1);
+    const Join j = joinOf(turn, rate_);
+    EXPECT_LE(j.jump, j.stepNearby);
+    EXPECT_LE(j.peakAtJoin, j.loudMoment);
+    if (loop.even) {
+      EXPECT_LE(j.levelStepDb, 1.5);
+    }
+    if (loop.steady) {
+      EXPECT_LE(j.spreadDb, 2.0);
+    }
+  }
 }
 
 // The name and the cry that follows it come at one level: every cry within 2 LU of the spoken names'

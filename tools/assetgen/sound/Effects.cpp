@@ -201,38 +201,50 @@ Buffer windLoop(Rng& rng) {
 }
 
 Buffer rainLoop(Rng& rng) {
-  const double len = 3.4;
-  Buffer r = whiteNoise(len, rng);
+  // The hiss is folded into a loop first; then the drips fall on a steady, jittered beat across the whole
+  // turn and wrap round its end, so every part of the turn is as busy as any other and the level holds
+  // across the join.
+  const double len = 3.0;
+  Buffer r = whiteNoise(len + 0.4, rng);
   filter(r, FilterType::LowPass, constant(6000), 0.7);
   filter(r, FilterType::HighPass, constant(500), 0.7);
   scale(r, 0.35);
-  for (int i = 0; i < 70; ++i) {
+  makeLoop(r, 0.4);
+  const size_t n = r.size();
+  constexpr int kDrips = 72;
+  for (int i = 0; i < kDrips; ++i) {
     const double f = rng.range(1500, 4500);
     Buffer drip = tone(Wave::Sine, 0.03, glide(f, f * 1.4, 0.03));
     applyGain(drip, expDecay(0.001, 0.006));
-    mixInto(r, drip, rng.range(0, len - 0.05), rng.range(0.15, 0.45));
+    const double gain = rng.range(0.2, 0.4);
+    const auto at = static_cast<size_t>((i + rng.range(0.1, 0.9)) * static_cast<double>(n) / kDrips);
+    for (size_t k = 0; k < drip.size(); ++k) r[(at + k) % n] += static_cast<float>(drip[k] * gain);
   }
-  r.resize(samplesFor(len));
-  makeLoop(r, 0.4);
   return r;
 }
 
-Buffer sunLoop() {
-  // Every partial and every wobble completes whole cycles in 3 s: the loop is periodic as made.
+Buffer sunLoop(Rng& rng) {
+  // Every partial and every wobble completes whole cycles in 3 s: the loop is periodic as made. Each partial
+  // starts at a phase of its own: started together they would all peak at once, a tick at every turn.
   const double len = 3.0;
   const auto onGrid = [len](double hz) { return std::round(hz * len) / len; };
+  const auto partial = [len](double hz, double phase) {
+    Buffer p(samplesFor(len));
+    for (size_t i = 0; i < p.size(); ++i)
+      p[i] = static_cast<float>(std::sin(2 * kPi * (hz * static_cast<double>(i) / kRate + phase)));
+    return p;
+  };
   Buffer out(samplesFor(len), 0.0f);
   for (int note : {60, 64, 67, 71, 72, 76}) {
     for (double detune : {-1.0, 1.0}) {
       const double hz = onGrid(noteHz(note) + detune * 0.67);
-      Buffer p = tone(Wave::Sine, len, constant(hz));
-      mixInto(out, p, 0.0, 0.12);
+      mixInto(out, partial(hz, rng.uniform()), 0.0, 0.12);
     }
   }
   applyGain(out, [](double t) { return 0.8 + 0.2 * std::sin(2 * kPi * t / 1.5); });
   Buffer shimmer(samplesFor(len), 0.0f);
   for (int k = 0; k < 3; ++k) {
-    Buffer s = tone(Wave::Sine, len, constant(onGrid(noteHz(84 + 4 * k))));
+    Buffer s = partial(onGrid(noteHz(84 + 4 * k)), rng.uniform());
     applyGain(s,
               [k](double t) { return std::pow(0.5 + 0.5 * std::sin(2 * kPi * t * (k + 1) / 3.0 + k), 3.0); });
     mixInto(shimmer, s, 0.0, 0.08);
@@ -399,8 +411,8 @@ const std::vector<Effect>& effects() {
       {"Assets/Images/Games/Cleaning/Sounds/leaf-detach.mp3", 1, FX(return rustle(rng);)},
       {"Assets/Images/Games/Cleaning/Sounds/sponge-loop.mp3", 1, FX(return spongeLoop(rng);), -6.0},
       {"Assets/Images/Games/Cleaning/Sounds/bubble-pop.mp3", 1, FX(return popSound(1400, 500, 0.05, rng);)},
-      {"Assets/Images/Games/Cleaning/Sounds/rain.wav", 1, FX(return rainLoop(rng);), -6.0, true},
-      {"Assets/Images/Games/Cleaning/Sounds/sun.wav", 1, FX(return sunLoop();), -8.0, true},
+      {"Assets/Images/Games/Cleaning/Sounds/rain.wav", 2, FX(return rainLoop(rng);), -6.0, true},
+      {"Assets/Images/Games/Cleaning/Sounds/sun.wav", 2, FX(return sunLoop(rng);), -8.0, true},
       {"Assets/Images/Games/Cleaning/Sounds/water_fire1.mp3", 1, FX(return sizzle(0.6, rng);)},
       {"Assets/Images/Games/Cleaning/Sounds/water_fire2.mp3", 1, FX(return sizzle(0.55, rng);)},
       {"Assets/Images/Games/Cleaning/Sounds/Star.mp3", 1, FX({
