@@ -319,6 +319,54 @@ TEST_F(SoundFiles, CriesComeAtTheLoudnessOfTheNamesAndReachASmallSpeaker) {
   }
 }
 
+// How closely two sounds rise and fall together: the best correlation of their loudness in 20 ms frames
+// (in log, so quiet detail counts) over any shift that overlaps them by at least 0.8 s. A copy, even pitched,
+// scores above 0.9; two animals' own calls far lower.
+double envelopeLikeness(const std::vector<double>& a, const std::vector<double>& b, int rate) {
+  const auto envelope = [rate](const std::vector<double>& x) {
+    std::vector<double> e;
+    const size_t frame = size_t(rate / 50);
+    for (size_t at = 0; at + frame <= x.size(); at += frame) {
+      double s = 0;
+      for (size_t i = at; i < at + frame; ++i) s += x[i] * x[i];
+      e.push_back(std::log10(std::sqrt(s / double(frame)) + 1e-3));
+    }
+    return e;
+  };
+  const std::vector<double> ea = envelope(a), eb = envelope(b);
+  const long na = long(ea.size()), nb = long(eb.size()), least = 40;
+  double best = -1;
+  for (long lag = least - nb; lag <= na - least; ++lag) {
+    const long from = std::max(0L, -lag), to = std::min(nb, na - lag);
+    if (to - from < least) continue;
+    double ma = 0, mb = 0;
+    for (long i = from; i < to; ++i) ma += ea[size_t(i + lag)], mb += eb[size_t(i)];
+    ma /= double(to - from), mb /= double(to - from);
+    double sab = 0, saa = 0, sbb = 0;
+    for (long i = from; i < to; ++i) {
+      const double x = ea[size_t(i + lag)] - ma, y = eb[size_t(i)] - mb;
+      sab += x * y, saa += x * x, sbb += y * y;
+    }
+    if (saa > 0 && sbb > 0) best = std::max(best, sab / std::sqrt(saa * sbb));
+  }
+  return best;
+}
+
+// The monkey once had the chimpanzee's call pitched up, and the nightingale a lark's song.
+TEST_F(SoundFiles, MonkeyAndNightingaleHaveCriesOfTheirOwn) {
+  const fs::path cries = kRes / "Assets/Sound/Sounds";
+  const std::vector<double> monkey = samplesOf(cries / "monkey.mp3", channels_);
+  const std::vector<double> chimp = samplesOf(cries / "chimpanzee.mp3", channels_);
+  ASSERT_FALSE(monkey.empty());
+  ASSERT_FALSE(chimp.empty());
+  EXPECT_LT(envelopeLikeness(monkey, chimp, rate_), 0.85);
+  const fs::path lark = "/usr/share/tuxpaint/stamps/animals/birds/lark.ogg";
+  if (!fs::exists(lark)) GTEST_SKIP() << "no lark recording to compare with (tuxpaint-stamps-default)";
+  const std::vector<double> nightingale = samplesOf(cries / "nightingale.mp3", channels_);
+  ASSERT_FALSE(nightingale.empty());
+  EXPECT_LT(envelopeLikeness(nightingale, samplesOf(lark, channels_), rate_), 0.85);
+}
+
 TEST_F(SoundFiles, LandingTuneEndsAndJungleLoopRunsAMinute) {
   expectSound("Assets/Sound/music/Landing.mp3", 30, 45);
   expectSound("Assets/Sound/music/Jungle.mp3", 60, 90);

@@ -1,6 +1,7 @@
 // The animals' cries: exactly the animals that have one. Recordings from Tux Paint's stamps (GPL-2+) where
-// the animal or a close relative is there, ended where the sound ends within 3 s; the others synthesised so
-// that a child knows them (a hiss for the snake, a howl for the wolf, a buzz for the beetle ...).
+// the animal or a relative that sounds like it is there, ended where the sound ends within 3 s; the others
+// synthesised so that a child knows them (a hiss for the snake, a howl for the wolf, the monkey's
+// "ooh-ooh-aah-aah" ...). No animal borrows another's recording.
 #include <cmath>
 #include <filesystem>
 #include <numbers>
@@ -444,6 +445,69 @@ Buffer giraffeHum(Rng& rng) {
   return h;
 }
 
+// A monkey's excited "ooh-ooh-aah-aah": hoots that climb and quicken into open, screechy barks. A voice
+// (saw with a little roughness) through two vowel formants that slide from "oo" to "ah" within each call.
+Buffer monkeyChatter(Rng& rng) {
+  const auto call = [&rng](double hz, double len, double openness) {
+    Buffer v = tone(Wave::Saw, len, [=](double t) {
+      return hz * (1 + 0.35 * openness * t / len) * (1 + 0.03 * std::sin(2 * kPi * 31 * t));
+    });
+    Buffer rough = whiteNoise(len, rng);
+    mixInto(v, rough, 0.0, 0.15 + 0.2 * openness);
+    Buffer f1 = v, f2 = v;
+    // "oo" (300 / 800 Hz) opens to "ah" (900 / 1400 Hz) as the call goes on; the open calls start open.
+    const double start1 = 300 + 450 * openness, start2 = 800 + 450 * openness;
+    filter(f1, FilterType::BandPass, ramp(start1, 900, len), 4.0);
+    filter(f2, FilterType::BandPass, ramp(start2, 1400, len), 5.0);
+    mixInto(f1, f2, 0.0, 0.8);
+    applyGain(f1, adsr(0.02, 0.04, 0.8, 0.05, len));
+    return f1;
+  };
+  Buffer out;
+  double at = 0, gap = 0.26;
+  const double hoots[][2] = {{330, 0.0}, {370, 0.1}, {420, 0.2}, {470, 0.3}, {560, 0.8},
+                             {620, 0.9}, {680, 1.0}, {700, 1.0}, {650, 1.0}};
+  for (const auto& h : hoots) {
+    const double len = h[1] > 0.5 ? 0.13 : 0.18;
+    mixInto(out, call(h[0] * rng.range(0.97, 1.03), len, h[1]), at, 0.8 + 0.25 * h[1]);
+    at += gap;
+    gap = std::max(0.15, gap * 0.9);
+  }
+  reverb(out, 0.45, 0.18);
+  return out;
+}
+
+// A nightingale's song: slow, swelling whistles ("piu ... piu ... piu"), then a fast rich trill ("chook
+// chook"), then a bubbling run of notes up high.
+Buffer nightingaleSong(Rng& rng) {
+  Buffer out;
+  double at = 0;
+  for (int i = 0; i < 4; ++i) {
+    Buffer w = whistleNote(1650, 1500, 0.22);
+    mixInto(out, w, at, 0.45 + 0.18 * i);
+    at += 0.3;
+  }
+  for (int i = 0; i < 10; ++i) {
+    const double len = 0.045;
+    Buffer c = tone(Wave::Triangle, len, glide(2600, 1700, len));
+    Buffer buzz = whiteNoise(len, rng);
+    filter(buzz, FilterType::BandPass, constant(3000), 2.5);
+    mixInto(c, buzz, 0.0, 0.35);
+    filter(c, FilterType::LowPass, constant(6000), 0.7);
+    applyGain(c, adsr(0.003, 0.01, 0.7, 0.012, len));
+    mixInto(out, c, at, 0.9);
+    at += 0.065;
+  }
+  at += 0.08;
+  for (int i = 0; i < 12; ++i) {
+    const double from = rng.range(3200, 4600), len = rng.range(0.035, 0.06);
+    mixInto(out, whistleNote(from, from * rng.range(0.75, 1.25), len), at, 0.8);
+    at += len + 0.015;
+  }
+  reverb(out, 0.5, 0.2);
+  return out;
+}
+
 // The ostrich booms: deep, hollow calls (the rhea stamp's recording is silence).
 Buffer ostrichBoom(Rng& rng) {
   Buffer out;
@@ -484,11 +548,11 @@ const std::vector<Cry>& cries() {
       tux("Bat", {"seasonal/halloween/bat_left.ogg"}),
       tux("Bear", {"animals/mammals/bears/bear.ogg"}),
       synth("Snake", snakeHiss),
-      tux("Monkey", {"animals/mammals/apes/chimp.ogg", 4.0, 1.5}),
+      synth("Monkey", monkeyChatter),
       synth("Skunk", skunkChitter),
       tux("Frog", {"animals/amphibians/frog.ogg"}),
       tux("Deer", {"animals/mammals/deer/deer.ogg"}),
-      tux("Nightingale", {"animals/birds/lark.ogg"}),
+      synth("Nightingale", nightingaleSong),
       tux("Tiger", {"animals/mammals/cats/tiger.ogg", 0, 2.5}),
       tux("Chimpanzee", {"animals/mammals/apes/chimp.ogg"}),
       synth("Caterpillar", caterpillarMunch),
