@@ -26,9 +26,4 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-# The pinned open art sets the resource generator draws from.
-here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-if [ ! -d "$here/assetgen/node_modules/@iconify-json/noto" ] || [ ! -d "$here/assetgen/node_modules/@iconify-json/mdi" ]; then
-  echo "setup: installing the npm inputs of the resource generator"
-  (cd "$here/assetgen" && npm ci --no-audit --no-fund --loglevel=error)
-fi
+# The generator's pinned npm inputs are installed by the build, into the build folder.

@@ -1,7 +1,7 @@
 // The generator's unit of work: a task makes one or more files under res/ from its inputs.
 // Modules add their tasks to one list; the runner skips a task whose outputs exist and whose
-// fingerprint (a text naming everything that shapes the output) is unchanged, runs the rest on
-// every core, and shows progress.
+// fingerprint (a text naming everything that shapes the output) is unchanged, runs the rest as many at
+// a time as it is given jobs, and shows progress.
 #pragma once
 #include <functional>
 #include <string>
@@ -11,7 +11,7 @@ namespace assetgen {
 
 struct Context {
   std::string resDir;    // output root (res/)
-  std::string inputDir;  // where npm inputs live (node_modules/ of tools/assetgen)
+  std::string inputDir;  // where the npm inputs live (node_modules/ of the build's assetgen-inputs)
   std::string srcDir;    // tools/assetgen/ itself (tables, hand-written data)
 };
 

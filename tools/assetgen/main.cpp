@@ -1,9 +1,16 @@
 // The resource generator's command line: builds res/ from open art, fonts and speech, and draws a contact
 // sheet of what it made.
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -16,8 +23,77 @@
 #ifndef ASSETGEN_SRC_DIR
 #define ASSETGEN_SRC_DIR "."
 #endif
+#ifndef ASSETGEN_INPUTS_DIR
+#define ASSETGEN_INPUTS_DIR ASSETGEN_SRC_DIR "/node_modules"
+#endif
 
 namespace {
+
+// The job count of "-j N", "-jN" or "--jobs=N" among a command's words; 0 when none is given.
+int jobsIn(const std::vector<std::string>& words) {
+  for (size_t i = 0; i < words.size(); ++i) {
+    const std::string& w = words[i];
+    std::string n;
+    if ((w == "-j" || w == "--jobs") && i + 1 < words.size()) {
+      n = words[i + 1];
+    } else if (w.rfind("--jobs=", 0) == 0) {
+      n = w.substr(7);
+    } else if (w.rfind("-j", 0) == 0 && w.size() > 2 && std::isdigit(static_cast<unsigned char>(w[2]))) {
+      n = w.substr(2);
+    }
+    if (!n.empty() && std::all_of(n.begin(), n.end(), [](unsigned char c) { return std::isdigit(c); }))
+      return std::max(1, std::atoi(n.c_str()));
+  }
+  return 0;
+}
+
+std::vector<std::string> splitWords(const std::string& text, char sep) {
+  std::vector<std::string> words;
+  std::string w;
+  for (const char c : text) {
+    if (c == sep || (sep == ' ' && c == '\t')) {
+      if (!w.empty()) words.push_back(std::move(w));
+      w.clear();
+    } else {
+      w += c;
+    }
+  }
+  if (!w.empty()) words.push_back(std::move(w));
+  return words;
+}
+
+// How many tasks to run at once when no --jobs is given: what the build that started us was given (make
+// passes it in MAKEFLAGS, ninja only on its own command line, found by walking up the parent processes),
+// else CMAKE_BUILD_PARALLEL_LEVEL, else every core. A build given -j8 on a shared machine keeps to 8.
+int jobsOfTheBuild() {
+  if (const char* flags = std::getenv("MAKEFLAGS"))
+    if (const int j = jobsIn(splitWords(flags, ' '))) return j;
+  long pid = long(getppid());
+  for (int depth = 0; depth < 6 && pid > 1; ++depth) {
+    std::ifstream cmd("/proc/" + std::to_string(pid) + "/cmdline", std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(cmd)), std::istreambuf_iterator<char>());
+    const std::vector<std::string> words = splitWords(text, '\0');
+    if (!words.empty()) {
+      const std::string tool = std::filesystem::path(words[0]).filename().string();
+      if (tool == "ninja" || tool == "make" || tool == "gmake") {
+        if (const int j = jobsIn(words)) return j;
+        break;  // the build tool chose its own default
+      }
+    }
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    // "pid (name) state ppid ...": the name may hold spaces, so read after its closing parenthesis.
+    const size_t close = line.rfind(')');
+    if (close == std::string::npos) break;
+    const std::vector<std::string> rest = splitWords(line.substr(close + 1), ' ');
+    if (rest.size() < 2) break;
+    pid = std::atol(rest[1].c_str());
+  }
+  if (const char* level = std::getenv("CMAKE_BUILD_PARALLEL_LEVEL"))
+    if (std::atoi(level) > 0) return std::atoi(level);
+  return std::max(1, int(std::thread::hardware_concurrency()));
+}
 
 int usage() {
   std::fprintf(stderr,
@@ -36,8 +112,8 @@ int usage() {
 
 int main(int argc, char** argv) {
   std::string res, sheet;
-  std::string inputs = std::string(ASSETGEN_SRC_DIR) + "/node_modules";
-  int jobs = int(std::thread::hardware_concurrency());
+  std::string inputs = ASSETGEN_INPUTS_DIR;
+  int jobs = 0;
   std::string only, preview, frames, animalSheet;
   bool hd = false;
   std::vector<std::string> previewAnimals;
@@ -73,6 +149,7 @@ int main(int argc, char** argv) {
     }
   }
   if (res.empty()) return usage();
+  if (jobs == 0) jobs = jobsOfTheBuild();
 
   int status = 0;
   if (build) {
