@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -170,13 +171,44 @@ std::vector<Named> namedPictures() {
   return v;
 }
 
+// No picture is longer than this on a side: a 4096-px one takes 64 MB as a texture and sits at many phones'
+// texture limit.
+constexpr int kLongestSide = 2048;
+
+// The "-ipadhd" twin: four times the base, or that fitted into the longest side.
+Size ipadhdOf(Size base) {
+  const int w = base.w * 4, h = base.h * 4, longest = std::max(w, h);
+  if (longest <= kLongestSide) return {w, h};
+  return {int(std::lround(double(w) * kLongestSide / longest)),
+          int(std::lround(double(h) * kLongestSide / longest))};
+}
+
+// Every shipped picture, "-ipadhd" twins and photos included, fits the longest side, but for the few a screen
+// needs larger, each with its reason.
+TEST(AssetsUi, NoPictureIsLongerThanTheLongestSideWithoutItsReason) {
+  const std::map<std::string, std::string> larger = {
+      {"Assets/Images/Fx/FX-hd.png",
+       "the effects' sheet at 2x, packed 1036 units wide by the games' layout table (4 MB as a texture)"}};
+  int seen = 0;
+  for (const auto& e : fs::recursive_directory_iterator(kRes)) {
+    const std::string ext = e.path().extension().string();
+    if (!e.is_regular_file() || (ext != ".png" && ext != ".jpg")) continue;
+    const std::string rel = fs::relative(e.path(), kRes).string();
+    const Size s = pictureSize(e.path().string());
+    ++seen;
+    if (std::max(s.w, s.h) <= kLongestSide) continue;
+    EXPECT_TRUE(larger.count(rel)) << rel << " is " << s.w << " x " << s.h;
+  }
+  EXPECT_GT(seen, 1000);
+}
+
 TEST(AssetsUi, EveryNamedPictureExistsWithExactTwins) {
   for (const auto& n : namedPictures()) {
     const std::string path = kRes + "/" + n.path;
     const Size base = pictureSize(path);
     ASSERT_GT(base.w, 0) << n.path << " is missing or unreadable";
     EXPECT_EQ(pictureSize(withSuffix(path, "-hd")), (Size{base.w * 2, base.h * 2})) << n.path;
-    EXPECT_EQ(pictureSize(withSuffix(path, "-ipadhd")), (Size{base.w * 4, base.h * 4})) << n.path;
+    EXPECT_EQ(pictureSize(withSuffix(path, "-ipadhd")), ipadhdOf(base)) << n.path;
     if (n.natural.w) {
       EXPECT_EQ(base, n.natural) << n.path << " is drawn at its natural size";
     }

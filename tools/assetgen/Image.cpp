@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cmath>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -308,9 +309,20 @@ std::string withSuffix(const std::string& relPath, const std::string& suffix) {
   return relPath.substr(0, dot) + suffix + relPath.substr(dot);
 }
 
+SurfacePtr ipadhdOf(cairo_surface_t* at4x) {
+  const int w = width(at4x), h = height(at4x), longest = std::max(w, h);
+  if (longest <= kLongestSide) {
+    cairo_surface_reference(at4x);
+    return SurfacePtr(at4x);
+  }
+  if (longest == 2 * kLongestSide && w % 2 == 0 && h % 2 == 0) return downscale(at4x, 2);
+  return scaled(at4x, std::max(1, int(std::lround(double(w) * kLongestSide / longest))),
+                std::max(1, int(std::lround(double(h) * kLongestSide / longest))));
+}
+
 void writeTwins(cairo_surface_t* at4x, const std::string& resDir, const std::string& relPath) {
   const std::string base = resDir + "/" + relPath;
-  writePng(at4x, withSuffix(base, "-ipadhd"));
+  writePng(ipadhdOf(at4x).get(), withSuffix(base, "-ipadhd"));
   writePng(downscale(at4x, 2).get(), withSuffix(base, "-hd"));
   writePng(downscale(at4x, 4).get(), base);
 }

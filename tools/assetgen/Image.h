@@ -55,6 +55,15 @@ SurfacePtr loadPng(const std::string& path);
 SurfacePtr loadJpeg(const std::string& path);
 SurfacePtr loadPicture(const std::string& path);
 
+// No shipped picture is longer than this on a side. A 4096-px picture takes 64 MB as a texture and sits at
+// many phones' texture limit, and no screen needs one: the game shows a picture at its base size in units
+// whichever twin it loads, and "-ipadhd" (picked at 3 or more pixels a unit) fits the 1080p and 1440p phones
+// and the tablets within this for all but the full-screen scenery and the celebration's rays, which are
+// soft paintings that scale up without harm.
+inline constexpr int kLongestSide = 2048;
+// The "-ipadhd" twin of a picture drawn at 4x: the drawing itself, or fitted into kLongestSide.
+SurfacePtr ipadhdOf(cairo_surface_t* at4x);
+
 // Writes base, "-hd" and "-ipadhd" from a picture drawn at 4x; relPath is the base file name under resDir
 // ("Assets/.../Bear.png"). The 4x size must divide by 4.
 void writeTwins(cairo_surface_t* at4x, const std::string& resDir, const std::string& relPath);

@@ -65,7 +65,7 @@ void writeDrawnJpeg(const Context& ctx, const std::string& relPath, int w, int h
   const SurfacePtr s1 = downscale(s2.get(), 2);
   writeJpeg(s1.get(), ctx.resDir + "/" + relPath);
   writeJpeg(s2.get(), ctx.resDir + "/" + withSuffix(relPath, "-hd"));
-  writeJpeg(s4.get(), ctx.resDir + "/" + withSuffix(relPath, "-ipadhd"));
+  writeJpeg(ipadhdOf(s4.get()).get(), ctx.resDir + "/" + withSuffix(relPath, "-ipadhd"));
 }
 
 void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r) {
@@ -409,12 +409,23 @@ std::string inputsFingerprint(const Context& ctx) {
   return fp;
 }
 
+namespace {
+
+// Pictures whose "-ipadhd" twin is fitted into the longest side are remade when that side changes.
+std::string sizeFingerprint(int w, int h) {
+  std::string fp = std::to_string(w) + "x" + std::to_string(h);
+  if (4 * std::max(w, h) > kLongestSide) fp += " fit " + std::to_string(kLongestSide);
+  return fp;
+}
+
+}  // namespace
+
 void addPicture(TaskList& tasks, const Context& ctx, const std::string& relPath, int w, int h,
                 const std::string& version, CtxPainter paint) {
-  tasks.push_back(makeTask(
-      "ui: " + relPath, twinPaths(relPath),
-      "pic " + version + " " + std::to_string(w) + "x" + std::to_string(h) + " " + inputsFingerprint(ctx),
-      [=](const Context& c) { writeDrawn(c, relPath, w, h, [&](cairo_t* cr) { paint(cr, c); }); }));
+  tasks.push_back(
+      makeTask("ui: " + relPath, twinPaths(relPath),
+               "pic " + version + " " + sizeFingerprint(w, h) + " " + inputsFingerprint(ctx),
+               [=](const Context& c) { writeDrawn(c, relPath, w, h, [&](cairo_t* cr) { paint(cr, c); }); }));
 }
 
 void addSingle(TaskList& tasks, const Context& ctx, const std::string& relPath, int w, int h,
@@ -429,7 +440,7 @@ void addJpeg(TaskList& tasks, const Context& ctx, const std::string& relPath, in
              const std::string& version, CtxPainter paint) {
   tasks.push_back(makeTask(
       "ui: " + relPath, twinPaths(relPath),
-      "jpeg " + version + " " + std::to_string(w) + "x" + std::to_string(h) + " " + inputsFingerprint(ctx),
+      "jpeg " + version + " " + sizeFingerprint(w, h) + " " + inputsFingerprint(ctx),
       [=](const Context& c) { writeDrawnJpeg(c, relPath, w, h, [&](cairo_t* cr) { paint(cr, c); }); }));
 }
 
