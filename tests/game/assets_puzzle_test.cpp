@@ -486,6 +486,57 @@ TEST(AnimalPictures, EveryAnimalHasItsPhotosAndFixtures) {
   EXPECT_EQ(photos, 326);
 }
 
+// A photo's layout in coarse light and dark: 44 x 24 cells of grey, its mean taken away, so that a scene is
+// told from another by where things are, not by its colours.
+std::vector<double> layoutOf(const SDL_Surface* s) {
+  constexpr int gw = 44, gh = 24;
+  std::vector<double> g(gw * gh, 0.0);
+  std::vector<int> n(gw * gh, 0);
+  const auto* px = static_cast<const uint8_t*>(s->pixels);
+  for (int y = 0; y < s->h; ++y)
+    for (int x = 0; x < s->w; ++x) {
+      const uint8_t* p = px + y * s->pitch + x * 4;
+      const size_t cell = size_t(y * gh / s->h) * gw + size_t(x * gw / s->w);
+      g[cell] += 0.3 * p[0] + 0.59 * p[1] + 0.11 * p[2];
+      ++n[cell];
+    }
+  double mean = 0;
+  for (size_t i = 0; i < g.size(); ++i) mean += (g[i] /= std::max(1, n[i])) / double(g.size());
+  for (double& v : g) v -= mean;
+  return g;
+}
+
+double likeness(const std::vector<double>& a, const std::vector<double>& b) {
+  double ab = 0, aa = 0, bb = 0;
+  for (size_t i = 0; i < a.size(); ++i) ab += a[i] * b[i], aa += a[i] * a[i], bb += b[i] * b[i];
+  return aa > 0 && bb > 0 ? ab / std::sqrt(aa * bb) : 1.0;
+}
+
+// Each photo of an animal is a scene of its own (its home, its young, its food, how it moves), so that the
+// facts popup shows something new at every step: no two photos of one animal share their layout.
+TEST(AnimalPictures, EachPhotoOfAnAnimalIsAnotherScene) {
+  IMG_Init(IMG_INIT_JPG);
+  double closest = -1;
+  std::string closestPair;
+  for (const std::string& a : puzzleAnimals()) {
+    std::vector<std::vector<double>> layouts;
+    for (int n = 1;; ++n) {
+      const Surface pic =
+          loadRgba(kRes + "/qmb-animals/AnimalsImages/" + a + "/" + std::to_string(n) + ".jpg");
+      if (!pic) break;
+      layouts.push_back(layoutOf(pic.get()));
+    }
+    ASSERT_GE(layouts.size(), 3u) << a;
+    for (size_t i = 0; i < layouts.size(); ++i)
+      for (size_t j = i + 1; j < layouts.size(); ++j) {
+        const double l = likeness(layouts[i], layouts[j]);
+        if (l > closest)
+          closest = l, closestPair = a + " " + std::to_string(i + 1) + "/" + std::to_string(j + 1);
+      }
+  }
+  EXPECT_LT(closest, 0.9) << "photos " << closestPair << " are one scene";
+}
+
 }  // namespace
 
 namespace {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <vector>
 
 #include "Image.h"
@@ -233,6 +234,66 @@ int writePuzzlePreview(const std::string& resDir, const std::string& outPng,
   cairo_surface_flush(out.get());
   writePng(out.get(), outPng);
   return drawn;
+}
+
+}  // namespace assetgen
+
+#include <nlohmann/json.hpp>
+
+#include "pictures/Photos.h"
+
+namespace assetgen {
+
+int writePhotoSheet(const std::string& resDir, const std::string& outPng,
+                    const std::vector<std::string>& animals) {
+  std::vector<std::string> list = animals.empty() ? allAnimals() : animals;
+  nlohmann::json facts = nlohmann::json::object();
+  if (std::ifstream in(resDir + "/Assets/Data/facts.json"); in)
+    facts = nlohmann::json::parse(in, nullptr, false);
+  constexpr int pw = 292, ph = 162, label = 30, pad = 6, cols = 5;
+  const int rowH = ph + label + pad;
+  SurfacePtr sheet = makeSurface(pad + cols * (pw + pad), pad + int(list.size()) * rowH);
+  CairoPtr cr = makeCairo(sheet.get());
+  cairo_set_source_rgb(cr.get(), 1, 1, 1);
+  cairo_paint(cr.get());
+  cairo_select_font_face(cr.get(), "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+  int placed = 0;
+  for (size_t row = 0; row < list.size(); ++row) {
+    const std::string& animal = list[row];
+    std::vector<std::string> captions;
+    if (facts.is_object() && facts.contains(animal))
+      for (const auto& e : facts[animal])
+        if (e.value("type", "") == "text") captions.push_back(e.value("content", ""));
+    for (int n = 1; n <= std::min(cols, photoCount(animal)); ++n) {
+      const double x = pad + (n - 1) * (pw + pad), y = pad + double(row) * rowH;
+      SurfacePtr pic = loadPicture(resDir + "/" + kPhotoTree + animal + "/" + std::to_string(n) + ".jpg");
+      if (!pic) continue;
+      cairo_save(cr.get());
+      cairo_translate(cr.get(), x, y);
+      cairo_scale(cr.get(), double(pw) / width(pic.get()), double(ph) / height(pic.get()));
+      cairo_set_source_surface(cr.get(), pic.get(), 0, 0);
+      cairo_pattern_set_filter(cairo_get_source(cr.get()), CAIRO_FILTER_GOOD);
+      cairo_paint(cr.get());
+      cairo_restore(cr.get());
+      ++placed;
+      // The caption it is shown with, in two short lines.
+      std::string text =
+          animal + " " + std::to_string(n) + ": " +
+          (size_t(n) <= captions.size() ? captions[size_t(n - 1)] : std::string("(no caption)"));
+      cairo_set_font_size(cr.get(), 9);
+      cairo_set_source_rgb(cr.get(), 0.15, 0.15, 0.2);
+      const size_t cut = text.size() > 58 ? text.rfind(' ', 58) : std::string::npos;
+      cairo_move_to(cr.get(), x, y + ph + 11);
+      cairo_show_text(cr.get(), text.substr(0, cut).c_str());
+      if (cut != std::string::npos) {
+        cairo_move_to(cr.get(), x, y + ph + 23);
+        cairo_show_text(cr.get(), text.substr(cut + 1, 60).c_str());
+      }
+    }
+  }
+  cairo_surface_flush(sheet.get());
+  writePng(sheet.get(), outPng);
+  return placed;
 }
 
 }  // namespace assetgen

@@ -20,6 +20,11 @@ namespace assetgen {
 int writePuzzlePreview(const std::string& resDir, const std::string& outPng,
                        const std::vector<std::string>& animals);
 
+// Draws the facts photos of the animals (all 82 when none is named), a row each with their captions.
+// Returns the number of photos drawn.
+int writePhotoSheet(const std::string& resDir, const std::string& outPng,
+                    const std::vector<std::string>& animals);
+
 // Draws all 82 animals from their art, each fitted into a cell of that many pixels, named. Returns the count.
 int writeAnimalSheet(const Context& ctx, const std::string& outPng, int cell = 160);
 

@@ -102,6 +102,7 @@ int usage() {
                "  --no-build   draw the sheet of an existing tree without building it\n"
                "       assetgen --no-build --res <dir> --puzzle-preview <png> --animal Bear [--animal ...]\n"
                "       assetgen --no-build --res <dir> --animal-sheet <png>\n"
+               "       assetgen --no-build --res <dir> --photo-sheet <png> [--animal Bear ...]\n"
                "  --only       only pictures whose path holds this text\n"
                "       assetgen --no-build --res <dir> --sheet-frames <png> [--hd] [--only FX]\n"
                "  --sheet-frames  every frame of the games' sheets, from the base or the \"-hd\" pictures\n");
@@ -114,7 +115,7 @@ int main(int argc, char** argv) {
   std::string res, sheet;
   std::string inputs = ASSETGEN_INPUTS_DIR;
   int jobs = 0;
-  std::string only, preview, frames, animalSheet;
+  std::string only, preview, frames, animalSheet, photoSheet;
   bool hd = false;
   std::vector<std::string> previewAnimals;
   bool build = true;
@@ -136,6 +137,8 @@ int main(int argc, char** argv) {
       hd = true;
     } else if (a == "--only" && (v = next())) {
       only = v;
+    } else if (a == "--photo-sheet" && (v = next())) {
+      photoSheet = v;
     } else if (a == "--animal-sheet" && (v = next())) {
       animalSheet = v;
     } else if (a == "--contact-sheet" && (v = next())) {
@@ -192,6 +195,15 @@ int main(int argc, char** argv) {
       std::printf("assetgen: %d animals drawn in %s\n", n, animalSheet.c_str());
     } catch (const std::exception& e) {
       std::fprintf(stderr, "assetgen: animal sheet failed: %s\n", e.what());
+      status = 1;
+    }
+  }
+  if (!photoSheet.empty()) {
+    try {
+      const int n = assetgen::writePhotoSheet(res, photoSheet, previewAnimals);
+      std::printf("assetgen: %d photos drawn in %s\n", n, photoSheet.c_str());
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "assetgen: photo sheet failed: %s\n", e.what());
       status = 1;
     }
   }
