@@ -516,8 +516,7 @@ double likeness(const std::vector<double>& a, const std::vector<double>& b) {
 // facts popup shows something new at every step: no two photos of one animal share their layout.
 TEST(AnimalPictures, EachPhotoOfAnAnimalIsAnotherScene) {
   IMG_Init(IMG_INIT_JPG);
-  double closest = -1;
-  std::string closestPair;
+  std::string alike;
   for (const std::string& a : puzzleAnimals()) {
     std::vector<std::vector<double>> layouts;
     for (int n = 1;; ++n) {
@@ -530,11 +529,10 @@ TEST(AnimalPictures, EachPhotoOfAnAnimalIsAnotherScene) {
     for (size_t i = 0; i < layouts.size(); ++i)
       for (size_t j = i + 1; j < layouts.size(); ++j) {
         const double l = likeness(layouts[i], layouts[j]);
-        if (l > closest)
-          closest = l, closestPair = a + " " + std::to_string(i + 1) + "/" + std::to_string(j + 1);
+        if (l >= 0.9) alike += " " + a + " " + std::to_string(i + 1) + "/" + std::to_string(j + 1);
       }
   }
-  EXPECT_LT(closest, 0.9) << "photos " << closestPair << " are one scene";
+  EXPECT_TRUE(alike.empty()) << "photos of one scene:" << alike;
 }
 
 }  // namespace

@@ -639,18 +639,20 @@ class SceneDrawer {
     ui::setColor(cr_, c(0x5c8f3c));
     cairo_rectangle(cr_, 0, kH * 0.4, kW, 12);
     cairo_fill(cr_);
-    // Tunnels and rooms.
+    // Tunnels and rooms, laid out anew in each photo.
     ui::setColor(cr_, c(0x4a2e1e));
     cairo_set_line_width(cr_, 26);
     cairo_set_line_cap(cr_, CAIRO_LINE_CAP_ROUND);
-    cairo_move_to(cr_, kW * 0.1, kH * 0.45);
-    cairo_curve_to(cr_, kW * 0.3, kH * 0.6, kW * 0.2, kH * 0.85, kW * 0.5, kH * 0.9);
-    cairo_curve_to(cr_, kW * 0.7, kH * 0.95, kW * 0.8, kH * 0.7, kW * 0.95, kH * 0.55);
+    const double rooms[3][2] = {{rng_.uniform(0.12, 0.3), rng_.uniform(0.55, 0.7)},
+                                {rng_.uniform(0.42, 0.58), rng_.uniform(0.75, 0.88)},
+                                {rng_.uniform(0.7, 0.88), rng_.uniform(0.55, 0.72)}};
+    cairo_move_to(cr_, kW * rng_.uniform(0.05, 0.95), kH * 0.43);
+    for (const auto& r : rooms) cairo_line_to(cr_, kW * r[0], kH * r[1]);
     cairo_stroke(cr_);
-    for (const double x : {0.25, 0.5, 0.78}) {
+    for (const auto& r : rooms) {
       cairo_save(cr_);
-      cairo_translate(cr_, kW * x, kH * (x == 0.5 ? 0.8 : 0.66));
-      cairo_scale(cr_, 90, 45);
+      cairo_translate(cr_, kW * r[0], kH * r[1]);
+      cairo_scale(cr_, rng_.uniform(70, 100), rng_.uniform(36, 50));
       cairo_arc(cr_, 0, 0, 1, 0, kTau);
       cairo_restore(cr_);
       cairo_fill(cr_);
