@@ -2,6 +2,7 @@
 #include "game/SceneList.h"
 
 #include "game/Game.h"
+#include "game/Scenes/Games/scene-memory.h"
 #include "game/Scenes/scene-landing.h"
 #include "game/Scenes/scene-menu.h"
 #include "game/Scenes/scene-parents.h"
@@ -16,6 +17,7 @@ void registerScenes(Game& g) {
   sm.registerScene("transition-helper", [&g] { return std::make_unique<TransitionHelper>(g); });
   sm.registerScene("transition-helper-ADS", [&g] { return std::make_unique<TransitionHelperAds>(g); });
   registerLandingScenes(g);
+  registerMemoryScenes(g);
   registerMenuScenes(g);
   registerKitScenes(g);
   registerParentsScenes(g);
