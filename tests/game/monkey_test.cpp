@@ -20,6 +20,7 @@
 #include "engine/core/Console.h"
 #include "engine/display/Group.h"
 #include "game/SceneList.h"
+#include "game/Scenes/Games/scene-memory.h"
 #include "game/Scenes/scene-puzzle.h"
 #include "game/common/comp_backbutton.h"
 #include "game/comp_ingame_menu.h"
@@ -36,6 +37,7 @@ constexpr std::array<unsigned, 12> kSeeds = {1u,      7u,        42u, 2027u, 313
 
 constexpr const char* kLanding = "Scenes.scene-landing";
 constexpr const char* kPuzzle = "Scenes.scene-puzzle";
+constexpr const char* kMemory = SceneMemory::kName;
 // More back handlers than any stack of screens and cards the game can show at once.
 constexpr size_t kMaxBackStack = 20;
 // Objects the landing screen may hold beyond what it held on the first settled visit of a run.
@@ -43,10 +45,11 @@ constexpr size_t kLandingSlack = 40;
 // No screen of the game comes near this many objects; more means something piles up.
 constexpr size_t kMaxObjects = 20'000;
 
-// Every fault the game reports on its console fails the monkey, but one: the mini-game scenes are not built
-// yet, so a way to them ends in a line that the scene cannot be opened.
+// Every fault the game reports on its console fails the monkey, but one: the mini-game scenes that are not
+// built yet end a way to them in a line that the scene cannot be opened.
 bool isFaultLine(const std::string& line) {
-  return eng::Console::isFault(line) && line.find("Scenes.Games.") == std::string::npos;
+  return eng::Console::isFault(line) &&
+         (line.find("Scenes.Games.") == std::string::npos || line.find(kMemory) != std::string::npos);
 }
 
 size_t countTree(const eng::DisplayObject& o) {
@@ -85,6 +88,7 @@ class Monkey {
   int lives() const { return lives_; }
   int solved() const { return solved_; }
   int flagMenus() const { return flagMenus_; }
+  int memoryLevels() const { return static_cast<int>(memorySolved_.size()); }
   size_t landingMax() const { return landingMax_; }
   size_t landingBase() const { return landingBase_; }
 
@@ -177,6 +181,9 @@ class Monkey {
     if (auto* puzzle = dynamic_cast<ScenePuzzle*>(e().scenes().scene(kPuzzle));
         puzzle && pick == puzzle->backButton() && uni() < 0.85)
       return nullptr;
+    if (auto* memory = dynamic_cast<SceneMemory*>(e().scenes().scene(kMemory));
+        memory && pick == memory->backButton() && uni() < 0.85)
+      return nullptr;
     return pick;
   }
 
@@ -235,10 +242,50 @@ class Monkey {
     return true;
   }
 
+  // A finger that remembers the boxes: it opens one, then mostly its pair, so the monkey finishes levels
+  // and meets the celebration, the balloons, Next and the detour to the next level.
+  SceneMemory* memoryShowing() {
+    auto* memory = dynamic_cast<SceneMemory*>(e().scenes().scene(kMemory));
+    if (!memory || e().scenes().currentName() != kMemory || e().scenes().isChanging() || !memory->board())
+      return nullptr;
+    return memory;
+  }
+  bool openABox() {
+    auto* memory = memoryShowing();
+    if (!memory) return false;
+    const Memory& m = *memory->board();
+    if (m.matched() >= m.target()) return false;
+    std::vector<std::shared_ptr<MemoryBox>> closed;
+    std::shared_ptr<MemoryBox> pair;
+    for (const auto& b : m.dealt()) {
+      if (!b->isVisible || b->touch == 0 || b == m.firstOpen()) continue;
+      closed.push_back(b);
+      if (m.firstOpen() && b->data == m.firstOpen()->data) pair = b;
+    }
+    if (closed.empty()) return false;
+    const auto& box =
+        pair && uni() < 0.8 ? pair : closed[static_cast<size_t>(intIn(0, int(closed.size()) - 1))];
+    const auto b = box->bottom->contentBounds();
+    const float x = std::clamp((b.xMin + b.xMax) / 2, 0.f, W()),
+                y = std::clamp((b.yMin + b.yMax) / 2, 0.f, H());
+    note("open a box at " + std::to_string(int(x)) + "," + std::to_string(int(y)));
+    tapAt(x, y, intIn(0, 2) == 0 ? 0 : intIn(16, 200));
+    return true;
+  }
+
   void act() {
     const bool onLanding = e().scenes().currentName() == kLanding;
-    // A puzzle half done mostly gets its pieces, or a visit would rarely see the reward chain.
-    const bool solving = puzzleUnsolved();
+    if (auto* memory = memoryShowing()) {
+      if (memory->board()->matched() >= memory->board()->target())
+        memorySolved_.insert(memory->board().get());
+      if (uni() < 0.5 && openABox()) {
+        advance(intIn(1, 400));
+        return;
+      }
+    }
+    // A puzzle or a memory level half done mostly gets played, or a visit would rarely see what follows.
+    const bool solving = puzzleUnsolved() || (memoryShowing() && memoryShowing()->board()->matched() <
+                                                                     memoryShowing()->board()->target());
     // A solved puzzle's reward chain runs for seconds before the flag menu: mostly the child watches.
     if (auto* puzzle = dynamic_cast<ScenePuzzle*>(e().scenes().scene(kPuzzle));
         puzzle && e().scenes().currentName() == kPuzzle && puzzle->board() &&
@@ -464,6 +511,7 @@ class Monkey {
   bool wasOnLanding_ = false;
   bool solvedSeen_ = false, flagSeen_ = false;
   int solved_ = 0, flagMenus_ = 0;
+  std::set<const Memory*> memorySolved_;  // memory levels seen solved
   std::deque<std::string> trail_;
   std::set<std::string> visited_;
 };
@@ -476,9 +524,12 @@ TEST_P(MonkeyTest, PlaysWithoutFaultsAndLeavesOnlyByTheBackKeyOnTheLanding) {
   m.play(kGameMsPerSeed);
   std::string seen;
   for (const auto& s : m.visited()) seen += " " + s;
-  std::printf("seed %u: %d lives, %d puzzles solved, %d flag menus, landing objects %zu..%zu, screens:%s\n",
-              GetParam(), m.lives(), m.solved(), m.flagMenus(), m.landingBase(), m.landingMax(),
-              seen.c_str());
+  std::printf(
+      "seed %u: %d lives, %d puzzles solved, %d flag menus, %d memory levels solved, landing objects "
+      "%zu..%zu, "
+      "screens:%s\n",
+      GetParam(), m.lives(), m.solved(), m.flagMenus(), m.memoryLevels(), m.landingBase(), m.landingMax(),
+      seen.c_str());
   EXPECT_TRUE(m.visited().count("Scenes.scene-menu")) << "the monkey never reached the menu";
 }
 
