@@ -4,6 +4,7 @@
 #pragma once
 #include <time.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -34,6 +35,22 @@ inline double threadCpuMs() {
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
   return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
 }
+
+// Frames timed one by one in this thread's CPU time: the worst and the mean.
+struct FrameTimes {
+  double worstMs = 0, totalMs = 0;
+  long frames = 0;
+  // Runs one frame of the engine and counts its cost.
+  void frame(eng::Engine& engine) {
+    const double t0 = threadCpuMs();
+    engine.advance(engine.frameMs());
+    const double ms = threadCpuMs() - t0;
+    worstMs = std::max(worstMs, ms);
+    totalMs += ms;
+    ++frames;
+  }
+  double meanMs() const { return frames ? totalMs / static_cast<double>(frames) : 0; }
+};
 
 // The game made but not started: callers register scenes, then run config and main.
 struct BenchGame {

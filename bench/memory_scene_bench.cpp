@@ -64,8 +64,7 @@ struct LastLevel : bench::BenchGame {
 // Each iteration: a fresh level played to its last pair; then every frame from the last match until the
 // Next button has grown, each timed alone in CPU time. Two more star bursts go off as the balloons drop.
 void BM_MemorySceneWorstCelebrationFrame(benchmark::State& state) {
-  double worstMs = 0, totalMs = 0;
-  long frames = 0;
+  bench::FrameTimes times;
   size_t balloons = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -84,17 +83,12 @@ void BM_MemorySceneWorstCelebrationFrame(benchmark::State& state) {
           l.scene()->board()->insert(game::CartoonFX::emitSmallStarsFromPoint(*l.g, x, 150));
         burst = true;
       }
-      const double t0 = bench::threadCpuMs();
-      l.engine->advance(l.engine->frameMs());
-      const double ms = bench::threadCpuMs() - t0;
-      worstMs = std::max(worstMs, ms);
-      totalMs += ms;
-      ++frames;
+      times.frame(*l.engine);
       if (l.scene()->balloons()) balloons = std::max(balloons, l.scene()->balloons()->childCount());
     }
   }
-  state.counters["worst_frame_ms"] = worstMs;
-  state.counters["mean_frame_ms"] = frames ? totalMs / static_cast<double>(frames) : 0;
+  state.counters["worst_frame_ms"] = times.worstMs;
+  state.counters["mean_frame_ms"] = times.meanMs();
   state.counters["balloons"] = static_cast<double>(balloons);
 }
 BENCHMARK(BM_MemorySceneWorstCelebrationFrame)->Unit(benchmark::kMillisecond)->Iterations(3);

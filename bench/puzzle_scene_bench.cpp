@@ -72,8 +72,7 @@ struct SolvedPuzzle : bench::BenchGame {
 // Each iteration: a fresh solved puzzle, then every frame from the solution's fade to the end of the
 // balloons timed on its own in CPU time; the counter is the slowest of them all.
 void BM_PuzzleSceneWorstCelebrationFrame(benchmark::State& state) {
-  double worstMs = 0, totalMs = 0;
-  long frames = 0;
+  bench::FrameTimes times;
   for (auto _ : state) {
     state.PauseTiming();
     SolvedPuzzle p;
@@ -83,17 +82,10 @@ void BM_PuzzleSceneWorstCelebrationFrame(benchmark::State& state) {
     }
     state.ResumeTiming();
     const int n = static_cast<int>(8800 / p.engine->frameMs());
-    for (int i = 0; i < n; ++i) {
-      const double t0 = bench::threadCpuMs();
-      p.engine->advance(p.engine->frameMs());
-      const double ms = bench::threadCpuMs() - t0;
-      worstMs = std::max(worstMs, ms);
-      totalMs += ms;
-      ++frames;
-    }
+    for (int i = 0; i < n; ++i) times.frame(*p.engine);
   }
-  state.counters["worst_frame_ms"] = worstMs;
-  state.counters["mean_frame_ms"] = frames ? totalMs / static_cast<double>(frames) : 0;
+  state.counters["worst_frame_ms"] = times.worstMs;
+  state.counters["mean_frame_ms"] = times.meanMs();
 }
 BENCHMARK(BM_PuzzleSceneWorstCelebrationFrame)->Unit(benchmark::kMillisecond)->Iterations(3);
 

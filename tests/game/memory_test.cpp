@@ -93,6 +93,16 @@ struct MemoryRoad {
     tapBox(*boxes[1]);
     return name;
   }
+  // Opens the first box and one of another animal; answers both.
+  std::pair<std::shared_ptr<MemoryBox>, std::shared_ptr<MemoryBox>> openAMismatch() {
+    auto a = board().dealt()[0];
+    std::shared_ptr<MemoryBox> b;
+    for (const auto& box : board().dealt())
+      if (box->data != a->data) b = box;
+    tapBox(*a);
+    tapBox(*b);
+    return {a, b};
+  }
   size_t plays(const std::string& effect) {
     std::string file;
     for (const auto& [name, path] : globalEffects())
@@ -237,12 +247,7 @@ TEST(Memory, ATapOnAClosingLidLeavesItOpenAndClear) {
   MemoryRoad r;
   r.openLevel(1);
   Memory& m = r.board();
-  auto a = m.dealt()[0];
-  std::shared_ptr<MemoryBox> b;
-  for (const auto& box : m.dealt())
-    if (box->data != a->data) b = box;
-  r.tapBox(*a);
-  r.tapBox(*b);
+  const auto [a, b] = r.openAMismatch();
   r.f.advance(1000 + 100);  // closing
   EXPECT_GT(a->lid->alpha, 0);
   r.tapBox(*a);
@@ -293,6 +298,24 @@ TEST(Memory, AMatchBurstsStarsOverBothBoxesSpeaksTheNameAndLeavesThemOpen) {
       EXPECT_FLOAT_EQ(b->lid->alpha, 0) << "stays open";
     }
   EXPECT_EQ(r.plays("coverbox-open"), opens) << "matched boxes take no more touches";
+}
+
+// Solves the level showing, waits for Next and presses it; answers the scenes shown on the way.
+std::set<std::string> solveAndGoOn(MemoryRoad& r) {
+  std::set<std::string> seen;
+  for (int guard = 0; guard < 8 && !r.pairs().empty() && r.board().matched() < r.board().target(); ++guard) {
+    r.matchOnePair();
+    r.f.advance(1700);
+  }
+  r.f.advance(9000 + 1200);
+  EXPECT_TRUE(r.scene()->nextButton());
+  if (!r.scene()->nextButton()) return seen;
+  r.tap(*r.scene()->nextButton());
+  for (int i = 0; i < 90; ++i) {
+    r.f.advance(r.e().frameMs());
+    seen.insert(r.current());
+  }
+  return seen;
 }
 
 TEST(MemoryScene, TheFinishLocksTheBackKeyCelebratesReleasesBalloonsAndShowsNextAtNineSeconds) {
@@ -355,24 +378,6 @@ TEST(MemoryScene, TheFinishLocksTheBackKeyCelebratesReleasesBalloonsAndShowsNext
   EXPECT_EQ(r.current(), "Scenes.scene-menu") << "the back key works again";
 }
 
-// Solves the level showing, waits for Next and presses it; answers the scenes shown on the way.
-std::set<std::string> solveAndGoOn(MemoryRoad& r) {
-  std::set<std::string> seen;
-  for (int guard = 0; guard < 8 && !r.pairs().empty() && r.board().matched() < r.board().target(); ++guard) {
-    r.matchOnePair();
-    r.f.advance(1700);
-  }
-  r.f.advance(9000 + 1200);
-  EXPECT_TRUE(r.scene()->nextButton());
-  if (!r.scene()->nextButton()) return seen;
-  r.tap(*r.scene()->nextButton());
-  for (int i = 0; i < 90; ++i) {
-    r.f.advance(r.e().frameMs());
-    seen.insert(r.current());
-  }
-  return seen;
-}
-
 TEST(MemoryScene, NextOpensTheFollowingLevelThroughTheDetourAndLevelFiveAgainAfterFive) {
   MemoryRoad r;
   r.openLevel(4);
@@ -400,6 +405,17 @@ TEST(MemoryScene, WithAnAdvertReadyTheWaysOutGoThroughTheAdvertDetour) {
   }
   {
     MemoryRoad r;
+    r.openLevel(2);
+    r.f.plugin->ready = {{"SAV", true}};
+    const std::set<std::string> seen = solveAndGoOn(r);
+    EXPECT_TRUE(seen.count("transition-helper-ADS")) << "Next, too";
+    r.e().systemEvent(eng::SystemEventType::Resume);  // the advert hands the app back
+    r.f.advance(1500);
+    ASSERT_EQ(r.current(), SceneMemory::kName);
+    EXPECT_EQ(r.scene()->level(), 3);
+  }
+  {
+    MemoryRoad r;
     r.openLevel(1);
     r.tap(*r.scene()->backButton());
     r.tap(*r.scene()->backButton());
@@ -412,13 +428,7 @@ TEST(MemoryScene, WithAnAdvertReadyTheWaysOutGoThroughTheAdvertDetour) {
 TEST(MemoryScene, TheBackKeyDuringAPairsWaitReachesAMenuThatAnswersAtOnce) {
   MemoryRoad r(960, 640, true);
   r.openLevel(3);
-  Memory& m = r.board();
-  auto a = m.dealt()[0];
-  std::shared_ptr<MemoryBox> b;
-  for (const auto& box : m.dealt())
-    if (box->data != a->data) b = box;
-  r.tapBox(*a);
-  r.tapBox(*b);
+  r.openAMismatch();
   r.f.advance(300);
   ASSERT_TRUE(r.blocked());
   r.backKey();

@@ -31,28 +31,32 @@ void MemoryBox::stopLid() {
   if (lid) g_.engine.transitions().cancelObject(lid.get());
 }
 
+namespace {
+eng::TransitionSpec lidMotion(double ms, eng::Easing easing) {
+  eng::TransitionSpec t;
+  t.timeMs = ms;
+  t.easing = easing;
+  return t;
+}
+}  // namespace
+
+// The lid slides to the right, shrinks and tilts, bends at its corners and fades away.
 void MemoryBox::open() {
   if (!lid) return;
   stopLid();
   auto& e = g_.engine;
-  eng::TransitionSpec away;
+  auto away = lidMotion(kLidMs, eng::Easing::OutExpo);
   away.x = 100;
   away.y = 15;
   away.xScale = 0.4f;
   away.yScale = 0.8f;
   away.rotation = -10;
-  away.timeMs = kLidMs;
-  away.easing = eng::Easing::OutExpo;
   e.to(lid, away);
-  eng::TransitionSpec bend;
+  auto bend = lidMotion(kLidMs, eng::Easing::OutExpo);
   bend.cornerOffsets = std::array<float, 8>{-10, -10, -10, 10, -10, -10, -10, 10};
-  bend.timeMs = kLidMs;
-  bend.easing = eng::Easing::OutExpo;
   e.to(lid, bend);
-  eng::TransitionSpec fade;
+  auto fade = lidMotion(kLidMs, eng::Easing::InExpo);
   fade.alpha = 0;
-  fade.timeMs = kLidMs;
-  fade.easing = eng::Easing::InExpo;
   e.to(lid, fade);
   toFront();
 }
@@ -61,22 +65,17 @@ void MemoryBox::close() {
   if (!lid) return;
   stopLid();
   auto& e = g_.engine;
-  eng::TransitionSpec back;
+  auto back = lidMotion(kLidMs, eng::Easing::OutExpo);
   back.x = 0;
   back.y = 0;
   back.withScale(1);
   back.rotation = 0;
-  back.timeMs = kLidMs;
-  back.easing = eng::Easing::OutExpo;
   e.to(lid, back);
-  eng::TransitionSpec flat;
+  auto flat = lidMotion(kLidMs, eng::Easing::OutExpo);
   flat.cornerOffsets = std::array<float, 8>{};
-  flat.timeMs = kLidMs;
-  flat.easing = eng::Easing::OutExpo;
   e.to(lid, flat);
-  eng::TransitionSpec show;
+  auto show = lidMotion(250, eng::Easing::Linear);
   show.alpha = 1;
-  show.timeMs = 250;
   e.to(lid, show);
 }
 
