@@ -48,7 +48,8 @@ struct LastLevel : bench::BenchGame {
     for (int p = 0; p < 5; ++p) matchAPair();
     return scene()->board()->matched() == 10;
   }
-  void matchAPair(double thenMs = 1800) {
+  // Waits `thenMs` after it: the trade that follows a match ends 2500 ms after it.
+  void matchAPair(double thenMs = 2600) {
     std::map<std::string, std::vector<std::shared_ptr<game::MemoryBox>>> open;
     for (const auto& b : scene()->board()->dealt())
       if (b->touch) open[b->data].push_back(b);

@@ -99,7 +99,7 @@ TEST(MemoryPlay, FromTheMenusBulbThroughFiveLevelsAndHomeByTheBackKey) {
   registerScenes(*f.g);
   f.start();
   f.engine->random().seed(4242);
-  auto gl = eng::GlRenderer::makeOffscreen(std::make_shared<eng::Fonts>(test::GameFixture::defaultRes()));
+  auto gl = f.offscreenRenderer();
   if (!gl) GTEST_SKIP() << "no GL ES 3 context";
   const std::string out = std::string(TEST_OUTPUT) + "/memory";
   std::filesystem::create_directories(out);

@@ -528,11 +528,11 @@ TEST(Memory, AnAnimalOfBothThemeListsIsDealtInOnePairOnly) {
       << R"(<menu><animal name="Bear"/><animal name="Bee"/><animal name="Fox"/></menu>)";
   std::ofstream(dir / "Assets/Images/Puzzles/Jungle/MainMenu.xml")
       << R"(<menu><animal name="Bear"/><animal name="Bee"/><animal name="Fox"/><animal name="Bat"/></menu>)";
-  eng::Console::setQuiet(true);  // the small tree has no sounds to load
   for (unsigned seed = 1; seed <= 30; ++seed) {
     test::GameOptions o;
     o.resourceDir = dir.string();
     GameFixture f(o);
+    f.console().setQuiet(true);  // the small tree has no sounds to load
     f.start();
     f.engine->random().seed(seed);
     auto m = Memory::construct(*f.g, 3, 2, false);
@@ -545,12 +545,13 @@ TEST(Memory, AnAnimalOfBothThemeListsIsDealtInOnePairOnly) {
   test::GameOptions o;
   o.resourceDir = dir.string();
   GameFixture f(o);
+  f.console().setQuiet(true);
   f.start();
-  eng::Console::clear();
+  f.console().clear();
   auto m = Memory::construct(*f.g, 4, 3, false);
   EXPECT_EQ(m->dealt().size(), 8u);
-  EXPECT_TRUE(eng::Console::contains("Memory: 4 animals for 6 pairs"));
-  eng::Console::setQuiet(false);
+  ASSERT_FALSE(f.console().faults().empty());
+  EXPECT_EQ(f.console().faults()[0], "FAULT: Memory: 4 animals for 6 pairs") << "said first, as a fault";
   fs::remove_all(dir);
 }
 

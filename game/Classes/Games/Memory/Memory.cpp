@@ -132,8 +132,8 @@ void Memory::deal() {
     if (seen.insert(a.name).second) animals.push_back(a.name);
   const size_t pairs = static_cast<size_t>(columns_ * rows_ / 2);
   if (animals.size() < pairs)
-    eng::Console::print("Memory: " + std::to_string(animals.size()) + " animals for " +
-                        std::to_string(pairs) + " pairs");
+    g_.engine.console().fault("Memory: " + std::to_string(animals.size()) + " animals for " +
+                              std::to_string(pairs) + " pairs");
   animals = table_crop(animals, pairs);
   std::vector<std::string> cards = animals;
   cards.insert(cards.end(), animals.begin(), animals.end());
