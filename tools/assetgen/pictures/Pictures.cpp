@@ -19,10 +19,13 @@ void registerWashSpotTasks(TaskList& tasks);
 namespace {
 
 // Bump when the cutter, the layout or the way pictures are framed changes.
-constexpr const char* kPuzzleVersion = "puzzle-6";
+constexpr const char* kPuzzleVersion = "puzzle-7";
 const std::string kPuzzles = "Assets/Images/Puzzles/Puzzles/";
 const std::string kFarm = "Assets/Images/Puzzles/Farm/Animals/";
-constexpr uint32_t kSilhouetteGrey = 0x24;
+// The silhouette's grey. The board multiplies the scenery by it (and by its half-black tint), so it must be
+// near black for the scenery not to show through: at 0x24 the jungle's palm fronds still showed inside the
+// bear on a large screen.
+constexpr uint32_t kSilhouetteGrey = 0x10;
 
 // The whole picture at 4x: the art's longer side about 1200 px (300 units), centred in a canvas whose sides
 // divide by 8, so the base picture has even sides.
