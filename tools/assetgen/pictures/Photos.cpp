@@ -677,6 +677,9 @@ class SceneDrawer {
     if (pose == "fly" || pose == "glide") share = 0.42;
     if (s_.group > 0) share *= 0.8;
     if (s_.young > 0) share *= 0.92;
+    // Up on a branch the animal stands at 62 % of the height, so it must leave room for its head.
+    if (s_.setting == "treetop" && pose != "hang" && pose != "fly" && pose != "jump")
+      share = std::min(share, 0.5);
     share *= s_.scale;
     const double sc = std::min(kH * share / ah, kW * (pose == "big" ? 0.62 : 0.45) / aw);
     p_.w = aw * sc;
