@@ -23,8 +23,11 @@ namespace {
 
 using ui::Rgb;
 
-constexpr const char* kPhotoVersion = "photos-4";
+constexpr const char* kPhotoVersion = "photos-5";
 constexpr int kW = 878, kH = 487;
+// Where the animal stands. The popup lays its caption over the lower fifth of the photo, so what the photo
+// shows stands above that.
+constexpr double kFloor = kH * 0.8;
 constexpr double kTau = 6.283185307179586;
 
 // ---- the scene table -------------------------------------------------------------------------------------
@@ -392,7 +395,7 @@ void dashedArc(cairo_t* cr, const Placed& p) {
   cairo_set_dash(cr, dashes, 2, 0);
   ui::setColor(cr, {1, 1, 1}, 0.9);
   cairo_set_line_width(cr, 4);
-  cairo_move_to(cr, x0, kH * 0.93);
+  cairo_move_to(cr, x0, kFloor);
   cairo_curve_to(cr, x0, p.ground - p.h * 0.9, x1, p.ground - p.h * 0.9, x1, p.ground - p.h * 0.3);
   cairo_stroke(cr);
   cairo_set_dash(cr, nullptr, 0, 0);
@@ -580,7 +583,7 @@ class SceneDrawer {
             air ? rng_.uniform(30, 45) : rng_.uniform(50, 80), rng_.coin(), s_.night ? 0.7 : 0.9);
     }
     if (!air) hillBand(cr_, kH * 0.76, 16, rng_.uniform(0, 6), c(set_.mid));
-    if (set_.kind == Setting::Water) water(kH * 0.74);
+    if (set_.kind == Setting::Water) water(kH * 0.64);
     if (s_.setting == "underground") underground();
   }
 
@@ -643,9 +646,9 @@ class SceneDrawer {
     ui::setColor(cr_, c(0x4a2e1e));
     cairo_set_line_width(cr_, 26);
     cairo_set_line_cap(cr_, CAIRO_LINE_CAP_ROUND);
-    const double rooms[3][2] = {{rng_.uniform(0.12, 0.3), rng_.uniform(0.55, 0.7)},
-                                {rng_.uniform(0.42, 0.58), rng_.uniform(0.75, 0.88)},
-                                {rng_.uniform(0.7, 0.88), rng_.uniform(0.55, 0.72)}};
+    const double rooms[3][2] = {{rng_.uniform(0.12, 0.3), rng_.uniform(0.52, 0.66)},
+                                {rng_.uniform(0.42, 0.58), rng_.uniform(0.66, 0.76)},
+                                {rng_.uniform(0.7, 0.88), rng_.uniform(0.52, 0.68)}};
     cairo_move_to(cr_, kW * rng_.uniform(0.05, 0.95), kH * 0.43);
     for (const auto& r : rooms) cairo_line_to(cr_, kW * r[0], kH * r[1]);
     cairo_stroke(cr_);
@@ -687,13 +690,13 @@ class SceneDrawer {
     p_.faceRight = s_.mirror;
     const double slot[3] = {0.36, 0.5, 0.62};
     p_.cx = kW * slot[rng_.range(0, 2)];
-    p_.ground = kH * 0.93;
-    if (pose == "big") p_.ground = kH * 1.0;
-    if (set_.kind == Setting::Under) p_.ground = kH * 0.78;
+    p_.ground = kFloor;
+    if (pose == "big") p_.ground = kH * 0.94;
+    if (set_.kind == Setting::Under) p_.ground = kH * 0.72;
     if (pose == "fly" || pose == "glide" || pose == "jump") p_.ground = kH * 0.25 + p_.h;
-    if (pose == "jump") p_.ground = kH * 0.8 - p_.h * 0.3;
+    if (pose == "jump") p_.ground = kH * 0.7 - p_.h * 0.3;
     if ((pose == "swim" || pose == "dive") && set_.kind == Setting::Water) {
-      p_.ground = (waterTop_ > 0 ? waterTop_ : kH * 0.74) + p_.h * 0.45;
+      p_.ground = (waterTop_ > 0 ? waterTop_ : kH * 0.64) + p_.h * 0.45;
       if (pose == "dive") p_.ground = kH + p_.h * 0.1 - 20;
     }
     if (pose == "hang") p_.ground = kH * 0.2 + p_.h;
@@ -703,7 +706,6 @@ class SceneDrawer {
     }
     if (s_.setting == "treetop" && pose != "fly" && pose != "hang" && pose != "jump") p_.ground = kH * 0.62;
     if (pose == "rear") p_.ground = kH * 0.85;
-    if (pose == "lie" || pose == "sleep") p_.ground = std::min(p_.ground, kH * 0.95);
   }
 
   double turnOfPose() const {
@@ -728,7 +730,8 @@ class SceneDrawer {
       const double y = s_.pose == "hang" ? kH * 0.2 + 6 : p_.ground + 4;
       branch(cr_, ctx_, y, p_.cx > kW / 2, kW * 0.85, s_.night);
     }
-    if (s_.setting == "den") den(cr_, p_.cx + (p_.cx < kW / 2 ? 1 : -1) * p_.w * 0.95, kH * 0.94, 130, false);
+    if (s_.setting == "den")
+      den(cr_, p_.cx + (p_.cx < kW / 2 ? 1 : -1) * p_.w * 0.95, kFloor + 8, 130, false);
     if (hasEffect("den")) den(cr_, p_.cx, p_.ground + 6, std::max(p_.w * 0.75, 110.0), s_.setting == "snow");
     if (hasEffect("hive")) beehive(cr_, kW * 0.8, kH * 0.15, kH * 0.6);
     if (hasEffect("web")) {
@@ -783,7 +786,7 @@ class SceneDrawer {
 
   void waterOver() {
     // The water's surface over the swimmer's lower half.
-    const double top = waterTop_ > 0 ? waterTop_ : kH * 0.74;
+    const double top = waterTop_ > 0 ? waterTop_ : kH * 0.64;
     cairo_rectangle(cr_, 0, top + 6, kW, kH);
     cairo_set_source_rgba(cr_, s_.setting == "mud" ? 0.48 : 0.23, s_.setting == "mud" ? 0.36 : 0.6,
                           s_.setting == "mud" ? 0.22 : 0.85, 0.55);
@@ -846,11 +849,11 @@ class SceneDrawer {
           break;
         case Spot::Front:
           x = p_.cx + ahead * (p_.w * 0.5 + size * (0.55 + 1.1 * i));
-          bottom = std::min(p_.ground, kH * 0.97);
+          bottom = std::min(p_.ground, kFloor + 4);
           break;
         case Spot::Back:
           x = p_.cx - ahead * (p_.w * 0.45 + size * (0.4 + 1.1 * i));
-          bottom = std::min(p_.ground, kH * 0.97);
+          bottom = std::min(p_.ground, kFloor + 4);
           break;
         case Spot::Above:
           x = p_.cx + (i - (pr.count - 1) / 2.0) * size * 1.1;
@@ -862,7 +865,7 @@ class SceneDrawer {
           break;
         case Spot::Ground:
           x = p_.cx + (i % 2 ? 1 : -1) * (p_.w * (0.45 + 0.35 * (i / 2)) + size * 0.5);
-          bottom = kH * 0.97;
+          bottom = kFloor + 6;
           break;
         case Spot::Far:
           size = pr.size * kH;
@@ -880,7 +883,7 @@ class SceneDrawer {
           x = right ? std::max(p_.cx + p_.w * 0.5 + size * 0.55, kW * 0.78)
                     : std::min(p_.cx - p_.w * 0.5 - size * 0.55, kW * 0.22);
           x += (right ? 1 : -1) * i * size * 0.9;
-          bottom = set_.kind == Setting::Under ? kH * 0.8 : kH * 0.95;
+          bottom = set_.kind == Setting::Under ? kH * 0.74 : kFloor + 6;
           break;
         }
       }
@@ -949,7 +952,7 @@ class SceneDrawer {
         cairo_set_line_width(cr_, 8);
         cairo_set_line_cap(cr_, CAIRO_LINE_CAP_ROUND);
         cairo_move_to(cr_, p_.headX(), p_.headY() + 20);
-        cairo_line_to(cr_, p_.headX() + (p_.faceRight ? 150 : -150), std::min(kH * 0.95, p_.ground + 10));
+        cairo_line_to(cr_, p_.headX() + (p_.faceRight ? 150 : -150), std::min(kFloor + 6, p_.ground + 10));
         cairo_stroke(cr_);
       } else if (e == "spray") {
         for (int i = 0; i < 6; ++i)
@@ -1005,7 +1008,7 @@ class SceneDrawer {
         cairo_set_dash(cr_, nullptr, 0, 0);
       } else if (e == "tadpoles") {
         for (int i = 0; i < 7; ++i) {
-          const double x = rng_.uniform(60, kW - 60), y = rng_.uniform(kH * 0.8, kH * 0.95);
+          const double x = rng_.uniform(60, kW - 60), y = rng_.uniform(kH * 0.68, kFloor);
           cairo_save(cr_);
           cairo_translate(cr_, x, y);
           cairo_rotate(cr_, rng_.uniform(-0.5, 0.5));
@@ -1025,7 +1028,7 @@ class SceneDrawer {
         leafBed(cr_, ctx_, p_);
       } else if (e == "ball") {
         const double r = p_.h * 0.55, x = p_.cx + (p_.faceRight ? 1 : -1) * (p_.w * 0.5 + r);
-        cairo_arc(cr_, x, kH * 0.95 - r, r, 0, kTau);
+        cairo_arc(cr_, x, kFloor - r, r, 0, kTau);
         ui::setColor(cr_, rgb(0x8a5a34));
         cairo_fill_preserve(cr_);
         ui::setColor(cr_, rgb(0x5a3a20));
