@@ -1093,9 +1093,15 @@ std::string scenesPath(const Context& ctx) {
 }  // namespace
 
 void registerPhotoTasks(TaskList& tasks, const Context& ctx, const std::string& icons) {
-  const std::string table = ui::hashText(ui::readFile(scenesPath(ctx)));
-  const auto scenes =
-      std::make_shared<std::map<std::string, std::vector<Scene>>>(readScenes(scenesPath(ctx)));
+  // A table that cannot be read fails the photo tasks with its reason; the rest of the tree is still made.
+  std::string table = "no table", fault;
+  auto scenes = std::make_shared<std::map<std::string, std::vector<Scene>>>();
+  try {
+    table = ui::hashText(ui::readFile(scenesPath(ctx)));
+    *scenes = readScenes(scenesPath(ctx));
+  } catch (const std::exception& e) {
+    fault = e.what();
+  }
   for (const std::string& animal : allAnimals()) {
     const int count = photoCount(animal);
     const bool fixtures = isPuzzleAnimal(animal);
@@ -1114,7 +1120,8 @@ void registerPhotoTasks(TaskList& tasks, const Context& ctx, const std::string& 
           if (p.icon.rfind("animal:", 0) == 0) others += "|" + animalArtFingerprint(p.icon.substr(7));
     t.fingerprint = std::string(kPhotoVersion) + "|" + icons + "|" + table + "|" + std::to_string(count) +
                     "|" + animalArtFingerprint(animal) + others;
-    t.run = [animal, count, fixtures, scenes](const Context& ctx) {
+    t.run = [animal, count, fixtures, scenes, fault](const Context& ctx) {
+      if (!fault.empty()) throw std::runtime_error(fault);
       const auto it = scenes->find(animal);
       if (it == scenes->end() || int(it->second.size()) < count)
         throw std::runtime_error("photos.tsv: " + animal + " needs a scene for each of its " +
