@@ -21,7 +21,13 @@ int pausedObjects = 0;
 struct RemovalBatch {
   int depth = 0;
   // Each signal keeps its object alive until it has run: a group lets its children go as it is removed.
-  std::vector<std::pair<std::shared_ptr<DisplayObject>, std::function<void()>>> pending;
+  // One removed (removeListener) before its turn does not run.
+  struct Pending {
+    ListenerId id;
+    std::shared_ptr<DisplayObject> keepAlive;
+    std::function<void()> fn;
+  };
+  std::vector<Pending> pending;
 };
 RemovalBatch& removalBatch() {
   static RemovalBatch batch;
@@ -70,8 +76,9 @@ void DisplayObject::removeSelf() {
   // Signals may remove further objects; theirs join the queue and run in this same loop.
   ++batch.depth;
   for (size_t i = 0; i < batch.pending.size(); ++i) {
-    auto [keepAlive, fn] = std::move(batch.pending[i]);
-    fn();
+    auto keepAlive = std::move(batch.pending[i].keepAlive);
+    auto fn = std::move(batch.pending[i].fn);
+    if (fn) fn();
   }
   batch.pending.clear();
   --batch.depth;
@@ -83,7 +90,7 @@ void DisplayObject::markRemoved() {
   removeAllListeners();
   auto& pending = removalBatch().pending;
   auto keepAlive = weak_from_this().lock();
-  for (auto& [id, fn] : onRemoved_) pending.emplace_back(keepAlive, std::move(fn));
+  for (auto& [id, fn] : onRemoved_) pending.push_back({id, keepAlive, std::move(fn)});
   onRemoved_.clear();
 }
 
@@ -192,6 +199,8 @@ void DisplayObject::removeListener(ListenerId id) {
   drop(touch_);
   drop(tap_);
   std::erase_if(onRemoved_, [id](const auto& p) { return p.first == id; });
+  for (auto& p : removalBatch().pending)
+    if (p.id == id) p.fn = nullptr;
 }
 
 void DisplayObject::removeAllListeners() {

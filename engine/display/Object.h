@@ -99,8 +99,9 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   void removeSelf();
   // The removal signal: `fn` runs once when the object goes, by its own removeSelf or with a group that
   // holds it, after the whole subtree has been marked removed. Owners hang their clean-up here instead of
-  // polling `isRemoved()`. Drop it with removeListener. An object already removed returns 0 and never
-  // calls `fn`: test isRemoved() first.
+  // polling `isRemoved()`. Drop it with removeListener, which holds even for a signal whose removal is
+  // under way but has not reached it yet. An object already removed returns 0 and never calls `fn`: test
+  // isRemoved() first.
   ListenerId onRemoved(std::function<void()> fn);
 
   // Paused subtree: transitions aimed at the object or below it, kit tweens, sprites, bodies and timers

@@ -15,9 +15,13 @@
 //   life_.pause(); ... life_.resume();                      // its transitions, waits, timers, frames
 //
 // `guard(fn)` wraps any callback given to someone else (a sound completion, a service's listener) so that
-// it does nothing once the scope has ended. A scope must not outlive its engine's objects it listens on
-// being freed; it outlives nothing by itself: ending twice, or ending after the engine has gone, is
-// harmless.
+// it does nothing once the scope has ended. Ending twice, or ending (or being destroyed) after the engine
+// has gone, is harmless. A scene's `visit()` is replaced at the next visit: ask for it each time, never
+// keep a reference to it in a callback.
+//
+// Pausing a whole game while its pause dialog animates: `engine.pause(gameGroup)` holds everything timed
+// under the group, `visit().pause()` what the visit made that is aimed at no object; the dialog, outside
+// the group and made through a scope of its own, runs on.
 #pragma once
 #include <cstdint>
 #include <functional>

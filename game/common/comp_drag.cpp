@@ -56,6 +56,16 @@ DragEvent Drag::eventFor(const eng::TouchEvent& e, DragEnd reason) const {
   return d;
 }
 
+namespace {
+DragEvent moveEvent(const eng::TouchEvent& e, float x, float y) {
+  DragEvent d;
+  d.touch = e;
+  d.x = x;
+  d.y = y;
+  return d;
+}
+}  // namespace
+
 void Drag::finish(const eng::TouchEvent& e, DragEnd reason) {
   dragging_ = false;
   giveBackFocus();
@@ -80,13 +90,15 @@ bool Drag::onTouch(const eng::TouchEvent& e) {
     // The parent's mapping from content units is taken once: a drag moves the object, not its parent.
     const eng::Affine parent = obj->parent() ? obj->parent()->contentTransform() : eng::Affine{};
     parentTurned_ = parent.b != 0 || parent.c != 0;
-    parentInverse_ = parent.inverse();
     toLocalX_ = parent.a;
     toLocalY_ = parent.d;
-    float fx = 0, fy = 0;
-    parentInverse_.apply(e.x, e.y, fx, fy);
-    grabX_ = startX_ - fx;
-    grabY_ = startY_ - fy;
+    if (parentTurned_ || options.centreOnFinger) {
+      parentInverse_ = parent.inverse();
+      float fx = 0, fy = 0;
+      parentInverse_.apply(e.x, e.y, fx, fy);
+      grabX_ = startX_ - fx;
+      grabY_ = startY_ - fy;
+    }
     engine_.input().setFocus(obj);
     if (onBegin) onBegin(eventFor(e));
     return true;
@@ -115,13 +127,12 @@ bool Drag::onTouch(const eng::TouchEvent& e) {
       }
     obj->x = x;
     obj->y = y;
-    const DragEvent d = eventFor(e);
-    const bool claimed = onMove ? onMove(d) : true;
+    const bool claimed = onMove ? onMove(moveEvent(e, x, y)) : true;
     if (dragging_ && onMoved && !obj->isRemoved()) {
       const double now = engine_.nowMs();
       if (options.throttleMs <= 0 || now >= windowEnd_) {
         windowEnd_ = now + options.throttleMs;
-        onMoved(eventFor(e));
+        onMoved(moveEvent(e, obj->x, obj->y));
       }
     }
     return claimed;

@@ -420,11 +420,11 @@ TweenPtr Tweens::to(const eng::ObjectPtr& obj, const TweenParams& params) {
 void Tweens::bindToObject(const TweenPtr& tween, const eng::ObjectPtr& obj) {
   // A tween made on an object already gone finds out on its next frame, as the engine has always said.
   if (obj->isRemoved()) return;
-  // Unlisting takes this signal off the object, and the module unlists every tween when it goes.
-  std::weak_ptr<Tween> weak = tween;
-  tween->removal_ = obj->onRemoved([this, weak] {
-    auto tw = weak.lock();
-    if (!tw || !tw->listed_) return;
+  // Unlisting takes this signal off the object before the tween can go (the list holds it until then),
+  // and the module unlists every tween when it goes, so the plain pointers are safe.
+  Tween* tw = tween.get();
+  tween->removal_ = obj->onRemoved([this, tw] {
+    if (!tw->listed_) return;
     tw->removal_ = 0;
     // A tween paused by its caller waits for its resume, and says then that its object has gone.
     if (tw->isActive) unlist(*tw);
@@ -472,9 +472,12 @@ TweenPtr Tweens::from(const eng::ObjectPtr& obj, TweenParams& params) {
 }
 
 void Tweens::unlist(Tween& tween) {
+  // The list may hold the last reference: the tween stays until this is done with it.
+  TweenPtr keep;
   auto& list = state_->list;
   for (auto it = list.rbegin(); it != list.rend(); ++it) {
     if (it->get() == &tween) {
+      keep = std::move(*it);
       list.erase(std::next(it).base());
       break;
     }
@@ -506,10 +509,7 @@ void Tweens::resume(const TweenPtr& tween) {
 void Tweens::cancelAll() {
   auto list = std::move(state_->list);
   state_->list.clear();
-  for (auto it = list.rbegin(); it != list.rend(); ++it) {
-    (*it)->listed_ = false;
-    clearCallbacks(**it);
-  }
+  for (auto it = list.rbegin(); it != list.rend(); ++it) unlist(**it);
 }
 
 void Tweens::pauseAll() {

@@ -23,7 +23,12 @@ TEST(RemovalSignal, EverySignalOfTheSubtreeRunsOnceAfterTheWholeSubtreeIsMarked)
     EXPECT_TRUE(outer->isRemoved() && inner->isRemoved() && sibling->isRemoved());
     other->removeSelf();
   });
-  outer->onRemoved([&] { ran.push_back("outer"); });
+  // A signal taken off while the removal is under way, before its turn, does not run.
+  const ListenerId late = inner->onRemoved([&] { ran.push_back("taken off"); });
+  outer->onRemoved([&] {
+    ran.push_back("outer");
+    inner->removeListener(late);
+  });
   other->onRemoved([&] { ran.push_back("other"); });
   const ListenerId dropped = sibling->onRemoved([&] { ran.push_back("dropped"); });
   sibling->removeListener(dropped);
