@@ -3,6 +3,7 @@
 
 #include "game/Game.h"
 #include "game/Scenes/Games/scene-memory.h"
+#include "game/Scenes/Games/scene-washing.h"
 #include "game/Scenes/scene-landing.h"
 #include "game/Scenes/scene-menu.h"
 #include "game/Scenes/scene-parents.h"
@@ -22,6 +23,7 @@ void registerScenes(Game& g) {
   registerKitScenes(g);
   registerParentsScenes(g);
   registerPuzzleScenes(g);
+  registerWashingScenes(g);
 }
 
 }  // namespace game

@@ -18,6 +18,7 @@
 #include "game/Scenes/scene-puzzle.h"
 #include "game/comp_ingame_menu.h"
 #include "game/scene-scene-loader.h"
+#include "support/Camera.h"
 #include "support/GameFixture.h"
 
 namespace game::test {
@@ -180,24 +181,14 @@ struct PuzzleRoad {
     return n;
   }
 
-  // The offscreen renderer, made on first capture; null without GL.
+  // The offscreen renderer, made on first capture; "" without GL.
   std::string capture(const std::string& name) {
-    if (!gl) {
-      fonts = std::make_shared<eng::Fonts>(GameFixture::defaultRes(), e().console());
-      gl = eng::GlRenderer::makeOffscreen(fonts, e().console());
-      if (!gl) return {};
-    }
-    gl->render(e().stage(), e().screen(), e().config().backgroundColor);
-    const std::string dir = std::string(TEST_OUTPUT) + "/puzzle";
-    std::filesystem::create_directories(dir);
-    const std::string path = dir + "/" + name;
-    return gl->capturePng(path) ? path : std::string();
+    return camera.shoot(e(), GameFixture::defaultRes(), "puzzle", name);
   }
 
   std::vector<std::string> menuLog;
   GameFixture f;
-  std::shared_ptr<eng::Fonts> fonts;
-  std::unique_ptr<eng::GlRenderer> gl;
+  Camera camera;
 };
 
 }  // namespace game::test

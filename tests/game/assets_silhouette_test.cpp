@@ -36,7 +36,7 @@ TEST_P(SilhouetteOnTheBoard, IsOneSolidDarkShapeOverTheScenery) {
   const std::string png = r.capture(b.animal + "-" + std::to_string(b.pixelW) + "-silhouette.png");
   if (png.empty()) GTEST_SKIP() << "no GL to draw with";
   int w = 0, h = 0;
-  const std::vector<uint8_t> px = r.gl->readPixels(w, h);
+  const std::vector<uint8_t> px = r.camera.gl->readPixels(w, h);
   ASSERT_EQ(w, b.pixelW);
 
   const auto& board = r.puzzle()->board();

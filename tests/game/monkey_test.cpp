@@ -21,6 +21,8 @@
 #include "engine/display/Group.h"
 #include "game/SceneList.h"
 #include "game/Scenes/Games/scene-memory.h"
+#include "game/Scenes/Games/scene-washing.h"
+#include "game/Scenes/scene-menu.h"
 #include "game/Scenes/scene-puzzle.h"
 #include "game/common/comp_backbutton.h"
 #include "game/comp_ingame_menu.h"
@@ -38,6 +40,7 @@ constexpr std::array<unsigned, 12> kSeeds = {1u,      7u,        42u, 2027u, 313
 constexpr const char* kLanding = "Scenes.scene-landing";
 constexpr const char* kPuzzle = "Scenes.scene-puzzle";
 constexpr const char* kMemory = SceneMemory::kName;
+constexpr const char* kWashing = SceneWashing::kName;
 // More back handlers than any stack of screens and cards the game can show at once.
 constexpr size_t kMaxBackStack = 20;
 // Objects the landing screen may hold beyond what it held on the first settled visit of a run.
@@ -49,7 +52,8 @@ constexpr size_t kMaxObjects = 20'000;
 // built yet end a way to them in a line that the scene cannot be opened.
 bool isFaultLine(const std::string& line) {
   return eng::Console::isFault(line) &&
-         (line.find("Scenes.Games.") == std::string::npos || line.find(kMemory) != std::string::npos);
+         (line.find("Scenes.Games.") == std::string::npos || line.find(kMemory) != std::string::npos ||
+          line.find(kWashing) != std::string::npos);
 }
 
 size_t countTree(const eng::DisplayObject& o) {
@@ -89,6 +93,7 @@ class Monkey {
   int solved() const { return solved_; }
   int flagMenus() const { return flagMenus_; }
   int memoryLevels() const { return static_cast<int>(memorySolved_.size()); }
+  int washed() const { return washed_; }
   size_t landingMax() const { return landingMax_; }
   size_t landingBase() const { return landingBase_; }
 
@@ -175,6 +180,11 @@ class Monkey {
       onScreen.push_back(o);
     }
     if (onScreen.empty()) return nullptr;
+    // The washing game's shower is one small listener among the menu's many: often the child's choice.
+    if (auto* menu = dynamic_cast<SceneMenu*>(e().scenes().scene("Scenes.scene-menu"));
+        menu && menu->showerIcon() && uni() < 0.3 &&
+        std::find(onScreen.begin(), onScreen.end(), menu->showerIcon()) != onScreen.end())
+      return menu->showerIcon();
     auto pick = onScreen[static_cast<size_t>(intIn(0, static_cast<int>(onScreen.size()) - 1))];
     // The puzzle's back button is one listener among few there: mostly passed over, or the monkey
     // would rarely stay for a whole puzzle.
@@ -183,6 +193,9 @@ class Monkey {
       return nullptr;
     if (auto* memory = dynamic_cast<SceneMemory*>(e().scenes().scene(kMemory));
         memory && pick == memory->backButton() && uni() < 0.85)
+      return nullptr;
+    if (auto* washing = dynamic_cast<SceneWashing*>(e().scenes().scene(kWashing));
+        washing && pick == washing->backButton() && uni() < 0.98)
       return nullptr;
     return pick;
   }
@@ -273,6 +286,47 @@ class Monkey {
     return true;
   }
 
+  // A finger that knows the washing game: it takes the tool and sweeps its sensor over something still on
+  // the animal for a while, then lets go (or has the touch taken away), so the monkey reaches the finale.
+  cleaning::Cleaning* washingGame() {
+    auto* washing = dynamic_cast<SceneWashing*>(e().scenes().scene(kWashing));
+    if (!washing || e().scenes().currentName() != kWashing || e().scenes().isChanging() || !washing->game())
+      return nullptr;
+    return washing->game().get();
+  }
+  bool washAStroke() {
+    auto* game = washingGame();
+    if (!game || !game->tool() || !game->tool()->acceptsTouches()) return false;
+    auto tool = game->tool();
+    const auto b = tool->pieces()[0].image->contentBounds();
+    const float x0 = std::clamp((b.xMin + b.xMax) / 2, 0.f, W()),
+                y0 = std::clamp((b.yMin + b.yMax) / 2, 0.f, H());
+    const auto kind = cleaning::Cleaning::kPhaseRows[static_cast<size_t>(game->phase() - 1)].kind;
+    const auto& items = game->pony()->items(kind);
+    float dx = static_cast<float>(intIn(-150, 30)), dy = static_cast<float>(intIn(-100, 40));
+    if (!items.empty()) {
+      const auto& aim = items[static_cast<size_t>(intIn(0, static_cast<int>(items.size()) - 1))];
+      const auto ib = aim->contentBounds(), sb = tool->sensor()->contentBounds();
+      dx = (ib.xMin + ib.xMax - sb.xMin - sb.xMax) / 2 + 20;
+      dy = (ib.yMin + ib.yMax - sb.yMin - sb.yMax) / 2 + 20;
+    }
+    const bool cancel = uni() < 0.1;
+    note("wash from " + std::to_string(int(x0)) + "," + std::to_string(int(y0)) +
+         (cancel ? " cancelled" : ""));
+    touch(eng::TouchPhase::Began, x0, y0);
+    const int moves = intIn(4, 40);
+    float x = x0, y = y0;
+    for (int i = 1; i <= moves; ++i) {
+      const float k = std::min(1.f, static_cast<float>(i) / 6);
+      x = std::clamp(x0 + dx * k + static_cast<float>(intIn(-4, 4)), 0.f, W());
+      y = std::clamp(y0 + dy * k + static_cast<float>(intIn(-4, 4)), 0.f, H());
+      advance(intIn(16, 120));
+      touch(eng::TouchPhase::Moved, x, y);
+    }
+    touch(cancel ? eng::TouchPhase::Cancelled : eng::TouchPhase::Ended, x, y);
+    return true;
+  }
+
   void act() {
     const bool onLanding = e().scenes().currentName() == kLanding;
     if (auto* memory = memoryShowing()) {
@@ -306,6 +360,22 @@ class Monkey {
     if (solving && uni() < 0.6 && placeAPiece()) {
       advance(intIn(1, 300));
       return;
+    }
+    if (auto* game = washingGame()) {
+      if (game->stage() == cleaning::Cleaning::Stage::Over && !washedSeen_) ++washed_;
+      washedSeen_ = game->stage() == cleaning::Cleaning::Stage::Over;
+      // Mostly the child washes: a whole wash takes some forty seconds of strokes.
+      if (uni() < 0.85 && washAStroke()) {
+        advance(intIn(1, 300));
+        return;
+      }
+      // Between two tools and through the finale, mostly the child watches.
+      if (!game->tool() && game->stage() != cleaning::Cleaning::Stage::Over && uni() < 0.8) {
+        const int ms = intIn(200, 1500);
+        note("watch " + std::to_string(ms));
+        advance(ms);
+        return;
+      }
     }
     const double r = uni();
     if (r < 0.36) {
@@ -392,7 +462,8 @@ class Monkey {
       touch(eng::TouchPhase::Ended, x, y, 1);
     } else if (r < 0.78) {
       // The landing screen answers a back press by leaving: rarely there, or the monkey sees little else.
-      if ((onLanding && uni() < 0.85) || (solving && uni() < 0.8)) return;
+      const bool washing = washingGame() && washingGame()->stage() != cleaning::Cleaning::Stage::Over;
+      if ((onLanding && uni() < 0.85) || (solving && uni() < 0.8) || (washing && uni() < 0.95)) return;
       if (uni() < 0.2) {
         // A key held down while the other hand touches the screen, or a release whose press was lost.
         const bool mayExit = e().scenes().currentName() == kLanding && f_->g->backbutton->empty();
@@ -476,6 +547,12 @@ class Monkey {
     if (f_->g->backbutton->size() >= kMaxBackStack)
       fail("the back-key stack holds " + std::to_string(f_->g->backbutton->size()) + " handlers");
     auto& sm = e().scenes();
+    // The washing tools' loops play only while a tool is held in the washing game.
+    if (sm.currentName() != kWashing && !sm.isChanging())
+      for (int ch = 1; ch <= eng::Audio::kChannels; ++ch)
+        for (const char* loop : {"wind.wav", "sponge-loop.mp3", "rain.wav", "sun.wav"})
+          if (f_->audioLog->isPlaying(ch) && f_->audioLog->fileOn(ch).find(loop) != std::string::npos)
+            fail(std::string("the loop ") + loop + " plays outside the washing game");
     visited_.insert(sm.currentName());
     if (!sm.overlayName().empty()) visited_.insert(sm.overlayName());
     if (auto* puzzle = dynamic_cast<ScenePuzzle*>(sm.scene(kPuzzle));
@@ -510,8 +587,9 @@ class Monkey {
   size_t landingBase_ = 0, landingMax_ = 0;
   bool wasOnLanding_ = false;
   bool solvedSeen_ = false, flagSeen_ = false;
-  int solved_ = 0, flagMenus_ = 0;
+  int solved_ = 0, flagMenus_ = 0, washed_ = 0;
   std::set<const Memory*> memorySolved_;  // memory levels seen solved
+  bool washedSeen_ = false;
   std::deque<std::string> trail_;
   std::set<std::string> visited_;
 };
@@ -525,11 +603,10 @@ TEST_P(MonkeyTest, PlaysWithoutFaultsAndLeavesOnlyByTheBackKeyOnTheLanding) {
   std::string seen;
   for (const auto& s : m.visited()) seen += " " + s;
   std::printf(
-      "seed %u: %d lives, %d puzzles solved, %d flag menus, %d memory levels solved, landing objects "
-      "%zu..%zu, "
-      "screens:%s\n",
-      GetParam(), m.lives(), m.solved(), m.flagMenus(), m.memoryLevels(), m.landingBase(), m.landingMax(),
-      seen.c_str());
+      "seed %u: %d lives, %d puzzles solved, %d flag menus, %d memory levels solved, %d animals washed, "
+      "landing objects %zu..%zu, screens:%s\n",
+      GetParam(), m.lives(), m.solved(), m.flagMenus(), m.memoryLevels(), m.washed(), m.landingBase(),
+      m.landingMax(), seen.c_str());
   EXPECT_TRUE(m.visited().count("Scenes.scene-menu")) << "the monkey never reached the menu";
 }
 

@@ -255,11 +255,12 @@ Buffer sunLoop(Rng& rng) {
 
 Buffer spongeLoop(Rng& rng) {
   // Squelches with quiet gaps between them and silence at both ends, so even an encoder's padding at the
-  // join falls into a pause.
-  const double len = 2.0;
+  // join falls into a pause. Four to a turn at an even beat, so the scrubbing keeps its rhythm across the
+  // join as well.
+  const double len = 2.0, beat = len / 4;
   Buffer out(samplesFor(len), 0.0f);
   for (int i = 0; i < 4; ++i) {
-    const double at = 0.08 + i * 0.48 + rng.range(0, 0.04);
+    const double at = 0.08 + i * beat + rng.range(0, 0.04);
     const double sl = rng.range(0.16, 0.24);
     Buffer s = whiteNoise(sl, rng);
     filter(s, FilterType::BandPass, glide(rng.range(500, 700), rng.range(1400, 1900), sl), 4.0);
@@ -409,7 +410,7 @@ const std::vector<Effect>& effects() {
       {"Assets/Images/Games/Cleaning/Sounds/vanish.mp3", 1, FX(return whoosh(2000, 400, 0.35, rng);)},
       {"Assets/Images/Games/Cleaning/Sounds/wind.wav", 1, FX(return windLoop(rng);), -6.0, true},
       {"Assets/Images/Games/Cleaning/Sounds/leaf-detach.mp3", 1, FX(return rustle(rng);)},
-      {"Assets/Images/Games/Cleaning/Sounds/sponge-loop.mp3", 1, FX(return spongeLoop(rng);), -6.0},
+      {"Assets/Images/Games/Cleaning/Sounds/sponge-loop.mp3", 2, FX(return spongeLoop(rng);), -6.0},
       {"Assets/Images/Games/Cleaning/Sounds/bubble-pop.mp3", 1, FX(return popSound(1400, 500, 0.05, rng);)},
       {"Assets/Images/Games/Cleaning/Sounds/rain.wav", 2, FX(return rainLoop(rng);), -6.0, true},
       {"Assets/Images/Games/Cleaning/Sounds/sun.wav", 2, FX(return sunLoop(rng);), -8.0, true},
