@@ -2,6 +2,7 @@
 #include "game/SceneList.h"
 
 #include "game/Game.h"
+#include "game/Scenes/Games/scene-education.h"
 #include "game/Scenes/Games/scene-memory.h"
 #include "game/Scenes/Games/scene-washing.h"
 #include "game/Scenes/scene-landing.h"
@@ -24,6 +25,7 @@ void registerScenes(Game& g) {
   registerParentsScenes(g);
   registerPuzzleScenes(g);
   registerWashingScenes(g);
+  registerEducationScenes(g);
 }
 
 }  // namespace game
