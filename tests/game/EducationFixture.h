@@ -120,23 +120,24 @@ struct QuizFixture : KitFixture {
     if (!hold) e().touch(eng::TouchPhase::Ended, x, y);
   }
   void press(const eng::DisplayObject& o) { f.tap(centreX(o), centreY(o)); }
-  // Waits until the next question of the board modes is in and still (or the game is over).
+  // Waits until a question of the board modes is in and still with its target empty (or the time is up).
   bool waitForBoard(double limitMs = 3000) {
-    for (double t = 0; t < limitMs; t += 100) {
+    for (double t = 0; t < limitMs && !game->isTimeUp(); t += 50) {
       if (game->board() && game->question() && !game->board()->tiles().empty()) {
         const auto& last = game->board()->tiles().back();
-        if (last->alpha == 1 && last->y == last->oy) return true;
+        const auto& target = game->question()->getTarget();
+        if (last->alpha == 1 && last->y == last->oy && target->isVisible && target->alpha == 1) return true;
       }
-      f.advance(100);
+      f.advance(50);
     }
     return false;
   }
+  // Waits until a true-or-false question not answered yet is in and still.
   bool waitForTrueFalse(double limitMs = 3000) {
-    for (double t = 0; t < limitMs; t += 100) {
-      if (game->trueFalse() && game->trueFalse()->falseButton() &&
-          game->trueFalse()->falseButton()->alpha == 1)
-        return true;
-      f.advance(100);
+    for (double t = 0; t < limitMs && !game->isTimeUp(); t += 50) {
+      const auto& q = game->trueFalse();
+      if (q && q != answered && q->falseButton() && q->falseButton()->alpha == 1) return true;
+      f.advance(50);
     }
     return false;
   }
@@ -162,6 +163,7 @@ struct QuizFixture : KitFixture {
   }
 
   std::shared_ptr<Education> game;
+  std::shared_ptr<TrueFalse> answered;  // the last true-or-false question answered right
   std::vector<int> scores;
 };
 
