@@ -19,7 +19,14 @@
 
 #include "engine/core/Console.h"
 #include "engine/display/Group.h"
+#include "game/Classes/Games/CompletedDialog.h"
+#include "game/Classes/Games/Education/Board.h"
+#include "game/Classes/Games/Education/Education.h"
+#include "game/Classes/Games/Education/ImageQuestion.h"
+#include "game/Classes/Games/Education/TrueFalse.h"
+#include "game/Classes/Slider.h"
 #include "game/SceneList.h"
+#include "game/Scenes/Games/scene-education.h"
 #include "game/Scenes/Games/scene-memory.h"
 #include "game/Scenes/Games/scene-washing.h"
 #include "game/Scenes/scene-menu.h"
@@ -41,6 +48,8 @@ constexpr const char* kLanding = "Scenes.scene-landing";
 constexpr const char* kPuzzle = "Scenes.scene-puzzle";
 constexpr const char* kMemory = SceneMemory::kName;
 constexpr const char* kWashing = SceneWashing::kName;
+constexpr const char* kMenu = "Scenes.scene-menu";
+constexpr const char* kQuiz = SceneEducation::kName;
 // More back handlers than any stack of screens and cards the game can show at once.
 constexpr size_t kMaxBackStack = 20;
 // Objects the landing screen may hold beyond what it held on the first settled visit of a run.
@@ -94,6 +103,7 @@ class Monkey {
   int flagMenus() const { return flagMenus_; }
   int memoryLevels() const { return static_cast<int>(memorySolved_.size()); }
   int washed() const { return washed_; }
+  int quizzesEnded() const { return quizEnds_; }
   size_t landingMax() const { return landingMax_; }
   size_t landingBase() const { return landingBase_; }
 
@@ -197,6 +207,8 @@ class Monkey {
     if (auto* washing = dynamic_cast<SceneWashing*>(e().scenes().scene(kWashing));
         washing && pick == washing->backButton() && uni() < 0.98)
       return nullptr;
+    // A quiz runs 95 s: its back button, the one listener beside the tiles, is nearly always passed over.
+    if (auto* quiz = quizShowing(); quiz && pick == quiz->backButton() && uni() < 0.98) return nullptr;
     return pick;
   }
 
@@ -327,7 +339,92 @@ class Monkey {
     return true;
   }
 
+  // A finger that knows the quiz: it mostly drags the asked tile onto the target or presses the right
+  // answer, so the monkey plays quizzes to their end dialog and the ways on from it.
+  SceneEducation* quizShowing() {
+    auto* quiz = dynamic_cast<SceneEducation*>(e().scenes().scene(kQuiz));
+    if (!quiz || e().scenes().currentName() != kQuiz || e().scenes().isChanging() || !quiz->game())
+      return nullptr;
+    return quiz;
+  }
+  bool answerAQuestion() {
+    auto* quiz = quizShowing();
+    if (!quiz || quiz->gameOver() || quiz->game()->isTimeUp()) return false;
+    const Education& game = *quiz->game();
+    const bool right = uni() < 0.75;
+    auto centre = [this](const eng::DisplayObject& o) {
+      const auto b = o.contentBounds();
+      return std::pair(std::clamp((b.xMin + b.xMax) / 2, 0.f, W()),
+                       std::clamp((b.yMin + b.yMax) / 2, 0.f, H()));
+    };
+    if (const auto& tf = game.trueFalse()) {
+      const auto& button = tf->trueIsRight() == right ? tf->trueButton() : tf->falseButton();
+      if (!button || button->alpha < 1) return false;
+      const auto [x, y] = centre(*button);
+      note(std::string("answer ") + (right ? "right" : "wrong") + " at " + std::to_string(int(x)) + "," +
+           std::to_string(int(y)));
+      tapAt(x, y, intIn(0, 120));
+      return true;
+    }
+    if (!game.board() || !game.question() || game.board()->tiles().empty()) return false;
+    const auto& tiles = game.board()->tiles();
+    std::shared_ptr<BoardNode> tile =
+        tiles[static_cast<size_t>(intIn(0, static_cast<int>(tiles.size()) - 1))];
+    if (right)
+      for (const auto& t : tiles)
+        if (t->name.name == game.question()->name.name) tile = t;
+    if (!tile->inPlay() || tile->alpha < 1) return false;
+    const auto [x0, y0] = centre(*tile);
+    const auto [x1, y1] = centre(*game.question()->getTarget());
+    note(std::string("drag a tile ") + (right ? "to" : "maybe to") + " the target from " +
+         std::to_string(int(x0)) + "," + std::to_string(int(y0)));
+    touch(eng::TouchPhase::Began, x0, y0);
+    const int moves = intIn(2, 8);
+    for (int i = 1; i <= moves; ++i) {
+      advance(16);
+      touch(eng::TouchPhase::Moved, x0 + (x1 - x0) * float(i) / float(moves),
+            y0 + (y1 - y0) * float(i) / float(moves));
+    }
+    touch(uni() < 0.1 ? eng::TouchPhase::Cancelled : eng::TouchPhase::Ended, x1, y1);
+    return true;
+  }
+  // Now and then a child on the menu goes straight for the balloons.
+  bool openTheQuiz() {
+    auto* menu = dynamic_cast<SceneMenu*>(e().scenes().scene(kMenu));
+    if (!menu || e().scenes().currentName() != kMenu || e().scenes().isChanging() || !menu->balloonsIcon() ||
+        !menu->globals().BaloonsIconIndex)
+      return false;
+    note("go for the balloons");
+    menu->pager()->jumpToSlide(*menu->globals().BaloonsIconIndex, 0);
+    advance(1200);
+    if (!menu->balloonsIcon() || menu->balloonsIcon()->isRemoved()) return false;
+    const auto b = menu->balloonsIcon()->contentBounds();
+    tapAt(std::clamp((b.xMin + b.xMax) / 2, 0.f, W()), std::clamp((b.yMin + b.yMax) / 2, 0.f, H()), 0);
+    return true;
+  }
+
   void act() {
+    if (auto* quiz = quizShowing()) {
+      if (quiz->gameOver() && !quizEndSeen_) ++quizEnds_;
+      quizEndSeen_ = quiz->gameOver() != nullptr;
+    } else {
+      quizEndSeen_ = false;
+    }
+    const bool quizzing = quizShowing() && !quizShowing()->gameOver();
+    if (quizzing && uni() < 0.6) {
+      if (answerAQuestion()) {
+        advance(intIn(1, 300));
+      } else {
+        const int ms = intIn(100, 1500);
+        note("watch " + std::to_string(ms));
+        advance(ms);
+      }
+      return;
+    }
+    if (uni() < 0.02 && openTheQuiz()) {
+      advance(intIn(1, 300));
+      return;
+    }
     const bool onLanding = e().scenes().currentName() == kLanding;
     if (auto* memory = memoryShowing()) {
       if (memory->board()->matched() >= memory->board()->target())
@@ -463,7 +560,9 @@ class Monkey {
     } else if (r < 0.78) {
       // The landing screen answers a back press by leaving: rarely there, or the monkey sees little else.
       const bool washing = washingGame() && washingGame()->stage() != cleaning::Cleaning::Stage::Over;
-      if ((onLanding && uni() < 0.85) || (solving && uni() < 0.8) || (washing && uni() < 0.95)) return;
+      if ((onLanding && uni() < 0.85) || (solving && uni() < 0.8) || (washing && uni() < 0.95) ||
+          (quizzing && uni() < 0.97))
+        return;
       if (uni() < 0.2) {
         // A key held down while the other hand touches the screen, or a release whose press was lost.
         const bool mayExit = e().scenes().currentName() == kLanding && f_->g->backbutton->empty();
@@ -586,8 +685,8 @@ class Monkey {
   size_t consoleSeen_ = 0;
   size_t landingBase_ = 0, landingMax_ = 0;
   bool wasOnLanding_ = false;
-  bool solvedSeen_ = false, flagSeen_ = false;
-  int solved_ = 0, flagMenus_ = 0, washed_ = 0;
+  bool solvedSeen_ = false, flagSeen_ = false, quizEndSeen_ = false;
+  int solved_ = 0, flagMenus_ = 0, washed_ = 0, quizEnds_ = 0;
   std::set<const Memory*> memorySolved_;  // memory levels seen solved
   bool washedSeen_ = false;
   std::deque<std::string> trail_;
@@ -604,9 +703,9 @@ TEST_P(MonkeyTest, PlaysWithoutFaultsAndLeavesOnlyByTheBackKeyOnTheLanding) {
   for (const auto& s : m.visited()) seen += " " + s;
   std::printf(
       "seed %u: %d lives, %d puzzles solved, %d flag menus, %d memory levels solved, %d animals washed, "
-      "landing objects %zu..%zu, screens:%s\n",
-      GetParam(), m.lives(), m.solved(), m.flagMenus(), m.memoryLevels(), m.washed(), m.landingBase(),
-      m.landingMax(), seen.c_str());
+      "%d quizzes ended, landing objects %zu..%zu, screens:%s\n",
+      GetParam(), m.lives(), m.solved(), m.flagMenus(), m.memoryLevels(), m.washed(), m.quizzesEnded(),
+      m.landingBase(), m.landingMax(), seen.c_str());
   EXPECT_TRUE(m.visited().count("Scenes.scene-menu")) << "the monkey never reached the menu";
 }
 
