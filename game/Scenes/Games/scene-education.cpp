@@ -8,6 +8,7 @@
 #include "game/Ads.h"
 #include "game/Classes/Games/CompletedDialog.h"
 #include "game/Classes/Games/Education/Education.h"
+#include "game/Classes/Games/Education/Pieces.h"
 #include "game/Classes/Games/PauseDialog.h"
 #include "game/Classes/Util/Director.h"
 #include "game/Classes/Util/Overlay.h"
@@ -113,16 +114,8 @@ void SceneEducation::showNextModeButton(int storedIndex) {
   next_->anchorX = 0;
   next_->anchorY = 0.5f;
   next_->x = left;
-  const float y = s.originY() + s.actualHeight() / 2;
-  next_->y = y + kNextDrop;
-  next_->alpha = 0;
-  eng::TransitionSpec rise;
-  rise.y = y;
-  rise.alpha = 1;
-  rise.delayMs = kNextDelayMs;
-  rise.timeMs = kNextRiseMs;
-  rise.easing = eng::Easing::OutExpo;
-  e.to(next_, rise);
+  // Fully transparent, it takes no touch until it starts to rise.
+  slideIn(g_, next_, s.originY() + s.actualHeight() / 2, kNextDrop, kNextRiseMs, kNextDelayMs);
   onTap(*next_, visit().guard([this] { leave(Route::NextMode); }));
 }
 

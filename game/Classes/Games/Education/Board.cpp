@@ -15,10 +15,6 @@ void play(Game& g, const char* effect) {
 }
 }  // namespace
 
-std::string animalPicture(const std::string& name, bool hd) {
-  return "Assets/Images/Puzzles/Puzzles/" + name + "/" + name + (hd ? "-hd.png" : ".png");
-}
-
 std::shared_ptr<BoardNode> BoardNode::construct(Game& g, const AnimalEntry& entry) {
   auto node = std::make_shared<BoardNode>(g, entry);
   auto& d = g.engine.display();
@@ -105,32 +101,14 @@ std::shared_ptr<Board> Board::construct(Game& g, int rows, int columns,
 
 void Board::show(double delayMs) {
   play(g_, "puzzle-come");
-  for (size_t i = 0; i < tiles_.size(); ++i) {
-    const auto& tile = tiles_[i];
-    tile->alpha = 0;
-    tile->y = tile->oy + kRise;
-    eng::TransitionSpec in;
-    in.y = tile->oy;
-    in.alpha = 1;
-    in.timeMs = kMoveMs;
-    in.delayMs = kStagger * static_cast<double>(i + 1) + delayMs;
-    in.easing = eng::Easing::OutExpo;
-    g_.engine.to(tile, in);
-  }
+  for (size_t i = 0; i < tiles_.size(); ++i)
+    slideIn(g_, tiles_[i], tiles_[i]->oy, kRise, kMoveMs, kStagger * static_cast<double>(i + 1) + delayMs);
 }
 
 void Board::hide() {
   play(g_, "puzzle-go");
-  for (size_t i = 0; i < tiles_.size(); ++i) {
-    const auto& tile = tiles_[i];
-    eng::TransitionSpec out;
-    out.y = tile->y + kRise;
-    out.alpha = 0;
-    out.timeMs = kMoveMs;
-    out.delayMs = kStagger * static_cast<double>(i + 1);
-    out.easing = eng::Easing::OutExpo;
-    g_.engine.to(tile, out);
-  }
+  for (size_t i = 0; i < tiles_.size(); ++i)
+    slideOut(g_, tiles_[i], tiles_[i]->y, kRise, kMoveMs, kStagger * static_cast<double>(i + 1));
 }
 
 void Board::letGoAll() {

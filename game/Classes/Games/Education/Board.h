@@ -11,13 +11,11 @@
 #include "engine/display/Group.h"
 #include "engine/display/Image.h"
 #include "game/Assets/GameSheets.h"
+#include "game/Classes/Games/Education/Pieces.h"
 #include "game/Game.h"
 #include "game/common/comp_drag.h"
 
 namespace game {
-
-// The picture of an animal, from its name; the "-hd" twin when `hd`.
-std::string animalPicture(const std::string& name, bool hd = false);
 
 // One answer tile: the "answer-node" card with the animal's picture on it.
 class BoardNode : public eng::Group {

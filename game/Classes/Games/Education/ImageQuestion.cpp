@@ -4,7 +4,7 @@
 #include "engine/core/TextUtil.h"
 #include "engine/runtime/Engine.h"
 #include "game/Assets/Images/Games/Education/Education.h"
-#include "game/Classes/Games/Education/Board.h"
+#include "game/Classes/Games/Education/Pieces.h"
 #include "game/Classes/Util/TapRecognizer.h"
 #include "game/common/comp_sound-control.h"
 
@@ -76,73 +76,38 @@ std::string ImageQuestion::popFile() const {
 void ImageQuestion::pop() {
   if (pulsing_ || isRemoved() || !box_) return;
   pulsing_ = true;
-  if (g_.sound_controls) {
-    g_.sound_controls->prepare_effect({{"object_sound", popFile()}});
-    g_.sound_controls->play_effect("object_sound");
-  }
-  eng::TransitionSpec grow;
-  grow.withScale(kPulse);
-  grow.timeMs = kPulseMs;
-  grow.easing = eng::Easing::OutExpo;
-  Game* g = &g_;
+  playObjectSound(g_, popFile());
   const std::weak_ptr<eng::DisplayObject> weak = weak_from_this();
-  grow.onComplete = [g, weak] {
-    auto self = weak.lock();
-    if (!self || self->isRemoved()) return;
-    auto& q = static_cast<ImageQuestion&>(*self);
-    eng::TransitionSpec back;
-    back.withScale(1);
-    back.timeMs = kPulseMs;
-    back.easing = eng::Easing::OutExpo;
-    back.onComplete = [weak] {
-      if (auto s = weak.lock()) static_cast<ImageQuestion&>(*s).pulsing_ = false;
-    };
-    g->engine.to(q.box_, back);
-  };
-  g_.engine.to(box_, grow);
+  pulse(g_, box_, 1, kPulse, kPulseMs, [weak] {
+    if (auto self = weak.lock()) static_cast<ImageQuestion&>(*self).pulsing_ = false;
+  });
 }
 
 void ImageQuestion::show(double delayMs) {
-  auto& e = g_.engine;
   const auto parts = this->parts();
   Game* g = &g_;
   const std::weak_ptr<eng::DisplayObject> weak = weak_from_this();
   for (size_t i = 0; i < parts.size(); ++i) {
-    const auto& part = parts[i];
-    if (!part) continue;
-    part->alpha = 0;
-    part->y = restY_[i] - kDrop;
-    eng::TransitionSpec in;
-    in.y = restY_[i];
-    in.alpha = 1;
-    in.timeMs = kMoveMs;
-    in.delayMs = 100 + 200 * static_cast<double>(i) + delayMs;
-    in.easing = eng::Easing::OutExpo;
-    in.onStart = [g] {
+    if (!parts[i]) continue;
+    auto appear = [g] {
       if (g->sound_controls) g->sound_controls->play_effect("button-appearing");
     };
+    std::function<void()> arrived;
     if (i == parts.size() - 1)
-      in.onComplete = [weak] {
+      arrived = [weak] {
         if (auto self = weak.lock()) static_cast<ImageQuestion&>(*self).pop();
       };
-    e.to(part, in);
+    slideIn(g_, parts[i], restY_[i], -kDrop, kMoveMs, 100 + 200 * static_cast<double>(i) + delayMs, appear,
+            arrived);
   }
 }
 
 void ImageQuestion::hide() {
-  auto& e = g_.engine;
   const auto parts = this->parts();
   for (size_t i = 0; i < parts.size(); ++i) {
-    const auto& part = parts[i];
-    if (!part) continue;
-    e.transitions().cancelObject(part.get());
-    eng::TransitionSpec out;
-    out.y = restY_[i] - kDrop;
-    out.alpha = 0;
-    out.timeMs = kMoveMs;
-    out.delayMs = 100 + 200 * static_cast<double>(i);
-    out.easing = eng::Easing::OutExpo;
-    e.to(part, out);
+    if (!parts[i]) continue;
+    g_.engine.transitions().cancelObject(parts[i].get());
+    slideOut(g_, parts[i], restY_[i], -kDrop, kMoveMs, 100 + 200 * static_cast<double>(i));
   }
 }
 

@@ -6,7 +6,7 @@
 #include "engine/core/TextUtil.h"
 #include "engine/runtime/Engine.h"
 #include "game/Assets/Images/Games/Education/Education.h"
-#include "game/Classes/Games/Education/Board.h"
+#include "game/Classes/Games/Education/Pieces.h"
 #include "game/common/comp_localization.h"
 #include "game/common/comp_sound-control.h"
 
@@ -143,32 +143,11 @@ void TrueFalse::shakeStep(Game& g, std::weak_ptr<eng::DisplayObject> question,
 void TrueFalse::pop() {
   if (pulsing_ || !picture_ || isRemoved()) return;
   pulsing_ = true;
-  if (g_.sound_controls) {
-    g_.sound_controls->prepare_effect(
-        {{"object_sound", "Assets/Sound/Speech/" + g_.language + "/" + eng::toLower(shown_) + ".mp3"}});
-    g_.sound_controls->play_effect("object_sound");
-  }
-  const float s = pictureScale_;
-  eng::TransitionSpec grow;
-  grow.withScale(s * kPulse);
-  grow.timeMs = kPulseMs;
-  grow.easing = eng::Easing::OutExpo;
-  Game* g = &g_;
+  playObjectSound(g_, "Assets/Sound/Speech/" + g_.language + "/" + eng::toLower(shown_) + ".mp3");
   const std::weak_ptr<eng::DisplayObject> weak = weak_from_this();
-  grow.onComplete = [g, weak, s] {
-    auto self = weak.lock();
-    if (!self || self->isRemoved()) return;
-    auto& t = static_cast<TrueFalse&>(*self);
-    eng::TransitionSpec back;
-    back.withScale(s);
-    back.timeMs = kPulseMs;
-    back.easing = eng::Easing::OutExpo;
-    back.onComplete = [weak] {
-      if (auto q = weak.lock()) static_cast<TrueFalse&>(*q).pulsing_ = false;
-    };
-    g->engine.to(t.picture_, back);
-  };
-  g_.engine.to(picture_, grow);
+  pulse(g_, picture_, pictureScale_, kPulse, kPulseMs, [weak] {
+    if (auto self = weak.lock()) static_cast<TrueFalse&>(*self).pulsing_ = false;
+  });
 }
 
 void TrueFalse::show() {
@@ -178,25 +157,17 @@ void TrueFalse::show() {
   Game* g = &g_;
   const std::weak_ptr<eng::DisplayObject> weak = weak_from_this();
   for (size_t i = 0; i < parts.size(); ++i) {
-    const auto& part = parts[i];
-    if (!part) continue;
-    part->alpha = 0;
-    part->y = restY_[i] + kRise;
-    eng::TransitionSpec in;
-    in.y = restY_[i];
-    in.alpha = 1;
-    in.timeMs = kMoveMs;
-    in.delayMs = delays[i];
-    in.easing = eng::Easing::OutExpo;
+    if (!parts[i]) continue;
+    std::function<void()> appear, arrived;
     if (i >= 2)
-      in.onStart = [g] {
+      appear = [g] {
         if (g->sound_controls) g->sound_controls->play_effect("button-appearing");
       };
     if (i == 0)
-      in.onComplete = [weak] {
+      arrived = [weak] {
         if (auto self = weak.lock()) static_cast<TrueFalse&>(*self).pop();
       };
-    g_.engine.to(part, in);
+    slideIn(g_, parts[i], restY_[i], kRise, kMoveMs, delays[i], appear, arrived);
   }
 }
 
@@ -204,17 +175,8 @@ void TrueFalse::hide() {
   if (g_.sound_controls) g_.sound_controls->play_effect("puzzle-go");
   const auto parts = this->parts();
   const double delays[4] = {0, 150, 300, 450};
-  for (size_t i = 0; i < parts.size(); ++i) {
-    const auto& part = parts[i];
-    if (!part) continue;
-    eng::TransitionSpec out;
-    out.y = restY_[i] + kRise;
-    out.alpha = 0;
-    out.timeMs = kMoveMs;
-    out.delayMs = delays[i];
-    out.easing = eng::Easing::OutExpo;
-    g_.engine.to(part, out);
-  }
+  for (size_t i = 0; i < parts.size(); ++i)
+    if (parts[i]) slideOut(g_, parts[i], restY_[i], kRise, kMoveMs, delays[i]);
 }
 
 }  // namespace game
