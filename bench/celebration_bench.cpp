@@ -53,7 +53,9 @@ struct Celebration : bench::BenchGame {
     engine->advance(450);
     for (int i = 0; i < 40; ++i) sparks->emit(view, 240, 160);
   }
-  size_t balloons() const { return g->physics ? g->physics->bodyCount() : 0; }
+  size_t balloons() const {
+    return g->findSharedState<eng::Physics>() ? g->findState<eng::Physics>()->bodyCount() : 0;
+  }
 };
 
 void BM_CelebrationFrameAtItsBusiest(benchmark::State& state) {

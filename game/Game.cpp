@@ -39,12 +39,7 @@ Game::~Game() {
   // Scenes hold the game: they go while the services they use still stand.
   engine.scenes().removeAll();
   // Verdicts still on their way are dropped with the checker, before the states they would reach go.
-  pictureChecker_.reset();
-}
-
-PictureChecker& Game::pictureChecker() {
-  if (!pictureChecker_) pictureChecker_ = std::make_unique<PictureChecker>(engine);
-  return *pictureChecker_;
+  setState<PictureChecker>(nullptr);
 }
 
 }  // namespace game

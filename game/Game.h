@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/audio/Audio.h"
@@ -16,12 +17,9 @@
 #include "engine/net/Network.h"
 #include "engine/runtime/Engine.h"
 #include "game/Classes/Util/PictureCheck.h"
+#include "game/KitStore.h"
 #include "game/common/comp_device.h"
 #include "game/common/comp_localization.h"
-
-namespace eng {
-class Physics;
-}
 
 namespace game {
 
@@ -32,13 +30,6 @@ class Ads;
 class Analytics;
 class AdsPlugin;
 class DirectorService;
-struct OverlayState;
-struct FxState;
-struct UiSheet;
-struct CacheState;
-struct ParentalGateState;
-struct CarouselState;
-struct SlideViewState;
 
 // What the game talks to beyond the engine's core: real services on the desktop, doubles in tests.
 struct Platform {
@@ -110,23 +101,49 @@ class Game {
   std::unique_ptr<Tweens> tweens;
   std::shared_ptr<eng::Image> backdrop;
 
-  // Kit state the modules make on first use: the physics world, `Overlay`'s registry and counter, the
-  // celebration's latest group, and the user-interface sheet the sheet buttons read (`uisheet`).
-  std::shared_ptr<eng::Physics> physics;
-  std::shared_ptr<OverlayState> overlays;
-  std::shared_ptr<FxState> fx;
-  std::shared_ptr<UiSheet> uisheet;
-  // The photo downloads under way, one per address for every cache object (`comp_cache`).
-  std::shared_ptr<CacheState> photoDownloads;
   // What a picture from outside the game (photos, the house advert, the apps list) may be, and the checker
-  // that decodes the large ones off the frame; made on first use (`pictureChecker()`).
+  // that decodes the large ones off the frame, kept as kit state.
   PictureLimits outsidePictures;
-  PictureChecker& pictureChecker();
-  // The one parental gate, slide view and carousel shown at a time; a new one replaces the last.
-  std::unique_ptr<ParentalGateState> parentalGate;
-  std::unique_ptr<CarouselState> carousel;
-  std::unique_ptr<SlideViewState> slideView;
+  PictureChecker& pictureChecker() { return state<PictureChecker>(); }
 
+  // The state a kit module keeps on the game (its type is declared beside the module's code), made on
+  // first use from the game, from its engine, or from nothing, whichever the type takes.
+  template <class T>
+  T& state() {
+    return *sharedState<T>();
+  }
+  template <class T>
+  std::shared_ptr<T> sharedState() {
+    return kit_.findOrMake<T>([this] {
+      if constexpr (std::is_constructible_v<T, Game&>)
+        return std::make_shared<T>(*this);
+      else if constexpr (std::is_constructible_v<T, eng::Engine&>)
+        return std::make_shared<T>(engine);
+      else
+        return std::make_shared<T>();
+    });
+  }
+  // Null until the module has made its state.
+  template <class T>
+  T* findState() const {
+    return kit_.find<T>().get();
+  }
+  template <class T>
+  std::shared_ptr<T> findSharedState() const {
+    return kit_.find<T>();
+  }
+  // Replaces the module's state (null drops it).
+  template <class T>
+  void setState(std::shared_ptr<T> s) {
+    kit_.set<T>(std::move(s));
+  }
+
+ private:
+  // Where the kit state stands among the members decides when it goes: after the globals below it,
+  // before the services above.
+  KitStore kit_;
+
+ public:
   // Where the animal photos live: the text before "qmb-animals/AnimalsImages/..." in a photo URL. Empty
   // means the photos of the resource tree itself, as a file URL.
   std::string photoHost;
@@ -165,7 +182,6 @@ class Game {
  private:
   std::vector<eng::ListenerId> hooks_;
   std::vector<std::function<void()>> shutdown_;
-  std::unique_ptr<PictureChecker> pictureChecker_;
 
  public:
   // The animal after `name` in `ganimals`, the first after the last (and for a name outside it).

@@ -83,7 +83,7 @@ std::optional<std::string> Cache::get_file(const std::string& url) {
   }
   if (!name.empty() && files.canOpen(name, eng::Dir::Temporary)) return name;
 
-  const std::weak_ptr<CacheState> weakState = game_.photoDownloads;
+  const std::weak_ptr<CacheState> weakState = game_.sharedState<CacheState>();
   CacheState::Download d;
   d.filename = name;
   d.waiters.push_back(self);
@@ -122,8 +122,7 @@ std::string fileNameFor(const Game& g, const std::string& url) {
 }
 
 CacheState& stateOf(Game& g) {
-  if (!g.photoDownloads) g.photoDownloads = std::make_shared<CacheState>(g);
-  return *g.photoDownloads;
+  return g.state<CacheState>();
 }
 
 void checkPhoto(Game& g, const std::string& filename, std::function<void(bool)> done) {

@@ -402,8 +402,7 @@ PopupPtr PopupBuilder::open(Game& g, eng::Group* parent, const std::string& kind
   (parent ? parent : &g.engine.stage())->insert(p);
   const std::weak_ptr<Popup> weak = p;
   p->cache = comp_cache::construct(g);
-  comp_cache::stateOf(g);
-  p->gameAlive_ = g.photoDownloads;
+  p->gameAlive_ = g.sharedState<CacheState>();
   p->cache->addEventListener("onLoaded", [weak](const eng::Event& e) {
     if (auto me = weak.lock()) me->downloadEnded(e["filename"].asText(""), true);
     return true;

@@ -35,7 +35,7 @@ struct SheetButtonMaker {
       c.parent->insert(b);
     else
       d.stage().insert(b);
-    const UiSheet* ui = g.uisheet.get();
+    const UiSheet* ui = g.findState<UiSheet>();
     auto frame = [&](const std::string& name) -> std::shared_ptr<eng::Image> {
       const size_t index = ui && ui->getFrameIndex ? ui->getFrameIndex(name) : 0;
       if (!ui || !ui->sheet || index == 0 || index > ui->sheet->frameCount()) {

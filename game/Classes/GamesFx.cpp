@@ -128,7 +128,8 @@ void play_baloons(Game& g, const std::shared_ptr<eng::Group>& group) {
   auto& world = physicsOf(g);
   world.start();
   world.setGravity(0, 0);
-  auto emitter = baloonEmiterLib::createEmitter(g, 100, 1, 5000, 1, 1, {}, 85, 113, g.physics);
+  auto emitter =
+      baloonEmiterLib::createEmitter(g, 100, 1, 5000, 1, 1, {}, 85, 113, g.findSharedState<eng::Physics>());
   emitter->emitRepeated(group, 0, g.engine.screen().contentHeight(), 10, kBalloons);
 
   eng::TransitionSpec s;

@@ -7,8 +7,7 @@
 namespace game {
 
 eng::Physics& physicsOf(Game& g) {
-  if (!g.physics) g.physics = std::make_shared<eng::Physics>(g.engine);
-  return *g.physics;
+  return g.state<eng::Physics>();
 }
 
 void BalloonEmitter::emit(const std::shared_ptr<eng::Group>& group, std::optional<float> x, float y) {

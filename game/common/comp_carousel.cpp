@@ -252,12 +252,12 @@ struct CarouselMaker {
 namespace comp_carousel {
 
 std::shared_ptr<Carousel> construct(Game& g, std::vector<CarouselItem> items) {
-  if (!g.carousel) g.carousel = std::make_unique<CarouselState>();
-  if (auto old = g.carousel->current.lock()) old->dispose();
+  auto& st = g.state<CarouselState>();
+  if (auto old = st.current.lock()) old->dispose();
   auto c = std::make_shared<Carousel>(g);
   g.engine.stage().insert(c);
   CarouselMaker::build(g, c, std::move(items));
-  g.carousel->current = c;
+  st.current = c;
   return c;
 }
 

@@ -15,8 +15,7 @@ constexpr const char* kRays = "common/Images/fx/rays.png";
 constexpr const char* kSmiley = "common/Images/fx/smiley.png";
 
 FxState& stateOf(Game& g) {
-  if (!g.fx) g.fx = std::make_shared<FxState>();
-  return *g.fx;
+  return g.state<FxState>();
 }
 
 TweenPtr start(Game& g, const eng::ObjectPtr& o, const TweenParams& p) {
@@ -119,7 +118,8 @@ void play_baloons(Game& g, const std::shared_ptr<eng::Group>& group) {
   auto& world = physicsOf(g);
   world.start();
   world.setGravity(0, 0);
-  auto emitter = baloonEmiterLib::createEmitter(g, 100, 1, 6000, 1, 1, {}, 85, 113, g.physics);
+  auto emitter =
+      baloonEmiterLib::createEmitter(g, 100, 1, 6000, 1, 1, {}, 85, 113, g.findSharedState<eng::Physics>());
   emitter->emitRepeated(group, 0, g.engine.screen().contentHeight(), 10, 40);
 
   auto p = tween(kBalloonStageMs, "linear");
@@ -132,8 +132,9 @@ void play_baloons(Game& g, const std::shared_ptr<eng::Group>& group) {
 }
 
 void clean(Game& g) {
-  if (!g.fx) return;
-  auto& st = *g.fx;
+  auto* fx = g.findState<FxState>();
+  if (!fx) return;
+  auto& st = *fx;
   if (st.group) {
     if (st.group->bg) st.group->bg->removeSelf();
     st.group->bg.reset();

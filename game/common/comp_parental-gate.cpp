@@ -214,22 +214,22 @@ void ParentalGate::clear() {
   for (auto& b : buttons)
     if (b.group) b.group->removeAllListeners();
   if (!backClosed_ && game_.backbutton) game_.backbutton->pop();
-  if (game_.parentalGate && game_.parentalGate->current.lock().get() == this)
-    game_.parentalGate->current.reset();
+  if (auto* st = game_.findState<ParentalGateState>(); st && st->current.lock().get() == this)
+    st->current.reset();
 }
 
 namespace comp_parental_gate {
 
 std::shared_ptr<ParentalGate> construct(Game& g, eng::Group* parent) {
-  if (!g.parentalGate) g.parentalGate = std::make_unique<ParentalGateState>();
-  if (auto old = g.parentalGate->current.lock()) {
+  auto& st = g.state<ParentalGateState>();
+  if (auto old = st.current.lock()) {
     old->clear();
     old->removeSelf();
   }
   auto gate = std::make_shared<ParentalGate>(g);
   (parent ? parent : &g.engine.stage())->insert(gate);
   ParentalGateMaker::build(g, gate);
-  g.parentalGate->current = gate;
+  st.current = gate;
   return gate;
 }
 

@@ -287,14 +287,14 @@ namespace comp_slideView_info {
 std::shared_ptr<SlideView> create(Game& g, const std::vector<eng::ObjectPtr>& slides,
                                   const SlideView::Options& options,
                                   const std::optional<std::string>& background, float top, float bottom) {
-  if (!g.slideView) g.slideView = std::make_unique<SlideViewState>();
-  if (auto old = g.slideView->current.lock()) {
+  auto& st = g.state<SlideViewState>();
+  if (auto old = st.current.lock()) {
     SlideViewMaker::retire(*old);
   }
   auto v = std::make_shared<SlideView>(g);
   g.engine.stage().insert(v);
   SlideViewMaker::build(g, v, slides, options, background, top, bottom);
-  g.slideView->current = v;
+  st.current = v;
   return v;
 }
 

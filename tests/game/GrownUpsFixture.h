@@ -95,7 +95,7 @@ struct GrownUpsFixture {
   }
 
   std::shared_ptr<ParentalGate> gate() {
-    return g().parentalGate ? g().parentalGate->current.lock() : nullptr;
+    return g().findState<ParentalGateState>() ? g().findState<ParentalGateState>()->current.lock() : nullptr;
   }
   // Answers the gate open now; false when none is open.
   bool answerGate(bool right) {

@@ -177,7 +177,7 @@ struct NetGame {
     engine->touch(eng::TouchPhase::Ended, x, y);
   }
   std::shared_ptr<ParentalGate> gate() const {
-    return g->parentalGate ? g->parentalGate->current.lock() : nullptr;
+    return g->findState<ParentalGateState>() ? g->findState<ParentalGateState>()->current.lock() : nullptr;
   }
   // Taps the right or a wrong answer of the open gate; false when no gate is open.
   bool answerGate(bool right) {

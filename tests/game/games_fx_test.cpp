@@ -537,7 +537,7 @@ TEST(GamesFx, OnAnOffsetGroupTheSmileyStillStandsAtTheScreenCentre) {
   GamesFx::play_baloons(p.g(), p.host);
   p.f.advance(400);
   EXPECT_EQ(p.balloons(), 20u);
-  EXPECT_TRUE(p.g().physics->isStarted());
+  EXPECT_TRUE(p.g().findState<eng::Physics>()->isStarted());
   p.f.advance(5400);
   ASSERT_EQ(p.ended.size(), 1u);
   EXPECT_NEAR(p.ended[0] - t0, 5500, p.frame());

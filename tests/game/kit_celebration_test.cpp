@@ -26,7 +26,9 @@ struct Celebration : KitFixture {
       return true;
     });
   }
-  std::shared_ptr<CelebrationGroup> group() { return g().fx ? g().fx->group : nullptr; }
+  std::shared_ptr<CelebrationGroup> group() {
+    return g().findState<FxState>() ? g().findState<FxState>()->group : nullptr;
+  }
   eng::Group& inner() { return *std::static_pointer_cast<eng::Group>(group()->childAt(0)); }
   eng::ObjectPtr part(size_t i) { return inner().childAt(i); }  // rays A, rays B, smiley, glow
   size_t balloons() {
@@ -128,7 +130,7 @@ TEST(Celebration, RunsItsTimelineToOnFXEndedAtAbout8300Ms) {
   at(20000);
   EXPECT_EQ(k.ended.size(), 1u) << "once";
   EXPECT_EQ(k.balloons(), 0u) << "each balloon lives 6000 ms";
-  EXPECT_TRUE(k.g().physics->isStarted());
+  EXPECT_TRUE(k.g().findState<eng::Physics>()->isStarted());
 }
 
 TEST(Celebration, ASceneExitCancellingPlatformTransitionsDoesNotCutItShort) {
@@ -211,8 +213,8 @@ TEST(Celebration, ARemovedViewGetsNoOnFXEndedNoLaterSoundAndTakesTheCornerBlocke
     EXPECT_TRUE(k.ended.empty());
     EXPECT_EQ(k.f.audioLog->calls("play").size(), soundsBefore);
     EXPECT_EQ(k.e().timers().activeCount(), 0u) << "the balloon timer stopped";
-    if (k.g().physics) {
-      EXPECT_EQ(k.g().physics->bodyCount(), 0u);
+    if (k.g().findSharedState<eng::Physics>()) {
+      EXPECT_EQ(k.g().findState<eng::Physics>()->bodyCount(), 0u);
     }
     comp_fx::clean(k.g());
   }

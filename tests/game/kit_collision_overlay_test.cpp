@@ -84,7 +84,7 @@ TEST(Overlay, ABlockingWaitSwallowsTouchesForItsTimeThenCallsBackAndGoes) {
   auto w = Overlay::overlayAndWait(k.g(), 1000, [&] { ++called; });
   ASSERT_TRUE(w->gr);
   EXPECT_EQ(w->group->parent(), &k.e().stage()) << "above every scene";
-  EXPECT_EQ(k.g().overlays->global_overlays.count(w->id), 1u);
+  EXPECT_EQ(k.g().findState<OverlayState>()->global_overlays.count(w->id), 1u);
   k.f.advance(500);
   k.f.tap(100, 100);
   EXPECT_EQ(t.touches, 0);
@@ -94,7 +94,7 @@ TEST(Overlay, ABlockingWaitSwallowsTouchesForItsTimeThenCallsBackAndGoes) {
   k.f.advance(40);
   EXPECT_EQ(called, 1);
   EXPECT_TRUE(w->group->isRemoved());
-  EXPECT_TRUE(k.g().overlays->global_overlays.empty());
+  EXPECT_TRUE(k.g().findState<OverlayState>()->global_overlays.empty());
   k.f.tap(100, 100);
   EXPECT_EQ(t.touches, 1);
   EXPECT_EQ(t.taps, 1);
@@ -165,7 +165,7 @@ TEST(Overlay, AWaitEndsOnEveryKindOfCancelWithoutItsCallbackAndItsBlockerGoesWit
     k.f.advance(20);
     EXPECT_TRUE(blocker->isRemoved());
     EXPECT_TRUE(w->group->isRemoved());
-    EXPECT_TRUE(k.g().overlays->global_overlays.empty());
+    EXPECT_TRUE(k.g().findState<OverlayState>()->global_overlays.empty());
     k.f.advance(2000);
     EXPECT_EQ(called, 0);
     w->clean();  // harmless again
@@ -198,7 +198,7 @@ TEST(Overlay, AWaitWithAnOwnerGoesWithItAndHoldsWhileItIsPaused) {
   EXPECT_TRUE(second->group->isRemoved());
   k.f.advance(2000);
   EXPECT_EQ(called, 1);
-  EXPECT_TRUE(k.g().overlays->global_overlays.empty());
+  EXPECT_TRUE(k.g().findState<OverlayState>()->global_overlays.empty());
 }
 
 TEST(Overlay, CleanEndsEveryWaitAndAnotherCleanDoesNothing) {
@@ -247,7 +247,7 @@ TEST(Overlay, LeavingASceneDuringAWaitLeavesNoBlockerOnTheNextScene) {
   EXPECT_EQ(taps, 1);
   k.f.advance(4000);
   EXPECT_FALSE(called);
-  EXPECT_TRUE(k.g().overlays->global_overlays.empty());
+  EXPECT_TRUE(k.g().findState<OverlayState>()->global_overlays.empty());
 }
 
 }  // namespace

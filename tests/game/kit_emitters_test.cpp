@@ -201,7 +201,8 @@ struct BalloonFixture : KitFixture {
     world.start();
     world.setGravity(0, 0);
     group = view();
-    em = baloonEmiterLib::createEmitter(g(), 100, 1, 6000, 1, 1, {}, 85, 113, g().physics);
+    em = baloonEmiterLib::createEmitter(g(), 100, 1, 6000, 1, 1, {}, 85, 113,
+                                        g().findSharedState<eng::Physics>());
   }
   std::shared_ptr<eng::Image> emitOne() {
     const size_t before = group->childCount();
@@ -232,7 +233,7 @@ TEST(BalloonEmitter, BalloonsStartAboveTheTopAtTheirSizeWithBodiesFallingByTheir
     EXPECT_FLOAT_EQ(b->xScale, b->yScale);
     images.insert(std::filesystem::path(b->source.file).filename().string());
     ASSERT_EQ(k.em->particleImage.size(), 1u);
-    auto body = k.g().physics->bodyOf(b.get());
+    auto body = k.g().findState<eng::Physics>()->bodyOf(b.get());
     ASSERT_TRUE(body);
     EXPECT_NEAR(body->linearVelocityX(), 0, 1e-3);
     EXPECT_NEAR(body->linearVelocityY(), 100 * b->xScale, 1e-2);
@@ -270,8 +271,8 @@ TEST(BalloonEmitter, ATouchPopsOnceRemovesAtOnceAndStillReachesWhatLiesBelow) {
   EXPECT_EQ(k.countPlayed("baloon_pop"), 1u) << "no further phase for a popped balloon";
   EXPECT_EQ(below, 3);
   k.f.advance(20);
-  EXPECT_FALSE(k.g().physics->bodyOf(b.get()));
-  EXPECT_EQ(k.g().physics->bodyCount(), 0u);
+  EXPECT_FALSE(k.g().findState<eng::Physics>()->bodyOf(b.get()));
+  EXPECT_EQ(k.g().findState<eng::Physics>()->bodyCount(), 0u);
 }
 
 TEST(BalloonEmitter, ABalloonGoesWithItsBodyAtTheEndOfItsLifeUnlessItsTurnWasCancelled) {
@@ -282,7 +283,7 @@ TEST(BalloonEmitter, ABalloonGoesWithItsBodyAtTheEndOfItsLifeUnlessItsTurnWasCan
   EXPECT_GT(lasting->y, 100) << "drifting down";
   k.f.advance(3020);
   EXPECT_TRUE(lasting->isRemoved());
-  EXPECT_EQ(k.g().physics->bodyCount(), 0u);
+  EXPECT_EQ(k.g().findState<eng::Physics>()->bodyCount(), 0u);
 
   auto kept = k.emitOne();
   k.f.advance(100);
@@ -306,7 +307,7 @@ TEST(BalloonEmitter, ABurstStopsWhenItsGroupIsRemovedAndAnInactiveEmitterMakesNo
   group->removeSelf();
   k.f.advance(500);
   EXPECT_FALSE(k.e().timers().isActive(timer));
-  EXPECT_EQ(k.g().physics->bodyCount(), 0u);
+  EXPECT_EQ(k.g().findState<eng::Physics>()->bodyCount(), 0u);
 }
 
 TEST(BalloonEmitter, AMissingPictureIsSaidAndNothingIsMade) {
@@ -315,7 +316,8 @@ TEST(BalloonEmitter, AMissingPictureIsSaidAndNothingIsMade) {
   auto& world = physicsOf(*f.g);
   world.start();
   auto group = f.engine->display().makeGroup(nullptr);
-  auto em = baloonEmiterLib::createEmitter(*f.g, 100, 1, 6000, 1, 1, {}, 85, 113, f.g->physics);
+  auto em = baloonEmiterLib::createEmitter(*f.g, 100, 1, 6000, 1, 1, {}, 85, 113,
+                                           f.g->findSharedState<eng::Physics>());
   f.console().clear();
   em->emit(group, 0, 320);
   EXPECT_TRUE(f.console().contains("common/Images/fx/"));

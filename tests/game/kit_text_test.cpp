@@ -204,7 +204,7 @@ struct SheetFixture : KitFixture {
     ui->getFrameIndex = [](const std::string& n) -> size_t {
       return n == "off" ? 1 : n == "on" ? 2 : n == "dis" ? 3 : 0;
     };
-    g().uisheet = ui;
+    g().setState(ui);
   }
   std::shared_ptr<SheetButton> make(SheetButtonConfig c) {
     c.off = "off";

@@ -195,7 +195,8 @@ TEST(Landing, ButtonsActOnlyForATouchBegunOnThemEndingWithin15Units) {
     t.e().touch(eng::TouchPhase::Moved, x0 + c.dx, y);
     t.e().touch(eng::TouchPhase::Ended, x0 + c.dx, y);
     t.f.advance(500);
-    const bool gate = t.g().parentalGate && !t.g().parentalGate->current.expired();
+    const bool gate =
+        t.g().findState<ParentalGateState>() && !t.g().findState<ParentalGateState>()->current.expired();
     const std::string expected = c.which == Play       ? "Scenes.scene-menu"
                                  : c.which == Parents  ? "Scenes.scene-parents"
                                  : c.which == MoreApps ? "Scenes.scene-more-apps"
@@ -235,7 +236,8 @@ TEST(Landing, ATouchBegunElsewhereNeverPressesAButton) {
   }
   t.f.advance(500);
   EXPECT_EQ(t.current(), "Scenes.scene-landing");
-  EXPECT_FALSE(t.g().parentalGate && !t.g().parentalGate->current.expired());
+  EXPECT_FALSE(t.g().findState<ParentalGateState>() &&
+               !t.g().findState<ParentalGateState>()->current.expired());
 }
 
 TEST(Landing, ASecondPressDuringTheFadeChangesNothing) {
@@ -279,14 +281,14 @@ TEST(Landing, RateGoesThroughTheGateToTheStoresWebPage) {
   };
   // Refused: a wrong answer opens nothing.
   t.tapOn(*t.landing()->rateButton());
-  auto gate = t.g().parentalGate->current.lock();
+  auto gate = t.g().findState<ParentalGateState>()->current.lock();
   ASSERT_TRUE(gate);
   t.tapOn(*gate->buttons[(right(*gate) + 1) % 4].picture);
   t.f.advance(2000);
   EXPECT_TRUE(t.f.nativePtr->callsNamed("openURL").empty());
   // Answered: the store's page of this game.
   t.tapOn(*t.landing()->rateButton());
-  gate = t.g().parentalGate->current.lock();
+  gate = t.g().findState<ParentalGateState>()->current.lock();
   ASSERT_TRUE(gate);
   t.tapOn(*gate->buttons[right(*gate)].picture);
   const auto opened = t.f.nativePtr->callsNamed("openURL");

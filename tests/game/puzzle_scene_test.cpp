@@ -102,9 +102,9 @@ TEST_P(RewardChain, RunsFromScatterToTheNextAnimalAtTheTimesOfTheChain) {
   // 400: the solution has faded in; the celebration begins and swallows touches.
   ASSERT_TRUE(advanceUntil(r, 1000, [&] { return log.completes > 0; }));
   EXPECT_NEAR(log.complete, t0 + 400, 2 * kFrame);
-  ASSERT_TRUE(r.g().fx && r.g().fx->group);
-  EXPECT_FALSE(r.g().fx->group->isRemoved());
-  EXPECT_EQ(r.g().fx->group->parent(), s->view().get());
+  ASSERT_TRUE(r.g().findState<FxState>() && r.g().findState<FxState>()->group);
+  EXPECT_FALSE(r.g().findState<FxState>()->group->isRemoved());
+  EXPECT_EQ(r.g().findState<FxState>()->group->parent(), s->view().get());
   r.f.advance(1100);
   EXPECT_EQ(r.playsOf("Sound/smile.mp3").size(), 1u);
   r.capture(tag + "-2-celebrating.png");
@@ -115,7 +115,7 @@ TEST_P(RewardChain, RunsFromScatterToTheNextAnimalAtTheTimesOfTheChain) {
   // ~8700: "onFXEnded" on the view, then the vehicle drives in from the right.
   ASSERT_TRUE(advanceUntil(r, 9000, [&] { return log.fxEnds > 0; }));
   EXPECT_NEAR(log.fxEnded, t0 + 8700, 4 * kFrame);
-  EXPECT_TRUE(r.g().fx->group == nullptr || r.g().fx->group->isRemoved());
+  EXPECT_TRUE(r.g().findState<FxState>()->group == nullptr || r.g().findState<FxState>()->group->isRemoved());
   auto vehicle = s->nameVehicle();
   ASSERT_TRUE(vehicle);
   const float wg = vehicle->width(), hg = vehicle->height();
@@ -572,7 +572,9 @@ TEST(PuzzleScene, LeavingAtAnyMomentOfTheChainLeavesNothingRunning) {
     if (!hadCharacterUp) {
       EXPECT_FALSE(s->character()->isAnimationActive()) << phase.name;
     }
-    EXPECT_TRUE(!r.g().fx || !r.g().fx->group || r.g().fx->group->isRemoved()) << phase.name;
+    EXPECT_TRUE(!r.g().findState<FxState>() || !r.g().findState<FxState>()->group ||
+                r.g().findState<FxState>()->group->isRemoved())
+        << phase.name;
   }
 }
 

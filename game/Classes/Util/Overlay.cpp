@@ -11,8 +11,7 @@ struct OverlayAccess {
 
 namespace {
 OverlayState& stateOf(Game& g) {
-  if (!g.overlays) g.overlays = std::make_shared<OverlayState>();
-  return *g.overlays;
+  return g.state<OverlayState>();
 }
 }  // namespace
 
@@ -51,7 +50,7 @@ std::shared_ptr<Wait> overlayAndWait(Game& g, double timeMs, std::function<void(
   w->id = std::to_string(e.clock().wallSeconds()) + "." + std::to_string(st._GOvID);
   const std::string tag = "overlayTimer" + w->id;
 
-  std::weak_ptr<OverlayState> weakState = g.overlays;
+  std::weak_ptr<OverlayState> weakState = g.sharedState<OverlayState>();
   std::weak_ptr<Wait> weakWait = w;
   eng::Engine* engine = &e;
   // An owner's removal ends the wait at once, so its blocker never outlives the owner by a frame.
@@ -96,13 +95,14 @@ void add(Game& g, const std::shared_ptr<Wait>& wait) {
 }
 
 void remove(Game& g, const std::shared_ptr<Wait>& wait) {
-  if (wait && g.overlays) g.overlays->global_overlays.erase(wait->id);
+  if (auto* st = g.findState<OverlayState>(); wait && st) st->global_overlays.erase(wait->id);
 }
 
 void clean(Game& g) {
-  if (!g.overlays) return;
-  auto waits = std::move(g.overlays->global_overlays);
-  g.overlays->global_overlays.clear();
+  auto* st = g.findState<OverlayState>();
+  if (!st) return;
+  auto waits = std::move(st->global_overlays);
+  st->global_overlays.clear();
   for (auto& [id, w] : waits) w->clean();
 }
 
