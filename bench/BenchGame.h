@@ -10,14 +10,10 @@
 #include <memory>
 #include <string>
 
-#include "engine/audio/RecordingBackend.h"
 #include "engine/core/Console.h"
-#include "engine/io/KeyValueStore.h"
-#include "engine/native/RecordingNative.h"
-#include "engine/net/FakeNetwork.h"
 #include "engine/runtime/Engine.h"
 #include "game/Game.h"
-#include "game/plugin/library.h"
+#include "support/Doubles.h"
 
 namespace bench {
 
@@ -65,15 +61,9 @@ struct BenchGame {
     engine = std::make_unique<eng::Engine>(c);
     eng::Console& console = engine->console();
     console.setQuiet(true);
-    game::Platform p;
-    auto backend = std::make_unique<eng::RecordingAudioBackend>();
-    backend->setKeepLog(false);
-    p.audio = std::make_unique<eng::Audio>(std::move(backend), console);
-    p.store = std::make_unique<eng::MemoryKeyValueStore>(console);
-    p.native = std::make_unique<eng::RecordingNative>();
-    p.network = std::make_unique<eng::FakeNetwork>(engine->files(), console);
-    p.plugin = std::make_unique<game::FakeAdsPlugin>(engine.get());
-    g = std::make_unique<game::Game>(*engine, std::move(p));
+    game::test::DoublesOptions d;
+    d.keepAudioLog = false;
+    g = std::make_unique<game::Game>(*engine, game::test::makeDoublesPlatform(*engine, d));
   }
 };
 

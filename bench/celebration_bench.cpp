@@ -8,10 +8,8 @@
 #include <memory>
 
 #include "bench/BenchGame.h"
-#include "engine/audio/RecordingBackend.h"
 #include "engine/core/Console.h"
 #include "engine/io/KeyValueStore.h"
-#include "engine/native/RecordingNative.h"
 #include "engine/physics/Physics.h"
 #include "engine/runtime/Engine.h"
 #include "game/Game.h"

@@ -10,11 +10,8 @@
 #include <string>
 
 #include "bench/BenchGame.h"
-#include "engine/audio/RecordingBackend.h"
 #include "engine/core/Console.h"
 #include "engine/io/KeyValueStore.h"
-#include "engine/native/RecordingNative.h"
-#include "engine/net/FakeNetwork.h"
 #include "engine/runtime/Engine.h"
 #include "game/Classes/Slider.h"
 #include "game/Game.h"

@@ -10,17 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio/RecordingBackend.h"
 #include "engine/core/Console.h"
-#include "engine/io/KeyValueStore.h"
-#include "engine/native/RecordingNative.h"
-#include "engine/net/FakeNetwork.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/runtime/Engine.h"
 #include "game/Game.h"
 #include "game/common/comp_easingx.h"
 #include "game/comp_puzzle.h"
-#include "game/plugin/library.h"
+#include "support/Doubles.h"
 
 namespace {
 
@@ -66,13 +62,7 @@ struct BoardBench {
     engine = std::make_unique<eng::Engine>(c);
     eng::Console& console = engine->console();
     console.setQuiet(true);
-    game::Platform p;
-    p.audio = std::make_unique<eng::Audio>(std::make_unique<eng::RecordingAudioBackend>(), console);
-    p.store = std::make_unique<eng::MemoryKeyValueStore>(console);
-    p.native = std::make_unique<eng::RecordingNative>();
-    p.network = std::make_unique<eng::FakeNetwork>(engine->files(), console);
-    p.plugin = std::make_unique<game::FakeAdsPlugin>(engine.get());
-    g = std::make_unique<game::Game>(*engine, std::move(p));
+    g = std::make_unique<game::Game>(*engine, game::test::makeDoublesPlatform(*engine));
     g->tweens = std::make_unique<game::Tweens>(*engine);
     g->ganimals = {"Owl"};
     g->has_ads = true;

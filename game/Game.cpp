@@ -1,6 +1,7 @@
 // The game's globals: services hooked into the engine's frame.
 #include "game/Game.h"
 
+#include "engine/audio/SilentBackend.h"
 #include "game/Ads.h"
 #include "game/Classes/Util/Director.h"
 #include "game/common/comp_backbutton.h"
@@ -14,10 +15,19 @@
 namespace game {
 
 Game::Game(eng::Engine& e, Platform p) : engine(e), platform(std::move(p)) {
-  if (!platform.audio)
-    platform.audio = std::make_unique<eng::Audio>(std::make_unique<eng::RecordingAudioBackend>(), console());
-  if (!platform.store) platform.store = std::make_unique<eng::MemoryKeyValueStore>(console());
-  if (!platform.native) platform.native = std::make_unique<eng::RecordingNative>();
+  // A platform without a service still runs, on the plainest stand-in, and says so.
+  if (!platform.audio) {
+    console().fault("game: no audio service; the game is silent");
+    platform.audio = std::make_unique<eng::Audio>(std::make_unique<eng::SilentAudioBackend>(), console());
+  }
+  if (!platform.store) {
+    console().fault("game: no settings store; settings last for this run only");
+    platform.store = std::make_unique<eng::MemoryKeyValueStore>(console());
+  }
+  if (!platform.native) {
+    console().fault("game: no native services; links, mail and store pages do not open");
+    platform.native = std::make_unique<eng::NoNative>([this] { engine.requestExit(); });
+  }
   eng::Audio* audio = platform.audio.get();
   eng::Network* net = platform.network.get();
   hooks_.push_back(engine.addFrameStart([audio](double now) { audio->update(now); }));

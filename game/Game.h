@@ -10,10 +10,8 @@
 #include <vector>
 
 #include "engine/audio/Audio.h"
-#include "engine/audio/RecordingBackend.h"
 #include "engine/io/KeyValueStore.h"
 #include "engine/native/Native.h"
-#include "engine/native/RecordingNative.h"
 #include "engine/net/Network.h"
 #include "engine/runtime/Engine.h"
 #include "game/Classes/Util/PictureCheck.h"

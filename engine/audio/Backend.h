@@ -1,6 +1,6 @@
 // The seam between the channel logic of Audio and whatever makes the noise (SDL_mixer on the desktop,
-// a recorder in tests). Audio keeps all channel state; a backend only carries out what it is told and
-// reports plays that ended by themselves.
+// a silent one that keeps time). Audio keeps all channel state; a backend only carries out what it is told
+// and reports plays that ended by themselves.
 #pragma once
 #include <memory>
 #include <string>
@@ -14,7 +14,7 @@ class AudioBackend {
  public:
   virtual ~AudioBackend() = default;
 
-  // Short name for console lines and tests ("sdl", "recording").
+  // Short name for console lines and tests ("sdl", "silent").
   virtual std::string name() const = 0;
   // Loads a whole file into memory. Null on failure, with the reason in `error`.
   virtual std::shared_ptr<SoundBuffer> load(const std::string& path, bool stream, double nowMs,

@@ -10,7 +10,7 @@
 #include <atomic>
 #include <cmath>
 
-#include "engine/audio/RecordingBackend.h"
+#include "engine/audio/SilentBackend.h"
 #include "engine/audio/SoundInfo.h"
 #include "engine/core/Console.h"
 
@@ -258,9 +258,7 @@ std::unique_ptr<AudioBackend> openAudioBackend(Console& console,
     if (b) return b;
   }
   console.print("audio: no sound device (" + error + "); running silent");
-  auto silent = std::make_unique<RecordingAudioBackend>();
-  silent->setKeepLog(false);
-  return silent;
+  return std::make_unique<SilentAudioBackend>();
 }
 
 }  // namespace eng

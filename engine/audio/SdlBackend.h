@@ -1,6 +1,6 @@
 // The desktop's audio: SDL2_mixer with one mixer channel per numbered channel and streams as its music, and
-// the start-up that falls back to SDL's silent "dummy" driver, then to a silent recorder, when no device
-// opens.
+// the start-up that falls back to SDL's silent "dummy" driver, then to a silent backend that keeps time, when
+// no device opens.
 #pragma once
 #include <array>
 #include <memory>
@@ -53,8 +53,8 @@ class SdlAudioBackend : public AudioBackend {
   int musicChannel_ = 0;       // guarded by mutex_
 };
 
-// The engine's audio backend: SDL_mixer on the default driver, else on "dummy" (silent), else a silent
-// recorder. Prints one console line for each fallback taken.
+// The engine's audio backend: SDL_mixer on the default driver, else on "dummy" (silent), else the silent
+// backend. Prints one console line for each fallback taken.
 std::unique_ptr<AudioBackend> openAudioBackend(Console& console);
 // As above, with the drivers tried after the default one.
 std::unique_ptr<AudioBackend> openAudioBackend(Console& console,

@@ -75,4 +75,26 @@ class Native {
   virtual std::shared_ptr<WebView> makeWebView(float x, float y, float w, float h) = 0;
 };
 
+// No native services at all: nothing opens, no page shows, the device is a plain one; an exit is handed
+// to `onExit`.
+class NoNative : public Native {
+ public:
+  explicit NoNative(std::function<void()> onExit = nullptr) : onExit_(std::move(onExit)) {}
+  bool openURL(const std::string&) override { return false; }
+  bool showMail(const std::string&, const std::string&, const std::string&) override { return false; }
+  bool showAppStore(const StoreRequest&) override { return false; }
+  bool showRateApp(const StoreRequest&) override { return false; }
+  void setActivityIndicator(bool) override {}
+  void setFullScreenSystemUi() override {}
+  void hideStatusBar() override {}
+  void requestExit() override {
+    if (onExit_) onExit_();
+  }
+  DeviceInfo deviceInfo() const override { return {}; }
+  std::shared_ptr<WebView> makeWebView(float, float, float, float) override { return nullptr; }
+
+ private:
+  std::function<void()> onExit_;
+};
+
 }  // namespace eng

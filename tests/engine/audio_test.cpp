@@ -17,10 +17,10 @@
 #include <thread>
 #include <vector>
 
-#include "engine/audio/RecordingBackend.h"
 #include "engine/audio/SdlBackend.h"
 #include "engine/audio/SoundInfo.h"
 #include "engine/core/Console.h"
+#include "support/RecordingAudioBackend.h"
 #include "support/TestConsole.h"
 
 namespace fs = std::filesystem;
@@ -648,7 +648,7 @@ TEST_F(NoDeviceTest, FallsBackToTheSilentDriver) {
 
 TEST_F(NoDeviceTest, RunsOnARecorderWhenNoDriverOpens) {
   auto backend = openAudioBackend(console, {"no-such-driver-either"});
-  EXPECT_EQ(backend->name(), "recording");
+  EXPECT_EQ(backend->name(), "silent");
   EXPECT_TRUE(console.contains("running silent"));
   Audio audio(std::move(backend), console);
   TempDir dir;

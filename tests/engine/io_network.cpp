@@ -11,9 +11,9 @@
 
 #include "engine/core/Console.h"
 #include "engine/io/Files.h"
-#include "engine/net/FakeNetwork.h"
 #include "engine/net/Network.h"
 #include "io_TempDir.h"
+#include "support/FakeNetwork.h"
 #include "support/TestConsole.h"
 #include "support/TestHttpServer.h"
 

@@ -15,9 +15,9 @@
 #include "engine/input/Input.h"
 #include "engine/io/Files.h"
 #include "engine/native/DesktopNative.h"
-#include "engine/native/RecordingNative.h"
 #include "engine/native/Url.h"
 #include "engine/native/WebPage.h"
+#include "support/RecordingNative.h"
 #include "support/TestConsole.h"
 
 namespace fs = std::filesystem;

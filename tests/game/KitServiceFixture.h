@@ -15,10 +15,8 @@
 #include <thread>
 #include <vector>
 
-#include "engine/audio/RecordingBackend.h"
 #include "engine/core/Console.h"
 #include "engine/io/KeyValueStore.h"
-#include "engine/native/RecordingNative.h"
 #include "engine/net/Network.h"
 #include "engine/runtime/Engine.h"
 #include "game/Game.h"
@@ -27,6 +25,8 @@
 #include "game/main.h"
 #include "game/plugin/library.h"
 #include "support/GameFixture.h"
+#include "support/RecordingAudioBackend.h"
+#include "support/RecordingNative.h"
 #include "support/TestHttpServer.h"
 
 namespace game::test {
@@ -112,28 +112,24 @@ struct NetGame {
       fonts = std::make_shared<eng::Fonts>(c.resourceDir, console);
       engine->display().setMeasurer(fonts);
     }
-    Platform p;
-    auto backend = std::make_unique<eng::RecordingAudioBackend>();
-    audioLog = backend.get();
-    p.audio = std::make_unique<eng::Audio>(std::move(backend), console);
+    DoublesOptions d;
+    d.model = o.model;
+    d.pixelWidth = o.pixelWidth;
+    d.pixelHeight = o.pixelHeight;
+    Doubles made;
+    Platform p = makeDoublesPlatform(*engine, d, &made);
+    audioLog = made.audio;
+    native = made.native;
+    // A store that counts its saves, and the real network under a short time-out.
     auto kv = std::make_unique<MemoryCountingStore>(console);
     for (const auto& [k, v] : o.stored) kv->save(k, v);
     kv->saves = 0;
     store = kv.get();
     p.store = std::move(kv);
-    auto native = std::make_unique<eng::RecordingNative>();
-    eng::DeviceInfo info;
-    info.model = o.model;
-    info.pixelWidth = o.pixelWidth;
-    info.pixelHeight = o.pixelHeight;
-    native->setDeviceInfo(info);
-    this->native = native.get();
-    p.native = std::move(native);
     eng::NetSettings net;
     net.timeoutMs = kTimeoutMs;
     net.connectTimeoutMs = kTimeoutMs;
     p.network = std::make_unique<eng::CurlNetwork>(engine->files(), console, net);
-    p.plugin = std::make_unique<FakeAdsPlugin>(engine.get());
     g = std::make_unique<Game>(*engine, std::move(p));
     engine->scenes().registerScene("Scenes.scene-landing",
                                    [this] { return std::make_unique<ProbeScene>(log, "landing"); });

@@ -108,7 +108,7 @@ class CacheTest : public ::testing::Test {
     engine->console().setQuiet(eng::test::quietConsoles());
     eng::NetSettings net;
     net.timeoutMs = 30000;  // longer than the cache's own, which is the one under test
-    Platform p;
+    Platform p = makeDoublesPlatform(*engine);
     p.network = std::make_unique<eng::CurlNetwork>(engine->files(), engine->console(), net);
     g = std::make_unique<Game>(*engine, std::move(p));
     comp_cache::stateOf(*g).timeoutMs = 400;

@@ -321,7 +321,7 @@ TEST(TextPlay, TheGlossBrightensTheLettersOnly) {
   e.display().setMeasurer(fonts);
   auto gl = eng::GlRenderer::makeOffscreen(fonts, e.console());
   if (!gl) GTEST_SKIP() << "no GL ES 3 context";
-  Game g(e, Platform{});
+  Game g(e, test::makeDoublesPlatform(e));
   TextStyleRecord plain, glossy;
   plain.color = glossy.color = "ff8800";
   glossy.gradient = true;

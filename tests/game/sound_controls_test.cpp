@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "engine/audio/Audio.h"
-#include "engine/audio/RecordingBackend.h"
 #include "engine/io/KeyValueStore.h"
 #include "engine/runtime/Engine.h"
 #include "game/common/comp_sound-control.h"
+#include "support/RecordingAudioBackend.h"
 
 namespace {
 

@@ -1,6 +1,5 @@
-// A game built afresh for a test: engine on a virtual clock, recording audio and native services, a
-// settings store in memory, the fake adverts plug-in, and the resources given (the generated tree by
-// default).
+// A game built afresh for a test: engine on a virtual clock, the platform of doubles, and the resources
+// given (the generated tree by default).
 #pragma once
 #include <gtest/gtest.h>
 
@@ -8,17 +7,13 @@
 #include <memory>
 #include <string>
 
-#include "engine/audio/RecordingBackend.h"
-#include "engine/io/KeyValueStore.h"
-#include "engine/native/RecordingNative.h"
-#include "engine/net/FakeNetwork.h"
 #include "engine/render/Fonts.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/runtime/Engine.h"
 #include "game/Game.h"
 #include "game/config.h"
 #include "game/main.h"
-#include "game/plugin/library.h"
+#include "support/Doubles.h"
 #include "support/TestConsole.h"
 
 namespace game::test {
@@ -54,29 +49,19 @@ class GameFixture {
       fonts = std::make_shared<eng::Fonts>(c.resourceDir, console);
       engine->display().setMeasurer(fonts);
     }
-    Platform p;
-    auto backend = std::make_unique<eng::RecordingAudioBackend>();
-    audioLog = backend.get();
-    p.audio = std::make_unique<eng::Audio>(std::move(backend), console);
-    auto store = std::make_unique<eng::MemoryKeyValueStore>(console);
-    for (const auto& [k, v] : o.stored) store->save(k, v);
-    storePtr = store.get();
-    p.store = std::move(store);
-    auto native = std::make_unique<eng::RecordingNative>();
-    eng::DeviceInfo info;
-    info.model = o.model;
-    info.environment = o.environment;
-    info.pixelWidth = o.pixelWidth;
-    info.pixelHeight = o.pixelHeight;
-    native->setDeviceInfo(info);
-    nativePtr = native.get();
-    p.native = std::move(native);
-    auto net = std::make_unique<eng::FakeNetwork>(engine->files(), console);
-    network = net.get();
-    p.network = std::move(net);
-    auto plugin = std::make_unique<FakeAdsPlugin>(engine.get());
-    this->plugin = plugin.get();
-    p.plugin = std::move(plugin);
+    DoublesOptions d;
+    d.model = o.model;
+    d.environment = o.environment;
+    d.pixelWidth = o.pixelWidth;
+    d.pixelHeight = o.pixelHeight;
+    d.stored = o.stored;
+    Doubles made;
+    Platform p = makeDoublesPlatform(*engine, d, &made);
+    audioLog = made.audio;
+    storePtr = made.store;
+    nativePtr = made.native;
+    network = made.network;
+    plugin = made.plugin;
     g = std::make_unique<Game>(*engine, std::move(p));
   }
   ~GameFixture() {

@@ -1,5 +1,5 @@
-// The kit's state on the game: one value per type, made from what the type takes, gone newest first
-// while the game's engine still stands.
+// The game's hub: the kit's state on it, one value per type, made from what the type takes and gone newest
+// first while the game's engine still stands; and a platform short of a service, which the game says.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -49,6 +49,23 @@ TEST(KitStore, OneValuePerTypeMadeFromWhatItTakesAndGoneNewestFirst) {
     gone.clear();
   }
   EXPECT_EQ(gone, (std::vector<std::string>{"plain", "engine", "game, frame 6"}));
+}
+
+TEST(GamePlatform, AMissingServiceIsSaidAndStoodInFor) {
+  eng::Engine e{eng::EngineConfig{}};
+  e.console().setQuiet(eng::test::quietConsoles());
+  Game g(e, Platform{});
+  const auto faults = e.console().faults();
+  ASSERT_EQ(faults.size(), 3u);
+  EXPECT_NE(faults[0].find("no audio service"), std::string::npos);
+  EXPECT_NE(faults[1].find("no settings store"), std::string::npos);
+  EXPECT_NE(faults[2].find("no native services"), std::string::npos);
+  // The stand-ins work: the store keeps values for the run, nothing opens, an exit still ends the game.
+  EXPECT_TRUE(g.store().save("sound", "off"));
+  EXPECT_EQ(g.store().get("sound"), eng::Value("off"));
+  EXPECT_FALSE(g.native().openURL("https://example.org/"));
+  g.native().requestExit();
+  EXPECT_TRUE(e.exitRequested());
 }
 
 }  // namespace

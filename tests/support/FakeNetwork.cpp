@@ -1,5 +1,5 @@
 // The test network: transfers wait for the test's answer.
-#include "engine/net/FakeNetwork.h"
+#include "support/FakeNetwork.h"
 
 #include "engine/core/Console.h"
 #include "engine/io/Files.h"

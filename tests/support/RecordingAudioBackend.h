@@ -1,14 +1,11 @@
-// A silent backend that writes down every call with the engine time, for tests to read ("file X played
-// on channel 10"), and ends plays after the file's real length times its plays, or when the test says.
-// It also stands in, without its log, when no audio device can be opened at all.
+// The tests' audio backend: silent, keeping time as the silent one does, and writing down every call with
+// the engine time for tests to read ("file X played on channel 10"); plays can also be given a length or
+// ended when the test says.
 #pragma once
-#include <array>
-#include <map>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "engine/audio/Backend.h"
+#include "engine/audio/SilentBackend.h"
 
 namespace eng {
 
@@ -25,10 +22,8 @@ struct AudioCall {
   std::string text() const;
 };
 
-class RecordingAudioBackend : public AudioBackend {
+class RecordingAudioBackend : public SilentAudioBackend {
  public:
-  RecordingAudioBackend() { levels_.fill(1.0); }
-
   std::string name() const override { return "recording"; }
   std::shared_ptr<SoundBuffer> load(const std::string& path, bool stream, double nowMs,
                                     std::string& error) override;
@@ -38,14 +33,12 @@ class RecordingAudioBackend : public AudioBackend {
   void resume(int channel, double nowMs) override;
   void setVolume(int channel, double volume, double nowMs) override;
   void fadeTo(int channel, double volume, int ms, double nowMs) override;
-  void applyVolume(int channel, double volume) override;
-  std::vector<int> takeFinished(double nowMs) override;
 
   const std::vector<AudioCall>& log() const { return log_; }
   // The calls of one kind, in order.
   std::vector<AudioCall> calls(const std::string& op) const;
   void clearLog() { log_.clear(); }
-  // Off for the silent stand-in of a long desktop run.
+  // Off for long runs that read no log (benchmarks).
   void setKeepLog(bool keep) { keepLog_ = keep; }
 
   // Length used for a path instead of its header; also lets a load succeed with no file present.
@@ -53,30 +46,16 @@ class RecordingAudioBackend : public AudioBackend {
   // Off: plays never end by themselves, only through finishChannel.
   void setAutoComplete(bool on) { autoComplete_ = on; }
   // Ends the play on the channel as if it had run out; reported at the next collection.
-  void finishChannel(int channel);
+  void finishChannel(int channel) { finish(channel); }
 
-  bool isPlaying(int channel) const;
-  // File of the play on the channel, or "" when idle.
-  std::string fileOn(int channel) const;
-  // The level the mixer would use now (the set volume, or a fade's latest step).
-  double level(int channel) const;
+ protected:
+  void ended(int channel, double atMs, const std::string& file) override;
 
  private:
-  struct Play {
-    std::string file;
-    std::optional<double> endMs;  // none: loops forever or held
-    double pausedAt = -1;         // >= 0 while paused
-    bool finished = false;
-  };
   void record(AudioCall call);
-  Play* playOn(int channel);
 
   std::vector<AudioCall> log_;
   bool keepLog_ = true;
-  bool autoComplete_ = true;
-  std::map<std::string, double> durations_;
-  std::array<std::optional<Play>, 33> plays_{};
-  std::array<double, 33> levels_{};
 };
 
 }  // namespace eng

@@ -1,5 +1,5 @@
 // Recording native services and their web view, which writes its calls into the same list.
-#include "engine/native/RecordingNative.h"
+#include "support/RecordingNative.h"
 
 #include <cstdio>
 
