@@ -43,7 +43,7 @@ void finish(CacheState& s, const std::string& url, const eng::NetResult& r) {
     return;
   }
   it->second.checking = true;
-  const std::weak_ptr<CacheState> weak = s.game.photoDownloads;
+  const std::weak_ptr<CacheState> weak = s.game.sharedState<CacheState>();
   comp_cache::checkPhoto(s.game, it->second.filename, [weak, url](bool ok) {
     auto st = weak.lock();
     if (!st) return;
@@ -136,7 +136,7 @@ void checkPhoto(Game& g, const std::string& filename, std::function<void(bool)> 
     done(false);
     return;
   }
-  const std::weak_ptr<CacheState> weak = g.photoDownloads;
+  const std::weak_ptr<CacheState> weak = g.sharedState<CacheState>();
   g.pictureChecker().check(
       path, g.outsidePictures, [weak, filename, path, done = std::move(done)](const PictureVerdict& v) {
         auto s = weak.lock();

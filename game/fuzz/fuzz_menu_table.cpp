@@ -10,16 +10,24 @@
 #include "engine/io/Json.h"
 #include "game/Scenes/scene-menu.h"
 
+namespace {
+// Quiet, and emptied after each input.
+eng::Console& console() {
+  static eng::Console c;
+  return c;
+}
+}  // namespace
+
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  eng::Console::setQuiet(true);
+  console().setQuiet(true);
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
-  if (const auto doc = eng::json::decode(text, "menu table")) {
+  if (const auto doc = eng::json::decode(console(), text, "menu table")) {
     for (const double r : {1.33, 1.5, 1.78, 2.0}) {
-      const auto slides = game::menuSlidesFrom(*doc, game::menuBand(r));
+      const auto slides = game::menuSlidesFrom(console(), *doc, game::menuBand(r));
       if (!slides.empty() && slides.size() != static_cast<size_t>(game::SceneMenu::kSlides)) std::abort();
       for (const auto& slide : slides)
         for (const auto& p : slide) {
@@ -30,6 +38,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     }
   }
-  eng::Console::clear();
+  console().clear();
   return 0;
 }

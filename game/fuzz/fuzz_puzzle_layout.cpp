@@ -10,14 +10,22 @@
 #include "engine/io/Xml.h"
 #include "game/comp_puzzle.h"
 
+namespace {
+// Quiet, and emptied after each input.
+eng::Console& console() {
+  static eng::Console c;
+  return c;
+}
+}  // namespace
+
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  eng::Console::setQuiet(true);
+  console().setQuiet(true);
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
-  const auto root = eng::xml::parse(text);
+  const auto root = eng::xml::parse(console(), text);
   for (const auto use : {game::LayoutUse::Board, game::LayoutUse::Editor}) {
     // Every other picture exists, so both answers are met.
     size_t asked = 0;
@@ -36,6 +44,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     if (!piece) std::abort();
   }
-  eng::Console::clear();
+  console().clear();
   return 0;
 }

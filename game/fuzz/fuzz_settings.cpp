@@ -9,14 +9,12 @@
 
 #include "engine/core/Console.h"
 #include "engine/io/Json.h"
-#include "engine/io/KeyValueStore.h"
-#include "engine/native/RecordingNative.h"
-#include "engine/net/FakeNetwork.h"
 #include "engine/runtime/Engine.h"
 #include "game/Game.h"
 #include "game/common/house-ad.h"
 #include "game/config.h"
 #include "game/main.h"
+#include "support/Doubles.h"
 
 namespace {
 std::string resources() {
@@ -26,23 +24,21 @@ std::string resources() {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  eng::Console::setQuiet(true);
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
-  const auto doc = eng::json::decode(text, "settings");
-  if (!doc || !doc->isObject()) return 0;
   eng::EngineConfig c;
   c.resourceDir = resources();
   eng::Engine engine(c);
-  game::Platform p;
-  auto store = std::make_unique<eng::MemoryKeyValueStore>();
-  for (const auto& [key, value] : doc->asObject()) store->save(key, value);
-  p.store = std::move(store);
-  p.native = std::make_unique<eng::RecordingNative>();
-  p.network = std::make_unique<eng::FakeNetwork>(engine.files());
+  engine.console().setQuiet(true);
+  const auto doc = eng::json::decode(engine.console(), text, "settings");
+  if (!doc || !doc->isObject()) return 0;
+  game::test::DoublesOptions d;
+  d.stored = doc->asObject();
+  d.keepAudioLog = false;
+  game::Platform p = game::test::makeDoublesPlatform(engine, d);
   {
     game::Game g(engine, std::move(p));
     g.makerServiceHost = "https://maker.test";
@@ -54,6 +50,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ad->showAd(10, 10);
     ad->removeSelf();
   }
-  eng::Console::clear();
   return 0;
 }
