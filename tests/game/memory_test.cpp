@@ -111,7 +111,10 @@ struct MemoryRoad {
     for (const auto& c : f.audioLog->calls("play")) n += std::filesystem::path(c.file).stem() == file;
     return n;
   }
-  bool blocked() { return g().overlays && !g().overlays->global_overlays.empty(); }
+  bool blocked() {
+    const auto* st = g().findState<OverlayState>();
+    return st && !st->global_overlays.empty();
+  }
   bool backKey() { return f.back(); }
 
   std::vector<std::string> menuLog;  // before the game, which its probe outlives otherwise
@@ -346,7 +349,7 @@ TEST(MemoryScene, TheFinishLocksTheBackKeyCelebratesReleasesBalloonsAndShowsNext
   EXPECT_EQ(balloons->parent(), &r.e().stage());
   EXPECT_EQ(balloons->childCount(), 20u);
   // Above every blocker, so a balloon can be popped while the screen is blocked.
-  for (const auto& [id, w] : r.g().overlays->global_overlays)
+  for (const auto& [id, w] : r.g().findState<OverlayState>()->global_overlays)
     EXPECT_LT(r.e().stage().indexOf(w->group.get()), r.e().stage().indexOf(balloons.get()));
   r.f.advance(1200);
   std::shared_ptr<eng::DisplayObject> target;
@@ -513,7 +516,7 @@ TEST(MemoryScene, ItsExitEndsTheWaitsReleasesTheLockAndTakesTheBalloonsAlong) {
   EXPECT_FALSE(r.g().backbutton->isLocked());
   EXPECT_FALSE(r.blocked());
   EXPECT_TRUE(balloons->isRemoved());
-  EXPECT_EQ(r.g().physics->bodyCount(), 0u);
+  EXPECT_EQ(r.g().findState<eng::Physics>()->bodyCount(), 0u);
   r.f.advance(10000);
   EXPECT_EQ(r.plays("bubble-pop"), 0u) << "no Next after the scene has gone";
 }

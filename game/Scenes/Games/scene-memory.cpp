@@ -107,7 +107,8 @@ void SceneMemory::releaseBalloons() {
   auto& world = physicsOf(g_);
   world.start();
   world.setGravity(0, 0);
-  auto emitter = baloonEmiterLib::createEmitter(g_, 100, 1, 5000, 1, 1, {}, 85, 113, g_.physics);
+  auto emitter =
+      baloonEmiterLib::createEmitter(g_, 100, 1, 5000, 1, 1, {}, 85, 113, g_.findSharedState<eng::Physics>());
   emitter->setColor(-1);
   // On top of the whole stage, above the blocked screen, so the balloons can be popped.
   if (balloons_) balloons_->removeSelf();
