@@ -147,7 +147,8 @@ TEST(EduScene, EachWayOutTakesItsRouteWithTheAdvertWhereItIsOffered) {
       EXPECT_LT(t.visits[0].alpha, 1) << "fades in";
     }
     EXPECT_EQ(eduModeIndex(*t.f.g), c.stored);
-    EXPECT_TRUE(t.f.g->overlays == nullptr || t.f.g->overlays->global_overlays.empty());
+    const auto* ov = t.f.g->findState<OverlayState>();
+    EXPECT_TRUE(ov == nullptr || ov->global_overlays.empty());
   }
 }
 
@@ -271,11 +272,11 @@ TEST(EduScene, TheBackKeyDuringABlockingWaitLeavesATouchableMenu) {
   SceneEducation& s = t.open(1);
   t.f.advance(92'000);
   ASSERT_TRUE(s.game()->isTimeUp());
-  ASSERT_FALSE(t.f.g->overlays->global_overlays.empty()) << "blocked";
+  ASSERT_FALSE(t.f.g->state<OverlayState>().global_overlays.empty()) << "blocked";
   t.f.back();
   t.f.advance(600);
   ASSERT_EQ(t.f.engine->scenes().currentName(), kMenu);
-  EXPECT_TRUE(t.f.g->overlays->global_overlays.empty());
+  EXPECT_TRUE(t.f.g->state<OverlayState>().global_overlays.empty());
   t.f.advance(5000);
   EXPECT_TRUE(t.f.engine->scenes().exists(kMenu)) << "nothing of the quiz goes on under the menu";
   auto* menu = dynamic_cast<SceneMenu*>(t.f.engine->scenes().scene(kMenu));
