@@ -6,7 +6,7 @@ pkgs=(
   libsdl2-dev libsdl2-mixer-dev libsdl2-image-dev libsdl2-ttf-dev
   libgles-dev libegl-dev libgl1-mesa-dri libegl-mesa0 mesa-utils
   libbox2d-dev libpugixml-dev nlohmann-json3-dev libcurl4-openssl-dev libssl-dev libsqlite3-dev
-  libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
+  libgtest-dev libgmock-dev libbenchmark-dev clang clang-format libclang-rt-14-dev
   libcairo2-dev librsvg2-dev libpng-dev libjpeg-dev python3-fonttools
   espeak-ng sox libsox-fmt-mp3 lame fluidsynth fluid-soundfont-gm tuxpaint-stamps-default
   fonts-roboto-unhinted fonts-comic-neue fonts-noto-core fonts-noto-cjk fonts-liberation2 fonts-dejavu-core

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Sets everything up on Debian 12 and runs every test under the address and undefined-behaviour sanitizers.
+# Sets everything up on Debian 12, checks the sources' format, and runs every test under the address and
+# undefined-behaviour sanitizers.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup.sh
+bash tools/format_check.sh
 build=${BUILD_DIR:-build-ci}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGAME_SANITIZE=ON -DGAME_WERROR=ON
 cmake --build "$build" -j"$(nproc)"
