@@ -83,7 +83,7 @@ inline constexpr std::array<FrameSpec, 9> kGameDialogsFrames{{
     {"star-full", 81, 75},
 }};
 
-inline constexpr auto kFXLayout = pack(kFXFrames, 1040);
+inline constexpr auto kFXLayout = pack(kFXFrames, 1020);
 inline constexpr auto kCleaningLayout = pack(kCleaningFrames, 448);
 inline constexpr auto kEducationLayout = pack(kEducationFrames, 320);
 inline constexpr auto kGameDialogsLayout = pack(kGameDialogsFrames, 368);

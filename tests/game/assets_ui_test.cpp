@@ -186,9 +186,7 @@ Size ipadhdOf(Size base) {
 // Every shipped picture, "-ipadhd" twins and photos included, fits the longest side, but for the few a screen
 // needs larger, each with its reason.
 TEST(AssetsUi, NoPictureIsLongerThanTheLongestSideWithoutItsReason) {
-  const std::map<std::string, std::string> larger = {
-      {"Assets/Images/Fx/FX-hd.png",
-       "the effects' sheet at 2x, packed 1036 units wide by the games' layout table (4 MB as a texture)"}};
+  const std::map<std::string, std::string> larger = {};
   int seen = 0;
   for (const auto& e : fs::recursive_directory_iterator(kRes)) {
     const std::string ext = e.path().extension().string();
