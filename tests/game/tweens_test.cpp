@@ -629,6 +629,75 @@ TEST(Tweens, ModuleGoneBeforeItsTweensIsHarmless) {
   EXPECT_EQ(obj->x, 0);
 }
 
+TEST(ScopedTweens, HoldStillWhileTheirScopeIsPausedAndEndLaterByAsMuch) {
+  Fixture f;
+  eng::Scope scope{f.engine};
+  auto beside = f.engine.display().makeRect(nullptr, 10, 0, 40, 40);
+  TweenParams p = xTo(110, 500);
+  p.onComplete = f.note("scoped");
+  f.tweens.to(scope, f.obj, p);
+  p.onComplete = f.note("beside");
+  f.tweens.to(beside, p);
+  f.frames({0, 100});
+  scope.pause();
+  f.frames({600, 1100});
+  EXPECT_EQ(f.events, std::vector<std::string>{"beside@110"});
+  EXPECT_NEAR(f.obj->x, 30, 1e-3);
+  scope.resume();
+  f.frames({1400});
+  EXPECT_NEAR(f.obj->x, 90, 1e-3);
+  f.frames({1500});
+  EXPECT_EQ(f.events, (std::vector<std::string>{"beside@110", "scoped@110"}));
+}
+
+// The scope ends from another tween's callback in the middle of a round: its tweens later in that round
+// neither move nor call back, nothing of them stays listed, and nothing is said.
+TEST(ScopedTweens, EndWithTheirScopeEvenInTheMiddleOfARound) {
+  Fixture f;
+  auto scope = std::make_unique<eng::Scope>(f.engine);
+  TweenParams ender = xTo(50, 200);
+  ender.onFrac = game::TweenFrac{0.5, [&](const eng::ObjectPtr&) { scope->end(); }};
+  f.tweens.to(f.engine.display().makeRect(nullptr, 0, 0, 4, 4), ender);
+  auto a = f.engine.display().makeRect(nullptr, 10, 0, 4, 4);
+  auto b = f.engine.display().makeRect(nullptr, 10, 0, 4, 4);
+  for (const auto& o : {a, b}) {
+    TweenParams p = xTo(110, 200);
+    p.onFrac = game::TweenFrac{0.5, f.note("frac")};
+    p.onComplete = f.note("done");
+    f.tweens.to(*scope, o, p);
+  }
+  f.frames({0, 50});
+  EXPECT_NEAR(a->x, 35, 1e-3);
+  f.frames({100});
+  EXPECT_TRUE(scope->ended());
+  EXPECT_NEAR(a->x, 35, 1e-3) << "stepped after its scope ended in the same round";
+  EXPECT_EQ(f.tweens.activeCount(), 1u);
+  // A tween given to an ended scope is inert; destroying the scope afterwards is harmless.
+  EXPECT_FALSE(f.tweens.to(*scope, a, xTo(0))->isListed());
+  scope.reset();
+  f.frames({200, 400});
+  EXPECT_TRUE(f.events.empty());
+  EXPECT_EQ(f.tweens.activeCount(), 0u);
+  EXPECT_NEAR(b->x, 35, 1e-3);
+  EXPECT_EQ(f.warnings(), 0);
+}
+
+TEST(ScopedTweens, AModuleGoneBeforeTheScopeLeavesTheScopeNothingToRun) {
+  eng::Engine engine{eng::EngineConfig{}};
+  eng::Scope scope{engine};
+  auto obj = engine.display().makeRect(nullptr, 0, 0, 10, 10);
+  {
+    Tweens tweens(engine);
+    tweens.to(scope, obj, xTo(100, 1000));
+    engine.advance(100);
+  }
+  scope.pause();
+  scope.resume();
+  scope.end();
+  engine.advance(2000);
+  EXPECT_LT(obj->x, 100);
+}
+
 TEST(Tweens, NoObjectGivesAnInertTween) {
   Fixture f;
   const TweenPtr tw = f.tweens.to(nullptr, xTo(10));
