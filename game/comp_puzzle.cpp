@@ -34,6 +34,11 @@ std::optional<double> numberAttribute(const eng::XmlElement& el, const char* att
     fault = std::string("has a non-numeric ") + attr + " '" + *text + "'";
     return std::nullopt;
   }
+  // Places are kept as floats: a number past their range would turn into infinity there.
+  if (std::abs(*v) > std::numeric_limits<float>::max()) {
+    fault = std::string("has an out-of-range ") + attr + " '" + *text + "'";
+    return std::nullopt;
+  }
   return v;
 }
 

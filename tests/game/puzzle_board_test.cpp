@@ -95,6 +95,8 @@ std::string puzzleTree() {
     broken("Frog", named(solution, "Frog") + named(piece, "Frog"));
     broken("Deer", named(shadow, "Deer") + named(solution, "Deer") +
                        R"(<layer name="Deer-p1" x="0" y="0" tx="abc" ty="2"/>)");
+    broken("Koala", named(shadow, "Koala") + named(solution, "Koala") +
+                        R"(<layer name="Koala-p1" x="1e60" y="0" tx="2" ty="2"/>)");
     broken("Iguana", named(shadow, "Iguana") + named(solution, "Iguana") +
                          R"(<layer name="Iguana-p1" y="0" tx="1" ty="2"/>)");
     writeText(out / kPuzzles / "Nightingale/Nightingale.xml", "<layout><layer name='x'");
@@ -602,7 +604,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BadLayout{"Bat", "the layout file is missing"}, BadLayout{"Snake", "has no picture"},
                       BadLayout{"Monkey", "no piece"}, BadLayout{"Skunk", "no solution layer"},
                       BadLayout{"Frog", "no silhouette layer"}, BadLayout{"Deer", "non-numeric tx 'abc'"},
-                      BadLayout{"Iguana", "has no x"}, BadLayout{"Nightingale", "not well-formed"},
+                      BadLayout{"Koala", "out-of-range x '1e60'"}, BadLayout{"Iguana", "has no x"},
+                      BadLayout{"Nightingale", "not well-formed"},
                       BadLayout{"Unicorn", "not one of the puzzle animals"},
                       BadLayout{"../Puzzles/Bear", "not one of the puzzle animals"}),
     [](const auto& info) { return "layout" + std::to_string(info.index); });
