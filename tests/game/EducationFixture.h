@@ -17,15 +17,6 @@
 
 namespace game::test {
 
-inline float centreX(const eng::DisplayObject& o) {
-  const auto b = o.contentBounds();
-  return (b.xMin + b.xMax) / 2;
-}
-inline float centreY(const eng::DisplayObject& o) {
-  const auto b = o.contentBounds();
-  return (b.yMin + b.yMax) / 2;
-}
-
 // The generated resource tree with some files replaced: a tree of links to it, in which the folders on the
 // way to each replaced file are real. Removed when the object goes.
 class ResourcesWith {
@@ -119,7 +110,7 @@ struct QuizFixture : KitFixture {
     }
     if (!hold) e().touch(eng::TouchPhase::Ended, x, y);
   }
-  void press(const eng::DisplayObject& o) { f.tap(centreX(o), centreY(o)); }
+  void press(const eng::DisplayObject& o) { f.tapOn(o); }
   // Waits until a question of the board modes is in and still with its target empty (or the time is up).
   bool waitForBoard(double limitMs = 3000) {
     for (double t = 0; t < limitMs && !game->isTimeUp(); t += 50) {
@@ -142,12 +133,7 @@ struct QuizFixture : KitFixture {
     return false;
   }
   // Files played so far whose path contains `part`, with their times.
-  std::vector<double> playedWith(const std::string& part) const {
-    std::vector<double> out;
-    for (const auto& c : f.audioLog->calls("play"))
-      if (c.file.find(part) != std::string::npos) out.push_back(c.timeMs);
-    return out;
-  }
+  std::vector<double> playedWith(const std::string& part) const { return f.audioLog->playTimesWith(part); }
 
   // Times an effect was played, by its name: the global effects' files and the quiz's own.
   std::vector<double> playedEffect(const std::string& effect) const {

@@ -81,18 +81,7 @@ struct GrownUpsFixture {
   // Waits out the back key's lock and any fade.
   void settle() { f.advance(600); }
 
-  static void centreOf(const eng::DisplayObject& o, float& x, float& y) {
-    const auto b = o.contentBounds();
-    x = (b.xMin + b.xMax) / 2;
-    y = (b.yMin + b.yMax) / 2;
-  }
-  void tapOn(const eng::DisplayObject& o, float dx = 0, float dy = 0) {
-    float x, y;
-    centreOf(o, x, y);
-    f.engine->touch(eng::TouchPhase::Began, x, y);
-    if (dx != 0 || dy != 0) f.engine->touch(eng::TouchPhase::Moved, x + dx, y + dy);
-    f.engine->touch(eng::TouchPhase::Ended, x + dx, y + dy);
-  }
+  void tapOn(const eng::DisplayObject& o, float dx = 0, float dy = 0) { f.tapOn(o, dx, dy); }
 
   std::shared_ptr<ParentalGate> gate() {
     return g().findState<ParentalGateState>() ? g().findState<ParentalGateState>()->current.lock() : nullptr;
@@ -121,11 +110,7 @@ struct GrownUpsFixture {
     for (const auto& ev : f.plugin->events) out.push_back(ev.content_type + "|" + ev.item_id);
     return out;
   }
-  size_t played(const std::string& stem) const {
-    size_t n = 0;
-    for (const auto& c : f.audioLog->calls("play")) n += std::filesystem::path(c.file).stem() == stem;
-    return n;
-  }
+  size_t played(const std::string& stem) const { return f.countPlayed(stem); }
 
   // Draws the screen into TEST_OUTPUT/grown-ups/<name>.png; "" without GL.
   std::string capture(const std::string& name) {

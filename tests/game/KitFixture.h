@@ -60,17 +60,8 @@ struct KitFixture {
   eng::Engine& e() { return *f.engine; }
   std::shared_ptr<eng::Group> view() { return e().scenes().scene("kit-test")->view(); }
   // Names of the effects played so far, by their files' base names.
-  std::vector<std::string> played() const {
-    std::vector<std::string> out;
-    for (const auto& c : f.audioLog->calls("play"))
-      out.push_back(std::filesystem::path(c.file).stem().string());
-    return out;
-  }
-  size_t countPlayed(const std::string& stem) const {
-    size_t n = 0;
-    for (const auto& s : played()) n += s == stem;
-    return n;
-  }
+  std::vector<std::string> played() const { return f.played(); }
+  size_t countPlayed(const std::string& stem) const { return f.countPlayed(stem); }
   double now() const { return f.engine->nowMs(); }
 
   GameFixture f;

@@ -166,12 +166,7 @@ struct NetGame {
     return out;
   }
   std::optional<eng::Value> stored(const std::string& key) const { return store->get(key); }
-  void tapOn(const eng::DisplayObject& o) {
-    const auto b = o.contentBounds();
-    const float x = (b.xMin + b.xMax) / 2, y = (b.yMin + b.yMax) / 2;
-    engine->touch(eng::TouchPhase::Began, x, y);
-    engine->touch(eng::TouchPhase::Ended, x, y);
-  }
+  void tapOn(const eng::DisplayObject& o) { eng::test::tapOn(*engine, o); }
   std::shared_ptr<ParentalGate> gate() const {
     return g->findState<ParentalGateState>() ? g->findState<ParentalGateState>()->current.lock() : nullptr;
   }

@@ -66,30 +66,9 @@ struct LandingFixture {
   }
   SettingsMenu& menu() { return *landing()->settings(); }
 
-  static void centreOf(const eng::DisplayObject& o, float& x, float& y) {
-    const auto b = o.contentBounds();
-    x = (b.xMin + b.xMax) / 2;
-    y = (b.yMin + b.yMax) / 2;
-  }
-  void tapOn(const eng::DisplayObject& o, float dx = 0, float dy = 0) {
-    float x, y;
-    centreOf(o, x, y);
-    f.engine->touch(eng::TouchPhase::Began, x, y);
-    if (dx != 0 || dy != 0) f.engine->touch(eng::TouchPhase::Moved, x + dx, y + dy);
-    f.engine->touch(eng::TouchPhase::Ended, x + dx, y + dy);
-  }
-  // Files played so far by their base names, music and effects alike.
-  std::vector<std::string> played() const {
-    std::vector<std::string> out;
-    for (const auto& c : f.audioLog->calls("play"))
-      out.push_back(std::filesystem::path(c.file).stem().string());
-    return out;
-  }
-  size_t countPlayed(const std::string& stem) const {
-    size_t n = 0;
-    for (const auto& s : played()) n += s == stem;
-    return n;
-  }
+  void tapOn(const eng::DisplayObject& o, float dx = 0, float dy = 0) { f.tapOn(o, dx, dy); }
+  std::vector<std::string> played() const { return f.played(); }
+  size_t countPlayed(const std::string& stem) const { return f.countPlayed(stem); }
 
   std::vector<std::string> log;
   GameFixture f;

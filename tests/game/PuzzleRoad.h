@@ -142,23 +142,11 @@ struct PuzzleRoad {
     return true;
   }
 
-  // Centre of an object in content units.
-  static std::pair<float, float> centreOf(const eng::DisplayObject& o) {
-    const auto b = o.contentBounds();
-    return {(b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2};
-  }
-  void tapOn(const eng::DisplayObject& o) {
-    const auto [x, y] = centreOf(o);
-    f.tap(x, y);
-  }
+  void tapOn(const eng::DisplayObject& o) { f.tapOn(o); }
 
   // Plays of files whose path ends with `tail`, in order.
   std::vector<eng::AudioCall> playsOf(const std::string& tail) const {
-    std::vector<eng::AudioCall> out;
-    for (const auto& c : f.audioLog->calls("play"))
-      if (c.file.size() >= tail.size() && c.file.compare(c.file.size() - tail.size(), tail.size(), tail) == 0)
-        out.push_back(c);
-    return out;
+    return f.audioLog->playsEndingWith(tail);
   }
   size_t loadsOf(const std::string& tail) const {
     size_t n = 0;

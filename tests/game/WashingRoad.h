@@ -66,10 +66,6 @@ struct WashingRoad {
   SceneMenu* menu() { return dynamic_cast<SceneMenu*>(e().scenes().scene("Scenes.scene-menu")); }
 
   static eng::Bounds box(const eng::DisplayObject& o) { return o.contentBounds(); }
-  static std::pair<float, float> centreOf(const eng::DisplayObject& o) {
-    const auto b = o.contentBounds();
-    return {(b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2};
-  }
   // The first object under a point that hears touches.
   eng::DisplayObject* firstListener(float x, float y) {
     for (const auto& o : e().stage().hitTest(x, y))

@@ -89,7 +89,7 @@ class Child {
     return dynamic_cast<SceneEducation*>(f_.engine->scenes().scene(SceneEducation::kName));
   }
   Education& game() { return *scene()->game(); }
-  void tapOn(const eng::DisplayObject& o) { f_.tap(centreX(o), centreY(o)); }
+  void tapOn(const eng::DisplayObject& o) { f_.tapOn(o); }
   void wait(double ms) { f_.advance(ms); }
 
   // A finger taking an object and moving it, a frame per step, then lifting.

@@ -73,7 +73,7 @@ struct SceneFixture {
     f.plugin->ready["SAV"] = true;
     if (f.engine->nowMs() < 61'000) f.advance(61'000 - f.engine->nowMs());
   }
-  void tapOn(const eng::DisplayObject& o) { f.tap(centreX(o), centreY(o)); }
+  void tapOn(const eng::DisplayObject& o) { f.tapOn(o); }
   // Follows the change under way, noting the new view halfway through.
   void settle() {
     f.advance(200);

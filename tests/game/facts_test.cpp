@@ -62,8 +62,7 @@ struct MenuFixture {
     return m;
   }
   void tapOn(const eng::ObjectPtr& o) {
-    const auto b = o->contentBounds();
-    f.tap((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
+    f.tapOn(*o);
     f.advance(20);
   }
   size_t countPlayed(const std::string& stem) const {

@@ -127,8 +127,7 @@ TEST(InfoScene, ASocialAppLinkThatOpensNeedsNoWebFallback) {
 
 TEST(InfoScene, ASwipeOnACardTurnsThePageAndOpensNoGate) {
   Info k;
-  const auto b = k.scene().cards()[0]->contentBounds();
-  const float x = (b.xMin + b.xMax) / 2, y = (b.yMin + b.yMax) / 2;
+  const auto [x, y] = centreOf(*k.scene().cards()[0]);
   k.t.engine->touch(eng::TouchPhase::Began, x, y);
   for (int i = 1; i <= 5; ++i) k.t.engine->touch(eng::TouchPhase::Moved, x - 20.f * i, y);
   k.t.engine->touch(eng::TouchPhase::Ended, x - 100, y);

@@ -66,10 +66,6 @@ struct Row : KitFixture {
   }
   // On the surface below the items and away from the strips.
   void swipe(float dx) { touch(240, 240 + dx, 300); }
-  std::pair<float, float> centreOf(const eng::DisplayObject& o) const {
-    const auto b = o.contentBounds();
-    return {(b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2};
-  }
 
   std::shared_ptr<Carousel> c;
   std::vector<int> spins, selected;
@@ -150,7 +146,7 @@ TEST(Carousel, ATapOnTheMiddleItemSelectsItUpToTenUnitsOfMovement) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     Row k;
-    auto [x, y] = k.centreOf(*k.c->middleItem()->object);
+    auto [x, y] = test::centreOf(*k.c->middleItem()->object);
     k.touch(x, x + c.dx, y);
     EXPECT_EQ(k.selected, c.selected);
     EXPECT_EQ(k.middle(), c.middle);
@@ -159,14 +155,14 @@ TEST(Carousel, ATapOnTheMiddleItemSelectsItUpToTenUnitsOfMovement) {
 
 TEST(Carousel, TheSideStripsBringTheNeighbourOfTheirSideToTheMiddle) {
   Row k;
-  auto [rx, ry] = k.centreOf(*k.c->right_action_rect);
+  auto [rx, ry] = test::centreOf(*k.c->right_action_rect);
   EXPECT_FLOAT_EQ(k.c->right_action_rect->contentBounds().xMax, k.e().screen().actualWidth());
   // 25 above the middle of the content area in the carousel's units; the owner put its origin 43 down.
   EXPECT_NEAR(ry, 43 + k.e().screen().actualHeight() / 2 - 25, 1e-3);
-  EXPECT_NEAR(k.centreOf(*k.c->left_action_rect).second, ry, 1e-3);
+  EXPECT_NEAR(test::centreOf(*k.c->left_action_rect).second, ry, 1e-3);
   k.touch(rx, rx + 14, ry);
   EXPECT_EQ(k.middle(), 2) << "the right neighbour";
-  auto [lx, ly] = k.centreOf(*k.c->left_action_rect);
+  auto [lx, ly] = test::centreOf(*k.c->left_action_rect);
   EXPECT_FLOAT_EQ(k.c->left_action_rect->contentBounds().xMin, 0);
   k.touch(lx, lx, ly);
   k.touch(lx, lx, ly);
@@ -216,9 +212,9 @@ TEST(Carousel, DisposeAndASecondCarouselLeaveTheFirstDeaf) {
   Row k;
   k.c->dispose();
   k.swipe(-30);
-  auto [x, y] = k.centreOf(*k.c->middleItem()->object);
+  auto [x, y] = test::centreOf(*k.c->middleItem()->object);
   k.touch(x, x, y);
-  auto [rx, ry] = k.centreOf(*k.c->right_action_rect);
+  auto [rx, ry] = test::centreOf(*k.c->right_action_rect);
   k.touch(rx, rx, ry);
   EXPECT_EQ(k.middle(), 1);
   EXPECT_TRUE(k.selected.empty());
@@ -246,7 +242,7 @@ TEST(CarouselPicture, DrawsTheMiddleItemLargeBetweenItsSmallNeighbours) {
   int w = 0, h = 0;
   const auto px = gl->readPixels(w, h);
   ASSERT_FALSE(px.empty());
-  auto [x, y] = k.centreOf(*k.c->middleItem()->object);
+  auto [x, y] = test::centreOf(*k.c->middleItem()->object);
   const float s = k.e().screen().contentScale();
   const size_t at = (static_cast<size_t>(y * s) * static_cast<size_t>(w) + static_cast<size_t>(x * s)) * 4;
   // Item 2's card, left of its icon.

@@ -40,10 +40,7 @@ struct Gate : KitFixture {
     gate->clear();
     gate->removeSelf();
   }
-  void tapOn(const eng::DisplayObject& o) {
-    const auto b = o.contentBounds();
-    f.tap((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
-  }
+  void tapOn(const eng::DisplayObject& o) { f.tapOn(o); }
   size_t rightButton() const {
     for (size_t i = 0; i < 4; ++i)
       if (gate->answers()[i] == gate->factorA() * gate->factorB()) return i;

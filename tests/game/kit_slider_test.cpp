@@ -35,8 +35,7 @@ struct Pager : KitFixture {
   float stripX() { return pager->strip()->x; }
   // Centre of a dot on the screen.
   std::pair<float, float> dot(int index) {
-    const auto b = pager->dots()[static_cast<size_t>(index - 1)].group->contentBounds();
-    return {(b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2};
+    return test::centreOf(*pager->dots()[static_cast<size_t>(index - 1)].group);
   }
   void swipe(float x0, float x1, float y0 = 150, std::optional<float> y1 = std::nullopt, P end = P::Ended) {
     const float ye = y1.value_or(y0);
@@ -194,10 +193,7 @@ TEST(Slider, DotsJumpInHalfASlideTimePerStepAtMostOneSlideTime) {
 
 TEST(Slider, ArrowsStepAndHideAtTheEnds) {
   Pager k;
-  auto tapOn = [&](const std::shared_ptr<eng::Image>& a) {
-    const auto b = a->contentBounds();
-    k.f.tap((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
-  };
+  auto tapOn = [&](const std::shared_ptr<eng::Image>& a) { k.f.tapOn(*a); };
   tapOn(k.pager->nextArrow());
   EXPECT_EQ(k.pager->currentIndex(), 2);
   EXPECT_TRUE(k.pager->prevArrow()->isVisible);
@@ -212,8 +208,7 @@ TEST(Slider, ArrowsStepAndHideAtTheEnds) {
   Pager one(1);
   EXPECT_FALSE(one.pager->prevArrow()->isVisible);
   EXPECT_TRUE(one.pager->nextArrow()->isVisible);
-  const auto b = one.pager->nextArrow()->contentBounds();
-  one.f.tap((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
+  one.f.tapOn(*one.pager->nextArrow());
   EXPECT_EQ(one.pager->currentIndex(), 1);
   EXPECT_EQ(one.jumps, std::vector<int>{1});
   EXPECT_EQ(one.countPlayed("Animal-touch"), 1u);
@@ -229,8 +224,7 @@ TEST(Slider, ACancelledSwipeSnapsBackTwiceAndCleanLeavesOnlySwipes) {
   k.jumps.clear();
   const auto [x, y] = k.dot(1);
   k.f.tap(x, y);
-  const auto b = k.pager->nextArrow()->contentBounds();
-  k.f.tap((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
+  k.f.tapOn(*k.pager->nextArrow());
   EXPECT_EQ(k.pager->currentIndex(), 2) << "dots and arrows no longer react";
   k.swipe(400, 200);
   EXPECT_EQ(k.pager->currentIndex(), 3);

@@ -163,15 +163,11 @@ TEST(SlideView, ADragStopsEveryRunningMoveNotOnlyTheLastStarted) {
 
 TEST(SlideView, ArrowsTurnAndHideAtTheEndsWhileTheDotsTakeNoTap) {
   Slides k;
-  auto centre = [](const eng::DisplayObject& o) {
-    const auto b = o.contentBounds();
-    return std::make_pair((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
-  };
-  auto [dx, dy] = centre(*k.view->dotsOff()[2]);
+  auto [dx, dy] = test::centreOf(*k.view->dotsOff()[2]);
   k.f.tap(dx, dy);
   EXPECT_EQ(k.view->current(), 1) << "a dot is no button";
   for (int page = 2; page <= 4; ++page) {
-    auto [nx, ny] = centre(*k.view->nextArrow());
+    auto [nx, ny] = test::centreOf(*k.view->nextArrow());
     k.f.tap(nx, ny);
     k.f.advance(500);
     EXPECT_EQ(k.view->current(), page);
@@ -180,7 +176,7 @@ TEST(SlideView, ArrowsTurnAndHideAtTheEndsWhileTheDotsTakeNoTap) {
   }
   EXPECT_FALSE(k.view->nextArrow()->isVisible) << "hidden on the last slide";
   EXPECT_TRUE(k.view->prevArrow()->isVisible);
-  auto [px, py] = centre(*k.view->prevArrow());
+  auto [px, py] = test::centreOf(*k.view->prevArrow());
   k.f.tap(px, py);
   k.f.advance(500);
   EXPECT_EQ(k.view->current(), 3);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <tuple>
 
 #include "LandingFixture.h"
 #include "engine/render/Fonts.h"
@@ -133,7 +134,7 @@ TEST_P(LandingLayout, EverythingOnScreenAndCaptured) {
   capture("settings-open");
   // Scrolled to its end, Arabic chosen.
   float x, y;
-  LandingFixture::centreOf(*l.settings()->langList, x, y);
+  std::tie(x, y) = centreOf(*l.settings()->langList);
   t.e().touch(eng::TouchPhase::Began, x, y + 60);
   for (int i = 1; i <= 6; ++i) {
     t.e().touch(eng::TouchPhase::Moved, x, y + 60 - 20.f * i);
@@ -189,7 +190,7 @@ TEST(Landing, ButtonsActOnlyForATouchBegunOnThemEndingWithin15Units) {
     // Wide buttons take the end anywhere on them; the small ones are narrower than 15 units each side, so
     // the end of a long slide is made on the button by starting off centre.
     float x, y;
-    LandingFixture::centreOf(*target, x, y);
+    std::tie(x, y) = centreOf(*target);
     const float x0 = c.which == Play || c.which == MoreApps ? x : x - c.dx / 2;
     t.e().touch(eng::TouchPhase::Began, x0, y);
     t.e().touch(eng::TouchPhase::Moved, x0 + c.dx, y);
@@ -221,7 +222,7 @@ TEST(Landing, ATouchBegunElsewhereNeverPressesAButton) {
                                                     l.rateButton().get(), l.moreAppsButton().get()};
   for (const auto* b : buttons) {
     float x, y;
-    LandingFixture::centreOf(*b, x, y);
+    std::tie(x, y) = centreOf(*b);
     // Begun on the background above the play button, slid onto the button.
     t.e().touch(eng::TouchPhase::Began, x, 5);
     t.e().touch(eng::TouchPhase::Moved, x, y);

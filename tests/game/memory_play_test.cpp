@@ -23,21 +23,12 @@
 namespace game {
 namespace {
 
-float cx(const eng::DisplayObject& o) {
-  const auto b = o.contentBounds();
-  return (b.xMin + b.xMax) / 2;
-}
-float cy(const eng::DisplayObject& o) {
-  const auto b = o.contentBounds();
-  return (b.yMin + b.yMax) / 2;
-}
-
 class Child {
  public:
   explicit Child(test::GameFixture& f) : f_(f) {}
 
   SceneMemory* scene() { return dynamic_cast<SceneMemory*>(f_.engine->scenes().scene(SceneMemory::kName)); }
-  void tapOn(const eng::DisplayObject& o) { f_.tap(cx(o), cy(o)); }
+  void tapOn(const eng::DisplayObject& o) { f_.tapOn(o); }
   void wait(double ms) { f_.advance(ms); }
 
   // One turn: two boxes, the second one remembered when the first one's animal was seen before.
@@ -156,8 +147,8 @@ TEST(MemoryPlay, FromTheMenusBulbThroughFiveLevelsAndHomeByTheBackKey) {
         EXPECT_LE(bb.yMax, f.engine->screen().contentHeight());
       }
     // The open box shows its animal where the closed one shows its lid.
-    const auto a = pixel(mid, cx(*open->picture), cy(*open->picture));
-    const auto c = pixel(mid, cx(*closed->bottom), cy(*closed->bottom));
+    const auto a = pixel(mid, test::centreX(*open->picture), test::centreY(*open->picture));
+    const auto c = pixel(mid, test::centreX(*closed->bottom), test::centreY(*closed->bottom));
     EXPECT_GT(std::abs(a[0] - c[0]) + std::abs(a[1] - c[1]) + std::abs(a[2] - c[2]), 40);
     // That box's pair was not seen yet, or is closed again: finish as a child would.
     f.advance(1200);

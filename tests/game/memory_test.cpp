@@ -67,14 +67,7 @@ struct MemoryRoad {
   SceneMemory* scene() { return dynamic_cast<SceneMemory*>(e().scenes().scene(SceneMemory::kName)); }
   Memory& board() { return *scene()->board(); }
 
-  static std::pair<float, float> centre(const eng::DisplayObject& o) {
-    const auto b = o.contentBounds();
-    return {(b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2};
-  }
-  void tap(const eng::DisplayObject& o) {
-    const auto [x, y] = centre(o);
-    f.tap(x, y);
-  }
+  void tap(const eng::DisplayObject& o) { f.tapOn(o); }
   void tapBox(const MemoryBox& box) { tap(*box.bottom); }
   // The boxes still in play, by animal.
   std::map<std::string, std::vector<std::shared_ptr<MemoryBox>>> pairs() {

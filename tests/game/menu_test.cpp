@@ -127,11 +127,7 @@ struct MenuFixture {
     }
     e().touch(eng::TouchPhase::Ended, x + dx, y);
   }
-  size_t played(const std::string& stem) const {
-    size_t n = 0;
-    for (const auto& c : f.audioLog->calls("play")) n += std::filesystem::path(c.file).stem() == stem;
-    return n;
-  }
+  size_t played(const std::string& stem) const { return f.countPlayed(stem); }
 
   GameFixture f;
   std::vector<Visit> visits;
@@ -403,8 +399,7 @@ TEST(Menu, SwipesAndDotsTurnEverySlide) {
   EXPECT_EQ(m.pager()->currentIndex(), 9);
   for (int k = 8; k >= 1; --k) {
     const auto& dot = *m.pager()->dots()[static_cast<size_t>(k - 1)].group;
-    const auto b = dot.contentBounds();
-    t.f.tap((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
+    t.f.tapOn(dot);
     t.f.advance(600);
     ASSERT_EQ(m.pager()->currentIndex(), k);
     EXPECT_NEAR(m.pager()->strip()->x, -t.W() * static_cast<float>(k - 1), 0.5f);
@@ -804,8 +799,7 @@ TEST(MenuRoad, LandingToPuzzleAndBackByTheBackKey) {
   const int slide = menu->pager()->currentIndex();
   const MenuAnimal& a = menu->slides()[static_cast<size_t>(slide - 1)]->images.back();
   const std::string name = a.scene;
-  const auto b = a.picture->contentBounds();
-  f.tap((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
+  f.tapOn(*a.picture);
   f.advance(1000);
   ASSERT_EQ(sm.currentName(), "Scenes.scene-puzzle");
   EXPECT_EQ(dynamic_cast<ScenePuzzle*>(sm.scene("Scenes.scene-puzzle"))->animal(), name);

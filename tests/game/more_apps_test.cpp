@@ -3,6 +3,8 @@
 // cancelled touch) and the back key, and a list that cannot be read.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "GrownUpsFixture.h"
 #include "game/common/comp_slideView_info.h"
 
@@ -128,7 +130,7 @@ TEST(MoreApps, ADragOnACardOpensNothing) {
     enterMoreApps(t);
     SceneMoreApps& m = *t.moreApps();
     float x, y;
-    GrownUpsFixture::centreOf(*m.cards()[0], x, y);
+    std::tie(x, y) = centreOf(*m.cards()[0]);
     t.e().touch(eng::TouchPhase::Began, x, y);
     t.e().touch(eng::TouchPhase::Moved, x + c.dx, y);
     t.f.advance(16);
@@ -146,7 +148,7 @@ TEST(MoreApps, BackButtonActsOnlyWhenLiftedWithin15UnitsNeverOnACancel) {
   SceneMoreApps& m = *t.moreApps();
   const auto& b = *m.backButton();
   float x, y;
-  GrownUpsFixture::centreOf(b, x, y);
+  std::tie(x, y) = centreOf(b);
   EXPECT_NEAR(b.contentBounds().xMin, 10, 0.01f);
   EXPECT_NEAR(b.contentBounds().yMin, 10, 0.01f);
   // The tint follows the finger out of the button's inner box and back in.

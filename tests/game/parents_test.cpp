@@ -3,6 +3,8 @@
 // button and back key, and the whole road from the landing screen and back.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "GrownUpsFixture.h"
 
 namespace game::test {
@@ -202,7 +204,7 @@ TEST(Parents, TabsSwitchOnlyForATouchEndingWithin15Units) {
   SceneParents& p = *t.parents();
   auto& tab3 = p.tabs()[2];
   float x, y;
-  GrownUpsFixture::centreOf(*tab3.group, x, y);
+  std::tie(x, y) = centreOf(*tab3.group);
   // Began: the normal picture tinted; any move takes the tint away.
   t.e().touch(eng::TouchPhase::Began, x, y);
   EXPECT_FLOAT_EQ(tab3.normal->fill.r, 0.5f);
@@ -237,7 +239,7 @@ TEST(Parents, BackButtonClicksAtOnceAndLeavesOnlyWithin15Units) {
   SceneParents& p = *t.parents();
   const auto& b = *p.backButton();
   float x, y;
-  GrownUpsFixture::centreOf(b, x, y);
+  std::tie(x, y) = centreOf(b);
   // Slid away: the click sounds at the touch-down; the tint follows the finger out and back in.
   t.e().touch(eng::TouchPhase::Began, x, y);
   EXPECT_EQ(t.played("button"), 1u);

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <tuple>
 
 #include "KitFixture.h"
 #include "engine/core/Console.h"
@@ -82,20 +83,13 @@ struct PopupFixture {
       if (p.photo->source.file.find(eng::md5Hex(f.console(), photoUrl(n))) != std::string::npos) return n;
     return -1;
   }
-  static void centre(const eng::ObjectPtr& o, float& x, float& y) {
-    const auto b = o->contentBounds();
-    x = (b.xMin + b.xMax) / 2;
-    y = (b.yMin + b.yMax) / 2;
-  }
   void tapOn(const eng::ObjectPtr& o) {
-    float x, y;
-    centre(o, x, y);
-    f.tap(x, y);
+    f.tapOn(*o);
     f.advance(20);
   }
   void dragOn(const eng::ObjectPtr& o, float dx) {
     float x, y;
-    centre(o, x, y);
+    std::tie(x, y) = centreOf(*o);
     e().touch(eng::TouchPhase::Began, x, y);
     e().touch(eng::TouchPhase::Moved, x + dx / 2, y);
     e().touch(eng::TouchPhase::Ended, x + dx, y);
@@ -154,8 +148,8 @@ TEST(FactsPopup, StepsThroughThePhotosWithTheirCaptions) {
           break;
         case 'X': {
           float bx, by, px, py;
-          PopupFixture::centre(p->nextButton, bx, by);
-          PopupFixture::centre(p->photo, px, py);
+          std::tie(bx, by) = centreOf(*p->nextButton);
+          std::tie(px, py) = centreOf(*p->photo);
           t.e().touch(eng::TouchPhase::Began, bx, by);
           t.e().touch(eng::TouchPhase::Ended, px, py);
           t.f.advance(20);

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#include <tuple>
 
 #include "GrownUpsFixture.h"
 #include "support/Ink.h"
@@ -132,7 +133,7 @@ TEST(PrivacyOverlay, ClosesWithItsButtonAtTheEndOfTheTouch) {
   EXPECT_FLOAT_EQ(p.backdrop()->alpha, 0.85f);
 
   float x, y;
-  GrownUpsFixture::centreOf(*p.closeButton(), x, y);
+  std::tie(x, y) = centreOf(*p.closeButton());
   t.e().touch(eng::TouchPhase::Began, x, y);
   t.f.advance(100);
   EXPECT_EQ(t.overlay(), "common.scene-privacy");

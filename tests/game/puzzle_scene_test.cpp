@@ -352,7 +352,7 @@ TEST(PuzzleBackButton, ActsOnlyForATouchThatEndsNearWhereItBegan) {
     r.open("Bear");
     r.f.advance(1800);
     const size_t stack = r.g().backbutton->size();
-    const auto [x, y] = PuzzleRoad::centreOf(*r.puzzle()->backButton());
+    const auto [x, y] = test::centreOf(*r.puzzle()->backButton());
     r.e().touch(eng::TouchPhase::Began, x, y);
     r.f.advance(50);
     r.e().touch(eng::TouchPhase::Moved, x + dx / 2, y + dy / 2);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <tuple>
 
 #include "LandingFixture.h"
 #include "engine/core/Console.h"
@@ -30,16 +31,16 @@ struct Settings : LandingFixture {
     auto r = row(english);
     ASSERT_TRUE(r);
     float x, y;
-    centreOf(*r, x, y);
+    std::tie(x, y) = centreOf(*r);
     const auto win = menu().langList->contentBounds();
     if (y > win.yMax - 5) dragList(-(y - win.yMax) - 40);
-    centreOf(*r, x, y);
+    std::tie(x, y) = centreOf(*r);
     tapOn(*r);
   }
   // A drag on the list by dy, begun on a row, then the list left to settle.
   void dragList(float dy) {
     float x, y;
-    centreOf(*menu().langList, x, y);
+    std::tie(x, y) = centreOf(*menu().langList);
     e().touch(eng::TouchPhase::Began, x, y);
     for (int i = 1; i <= 10; ++i) {
       e().touch(eng::TouchPhase::Moved, x, y + dy * static_cast<float>(i) / 10);
@@ -280,7 +281,7 @@ TEST(SettingsMenu, ADragOnARowScrollsTheListAndAShortOneSelects) {
   // 10 units or less: the row on which it ends.
   auto french = t.row("French");
   float x, y;
-  LandingFixture::centreOf(*french, x, y);
+  std::tie(x, y) = centreOf(*french);
   t.e().touch(eng::TouchPhase::Began, x, y);
   t.e().touch(eng::TouchPhase::Moved, x + 10, y + 4);
   t.e().touch(eng::TouchPhase::Ended, x + 10, y + 4);
@@ -298,7 +299,7 @@ TEST(SettingsMenu, ADragOnARowScrollsTheListAndAShortOneSelects) {
   t.dragList(600);
   EXPECT_FLOAT_EQ(m.scrollBar->y, SettingsMenu::kListTop);
   float cx, cy;
-  LandingFixture::centreOf(*m.langList, cx, cy);
+  std::tie(cx, cy) = centreOf(*m.langList);
   t.e().touch(eng::TouchPhase::Began, cx, cy);
   for (int i = 1; i <= 5; ++i) t.e().touch(eng::TouchPhase::Moved, cx, cy + 20.f * i);
   t.e().advance(16);

@@ -23,10 +23,7 @@ namespace {
 using cleaning::Cleaning;
 
 std::vector<double> playsOf(const WashingRoad& r, const std::string& stem) {
-  std::vector<double> out;
-  for (const auto& c : r.f.audioLog->calls("play"))
-    if (std::filesystem::path(c.file).stem() == stem) out.push_back(c.timeMs);
-  return out;
+  return r.f.audioLog->playTimesOf(stem);
 }
 
 TEST(WashingGame, FourPhasesInOrderAndNoToolToTakeBetweenThem) {
@@ -243,8 +240,7 @@ TEST(WashingScene, RoutesWithAndWithoutAnAdvertDue) {
     r.f.plugin->ready["AMI"] = c.advert;
     switch (c.control) {
       case BackButton:
-        r.f.tap(WashingRoad::centreOf(*r.scene()->backButton()).first,
-                WashingRoad::centreOf(*r.scene()->backButton()).second);
+        r.f.tapOn(*r.scene()->backButton());
         break;
       case BackKey:
         EXPECT_TRUE(r.f.back());
@@ -253,7 +249,7 @@ TEST(WashingScene, RoutesWithAndWithoutAnAdvertDue) {
       case Home: {
         const auto b = r.scene()->gameOver()->button(c.control == Replay ? "Replay" : "Home");
         ASSERT_TRUE(b);
-        r.f.tap(WashingRoad::centreOf(*b).first, WashingRoad::centreOf(*b).second);
+        r.f.tapOn(*b);
         break;
       }
     }
@@ -292,7 +288,7 @@ TEST(WashingScene, HomeSlidesTheMenuUp) {
   r.game().dispatchEvent(Cleaning::kGameEnd, eng::Value::object({{"score", 3}}));
   r.f.advance(3000);
   const auto home = r.scene()->gameOver()->button("Home");
-  r.f.tap(WashingRoad::centreOf(*home).first, WashingRoad::centreOf(*home).second);
+  r.f.tapOn(*home);
   r.f.advance(200);
   ASSERT_TRUE(r.menu());
   EXPECT_GT(r.menu()->view()->y, 0);
@@ -311,14 +307,14 @@ TEST(WashingScene, ThePauseRoutine) {
   EXPECT_EQ(r.scene()->pauseDialog(), first);
   r.f.advance(1200);
   const auto resume = first->button("Resume");
-  r.f.tap(WashingRoad::centreOf(*resume).first, WashingRoad::centreOf(*resume).second);
+  r.f.tapOn(*resume);
   EXPECT_TRUE(first->isRemoved());
   EXPECT_FALSE(r.scene()->pauseDialog());
   EXPECT_FALSE(r.scene()->leaving());
   r.scene()->pause();
   r.f.advance(1200);
   const auto home = r.scene()->pauseDialog()->button("Home");
-  r.f.tap(WashingRoad::centreOf(*home).first, WashingRoad::centreOf(*home).second);
+  r.f.tapOn(*home);
   r.f.advance(600);
   EXPECT_EQ(r.current(), "Scenes.scene-menu");
 }

@@ -80,7 +80,7 @@ void washToTheDialog(WashingRoad& r, const std::function<void(const std::string&
 void pressDialog(WashingRoad& r, const std::string& section) {
   const auto b = r.scene()->gameOver()->button(section);
   ASSERT_TRUE(b);
-  const auto [x, y] = WashingRoad::centreOf(*b);
+  const auto [x, y] = centreOf(*b);
   r.e().touch(eng::TouchPhase::Began, x, y);
   r.frames(2);
   r.e().touch(eng::TouchPhase::Ended, x, y);
@@ -150,7 +150,7 @@ TEST(WashingPlay, FromTheMenusShowerToTheDialogThenReplayThenHome) {
     if (r.camera.gl) {
       // Three golden stars on the dialog.
       for (const auto& slot : r.scene()->gameOver()->slots()) {
-        const auto [x, y] = WashingRoad::centreOf(*slot.full);
+        const auto [x, y] = centreOf(*slot.full);
         const auto c = r.pixel(x, y);
         EXPECT_GT(c[0], 200);
         EXPECT_GT(c[1], 140);

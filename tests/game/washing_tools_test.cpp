@@ -44,10 +44,6 @@ struct ToolKit : test::KitFixture {
   size_t count(const std::string& name) const {
     return static_cast<size_t>(std::count(heard.begin(), heard.end(), name));
   }
-  static std::pair<float, float> centre(const eng::DisplayObject& o) {
-    const auto b = o.contentBounds();
-    return {(b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2};
-  }
   bool loopPlays(const std::string& file) const {
     for (int ch = SoundControls::kFirstLoopChannel; ch <= SoundControls::kLastLoopChannel; ++ch)
       if (f.audioLog->isPlaying(ch) && f.audioLog->fileOn(ch).find(file) != std::string::npos) return true;
@@ -137,7 +133,7 @@ TEST(WashingTools, PicturesSensorsTouchDelayHoldThrottleAndLoop) {
     EXPECT_DOUBLE_EQ(tool->window(), c.window);
 
     // Untouchable while it bursts in.
-    const auto [px, py] = ToolKit::centre(*tool->pieces()[0].image);
+    const auto [px, py] = test::centreOf(*tool->pieces()[0].image);
     k.f.advance(Tool::kTouchDelayMs - 50);
     e.touch(eng::TouchPhase::Began, px, py);
     EXPECT_FALSE(tool->isDragging());
@@ -175,7 +171,7 @@ TEST(WashingTools, PicturesSensorsTouchDelayHoldThrottleAndLoop) {
 
     // A touch the system cancels ends the drag the same way.
     for (const auto& piece : tool->pieces()) piece.image->setScale(0.3f);
-    const auto [qx, qy] = ToolKit::centre(*tool->pieces()[0].image);
+    const auto [qx, qy] = test::centreOf(*tool->pieces()[0].image);
     e.touch(eng::TouchPhase::Began, qx, qy);
     ASSERT_TRUE(tool->isDragging());
     for (const auto& piece : tool->pieces()) {
@@ -222,7 +218,7 @@ TEST(WashingTools, TheSpongeBlowsFourBubblesWithEachReportedMoveAndNoneBetween) 
   ToolKit k;
   auto sponge = k.add(cleaning::Sponge::construct(k.g()));
   k.f.advance(Tool::kTouchDelayMs + 50);
-  const auto [px, py] = ToolKit::centre(*sponge->pieces()[0].image);
+  const auto [px, py] = test::centreOf(*sponge->pieces()[0].image);
   k.e().touch(eng::TouchPhase::Began, px, py);
   const size_t before = k.view()->childCount();
   k.f.audioLog->clearLog();
@@ -249,7 +245,7 @@ TEST(WashingTools, HeldAnimationsAndWhatTheyLeaveAfterTheRelease) {
   sun->x = 100;
   k.f.advance(Tool::kTouchDelayMs + 50);
   auto hold = [&](Tool& t, double ms) {
-    const auto [px, py] = ToolKit::centre(*t.pieces()[0].image);
+    const auto [px, py] = test::centreOf(*t.pieces()[0].image);
     k.e().touch(eng::TouchPhase::Began, px, py);
     k.f.advance(ms);
     k.e().touch(eng::TouchPhase::Ended, px, py);
@@ -277,7 +273,7 @@ TEST(WashingTools, HeldAnimationsAndWhatTheyLeaveAfterTheRelease) {
   EXPECT_EQ(k.view()->childCount(), children);
 
   // The sun's glow flares with its pulse and fades out once the sun is let go.
-  const auto [sx, sy] = ToolKit::centre(*sun->disc());
+  const auto [sx, sy] = test::centreOf(*sun->disc());
   k.e().touch(eng::TouchPhase::Began, sx, sy);
   k.f.advance(250);
   EXPECT_GT(sun->glow()->alpha, 0.3f);

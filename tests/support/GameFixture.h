@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/render/Fonts.h"
 #include "engine/render/GlRenderer.h"
@@ -15,8 +16,13 @@
 #include "game/main.h"
 #include "support/Doubles.h"
 #include "support/TestConsole.h"
+#include "support/Touches.h"
 
 namespace game::test {
+
+using eng::test::centreOf;
+using eng::test::centreX;
+using eng::test::centreY;
 
 struct GameOptions {
   std::string resourceDir;
@@ -104,6 +110,17 @@ class GameFixture {
   void tap(float x, float y) {
     engine->touch(eng::TouchPhase::Began, x, y);
     engine->touch(eng::TouchPhase::Ended, x, y);
+  }
+  // A tap at the object's centre (moved by dx, dy before it lifts).
+  void tapOn(const eng::DisplayObject& o, float dx = 0, float dy = 0) {
+    eng::test::tapOn(*engine, o, dx, dy);
+  }
+  // Files played so far by their base names, music and effects alike; how often one was.
+  std::vector<std::string> played() const {
+    return audioLog->playedStems();
+  }
+  size_t countPlayed(const std::string& stem) const {
+    return audioLog->countPlayed(stem);
   }
   // Back key press and release.
   bool back() {

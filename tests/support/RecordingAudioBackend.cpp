@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 
 namespace eng {
 namespace {
@@ -103,6 +104,42 @@ std::vector<AudioCall> RecordingAudioBackend::calls(const std::string& op) const
   for (const AudioCall& c : log_) {
     if (c.op == op) out.push_back(c);
   }
+  return out;
+}
+
+std::vector<std::string> RecordingAudioBackend::playedStems() const {
+  std::vector<std::string> out;
+  for (const AudioCall& c : log_)
+    if (c.op == "play") out.push_back(std::filesystem::path(c.file).stem().string());
+  return out;
+}
+
+size_t RecordingAudioBackend::countPlayed(const std::string& stem) const {
+  size_t n = 0;
+  for (const std::string& s : playedStems()) n += s == stem;
+  return n;
+}
+
+std::vector<AudioCall> RecordingAudioBackend::playsEndingWith(const std::string& tail) const {
+  std::vector<AudioCall> out;
+  for (const AudioCall& c : log_)
+    if (c.op == "play" && c.file.size() >= tail.size() &&
+        c.file.compare(c.file.size() - tail.size(), tail.size(), tail) == 0)
+      out.push_back(c);
+  return out;
+}
+
+std::vector<double> RecordingAudioBackend::playTimesWith(const std::string& part) const {
+  std::vector<double> out;
+  for (const AudioCall& c : log_)
+    if (c.op == "play" && c.file.find(part) != std::string::npos) out.push_back(c.timeMs);
+  return out;
+}
+
+std::vector<double> RecordingAudioBackend::playTimesOf(const std::string& stem) const {
+  std::vector<double> out;
+  for (const AudioCall& c : log_)
+    if (c.op == "play" && std::filesystem::path(c.file).stem() == stem) out.push_back(c.timeMs);
   return out;
 }
 

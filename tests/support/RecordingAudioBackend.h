@@ -37,6 +37,14 @@ class RecordingAudioBackend : public SilentAudioBackend {
   const std::vector<AudioCall>& log() const { return log_; }
   // The calls of one kind, in order.
   std::vector<AudioCall> calls(const std::string& op) const;
+  // What was played, as the tests ask it: every play's file by its base name ("pop" for
+  // "res/snd/pop.mp3"), in order; how often one base name was played; the plays of files whose path ends
+  // with `tail`; the times of the plays of files whose path contains `part`.
+  std::vector<std::string> playedStems() const;
+  size_t countPlayed(const std::string& stem) const;
+  std::vector<AudioCall> playsEndingWith(const std::string& tail) const;
+  std::vector<double> playTimesWith(const std::string& part) const;
+  std::vector<double> playTimesOf(const std::string& stem) const;
   void clearLog() { log_.clear(); }
   // Off for long runs that read no log (benchmarks).
   void setKeepLog(bool keep) { keepLog_ = keep; }
