@@ -13,6 +13,7 @@ void Drag::attach(const eng::ObjectPtr& object) {
   detach();
   if (!object || object->isRemoved()) return;
   object_ = object;
+  attached_ = object.get();
   listener_ = object->addTouchListener([this](const eng::TouchEvent& e) { return onTouch(e); });
   removal_ = object->onRemoved([this, id = listener_] {
     removal_ = 0;
@@ -29,6 +30,7 @@ void Drag::detach() {
   }
   listener_ = removal_ = 0;
   object_.reset();
+  attached_ = nullptr;
 }
 
 void Drag::release() {
@@ -73,8 +75,9 @@ void Drag::finish(const eng::TouchEvent& e, DragEnd reason) {
 }
 
 bool Drag::onTouch(const eng::TouchEvent& e) {
-  auto obj = object_.lock();
-  if (!obj) return false;
+  // Delivered by the object itself, which holds itself for the delivery: no reference is taken per move.
+  eng::DisplayObject* obj = e.target;
+  if (!obj || obj != attached_) return false;
   if (e.phase == eng::TouchPhase::Began) {
     if (dragging_) return true;  // another finger while one holds it
     const DragStart start = canBegin ? canBegin(e) : DragStart::Drag;
@@ -99,7 +102,7 @@ bool Drag::onTouch(const eng::TouchEvent& e) {
       grabX_ = startX_ - fx;
       grabY_ = startY_ - fy;
     }
-    engine_.input().setFocus(obj);
+    engine_.input().setFocus(object_.lock());
     if (onBegin) onBegin(eventFor(e));
     return true;
   }

@@ -94,6 +94,7 @@ class Drag {
 
   eng::Engine& engine_;
   eng::WeakObject object_;
+  const eng::DisplayObject* attached_ = nullptr;  // the same, only to recognise its deliveries
   eng::ListenerId listener_ = 0, removal_ = 0;
   bool dragging_ = false;
   int touchId_ = 0;
