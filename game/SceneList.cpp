@@ -4,6 +4,7 @@
 #include "game/Game.h"
 #include "game/Scenes/Games/scene-education.h"
 #include "game/Scenes/Games/scene-memory.h"
+#include "game/Scenes/Games/scene-sorting.h"
 #include "game/Scenes/Games/scene-washing.h"
 #include "game/Scenes/scene-landing.h"
 #include "game/Scenes/scene-menu.h"
@@ -26,6 +27,21 @@ void registerScenes(Game& g) {
   registerPuzzleScenes(g);
   registerWashingScenes(g);
   registerEducationScenes(g);
+  registerSortingScenes(g);
+}
+
+bool openSceneByName(Game& g, const std::string& name, eng::Value params) {
+  auto& sm = g.engine.scenes();
+  if (!sm.isRegistered(name)) {
+    g.engine.console().fault("no scene is named \"" + name + "\"");
+    return false;
+  }
+  eng::SceneOptions first;
+  first.effect = eng::SceneEffect::None;
+  first.timeMs = 0;
+  first.params = std::move(params);
+  sm.gotoScene(name, first);
+  return true;
 }
 
 }  // namespace game

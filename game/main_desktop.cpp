@@ -21,7 +21,6 @@
 #include "engine/render/GlRenderer.h"
 #include "game/Game.h"
 #include "game/SceneList.h"
-#include "game/Scenes/scene-puzzle.h"
 #include "game/common/comp_sound-control.h"
 #include "game/config.h"
 #include "game/main.h"
@@ -35,6 +34,7 @@ struct Options {
   std::string photoHost;
   std::string environment = "device";
   std::string puzzle;                // development: open this animal's puzzle instead of the landing screen
+  std::string scene;                 // open this scene by name instead of the landing screen
   bool timing = false;               // development: print the start-up times to the landing screen, then exit
   std::vector<std::string> unknown;  // said on the console once there is one
 };
@@ -110,6 +110,8 @@ Options parse(int argc, char** argv) {
       o.environment = "simulator";
     else if (a == "--puzzle")
       o.puzzle = next();
+    else if (a == "--scene")
+      o.scene = next();
     else if (a == "--timing")
       o.timing = true;
     else
@@ -227,14 +229,10 @@ int main(int argc, char** argv) {
   marks.emplace_back("config", monotonicMs());
   game::main(g);
   marks.emplace_back("landing built", monotonicMs());
-  if (!o.puzzle.empty()) {
-    if (!engine.scenes().isRegistered("Scenes.scene-puzzle")) game::registerPuzzleScenes(g);
-    eng::SceneOptions first;
-    first.effect = eng::SceneEffect::None;
-    first.timeMs = 0;
-    first.params = eng::Value::object({{"selected_object", o.puzzle}});
-    engine.scenes().gotoScene("Scenes.scene-puzzle", first);
-  }
+  if (!o.puzzle.empty())
+    game::openSceneByName(g, "Scenes.scene-puzzle", eng::Value::object({{"selected_object", o.puzzle}}));
+  else if (!o.scene.empty())
+    game::openSceneByName(g, o.scene);
   const int status = o.timing ? timeStartUp(app, g, start, marks) : app.run();
   engine.removeHook(pump);
   return status;

@@ -8,6 +8,7 @@
 #include "engine/runtime/Scope.h"
 #include "game/Ads.h"
 #include "game/Classes/Background.h"
+#include "game/Classes/Games/NextButton.h"
 #include "game/Classes/Util/Director.h"
 #include "game/Classes/Util/Overlay.h"
 #include "game/Classes/Util/TapRecognizer.h"
@@ -117,27 +118,7 @@ void SceneMemory::releaseBalloons() {
 }
 
 void SceneMemory::showNextLevelButton() {
-  const auto& s = g_.engine.screen();
-  next_ = g_.engine.display().makeImage(view().get(), "Assets/Images/interface/btn-Next.png", 53.25f, 53);
-  if (!next_) return;
-  const float x = s.originX() + s.viewableWidth() - 70, y = (s.viewableHeight() - 30) / 2 + s.originY();
-  next_->x = x + next_->width() / 4;
-  next_->y = y + next_->height() / 4;
-  next_->alpha = 0;
-  next_->setScale(0.5f);
-  eng::TransitionSpec show;
-  show.alpha = 1;
-  show.timeMs = 500;
-  g_.engine.to(next_, show);
-  eng::TransitionSpec grow;
-  grow.withScale(1);
-  grow.x = x;
-  grow.y = y;
-  grow.timeMs = 1000;
-  grow.easing = eng::Easing::OutBack;
-  g_.engine.to(next_, grow);
-  if (g_.sound_controls) g_.sound_controls->play_effect("bubble-pop");
-  onTap(*next_, visit().guard([this] { nextLevel(); }));
+  next_ = showNextButton(g_, view().get(), visit().guard([this] { nextLevel(); }));
 }
 
 void SceneMemory::leaveToMenu() {
@@ -154,9 +135,7 @@ void SceneMemory::nextLevel() {
   if (leaving_) return;
   leaving_ = true;
   if (g_.backbutton) g_.backbutton->pop();
-  const eng::Value record = eng::Value::object({{"level", level_ + 1}, {"next_scene", kName}});
-  const bool advert = g_.ads->hasInterstitial() && g_.ads->canShowInterstitial();
-  g_.Director->animateFadeTo(advert ? "transition-helper-ADS" : "transition-helper", record);
+  reopenThroughDetour(g_, eng::Value::object({{"level", level_ + 1}, {"next_scene", kName}}));
 }
 
 void registerMemoryScenes(Game& g) {
