@@ -404,7 +404,8 @@ TEST(SortingSet, FromTheLastDropSolvedAt2000HiddenAt4600AndTheNextSetsFirstTileA
   const double last = r.sortTheSet();
   ASSERT_GT(last, 0);
   ASSERT_EQ(first->index(), 13u);
-  // Each icon under the last one in its column; six in each.
+  // Each icon under the last one in its column; six in each, all shown but the last one placed, still clear.
+  int clear = 0, shown = 0;
   for (const auto& p : {first->left(), first->right()}) {
     float below = 1;
     int icons = 0;
@@ -414,11 +415,16 @@ TEST(SortingSet, FromTheLastDropSolvedAt2000HiddenAt4600AndTheNextSetsFirstTileA
       ++icons;
       EXPECT_NEAR(icon->y, below + 2.5f, 1e-3);
       EXPECT_NEAR(icon->x, 34, 1e-3);
-      EXPECT_FLOAT_EQ(icon->xScale, 0.13f);
+      EXPECT_FLOAT_EQ(icon->xScale, std::min(0.13f, p->iconHeight() / icon->height()));
+      clear += icon->alpha == 0;
+      shown += icon->alpha == 1;
       below = icon->y + icon->height() * icon->yScale;
     }
     EXPECT_EQ(icons, 6) << p->name;
+    EXPECT_LE(p->column->y + below, p->holder->height() - 3) << "six icons within the holder";
   }
+  EXPECT_EQ(clear, 1);
+  EXPECT_EQ(shown, 11);
   const double leftY = first->left()->y;
   double panelsLeave = 0, nextTile = 0;
   while (r.now() < last + 7000) {
@@ -620,7 +626,8 @@ TEST(SortingLayout, BothPanelsStayInsideTheScreenWithTheirColumnsWholeAndMeetTen
     EXPECT_NEAR(rb.xMin, mid + 10, 1e-2);
     EXPECT_GE(lb.xMin, left);
     EXPECT_LE(rb.xMax, right);
-    EXPECT_NEAR(set.left()->y, 20, 1e-3);
+    EXPECT_NEAR(set.left()->y, Sorting::kTop, 1e-3);
+    EXPECT_GT(lb.yMin, 10 + 36.25f) << "below the back button";
     EXPECT_FLOAT_EQ(set.left()->alpha, 1);
     for (const auto& p : {set.left(), set.right()}) {
       const auto c = p->column->contentBounds();

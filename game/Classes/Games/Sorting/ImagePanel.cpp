@@ -1,6 +1,8 @@
 // The habitat panel: its layers, the flash, the shake and the icon column.
 #include "game/Classes/Games/Sorting/ImagePanel.h"
 
+#include <algorithm>
+
 #include "engine/runtime/Engine.h"
 #include "game/Classes/CartoonFX.h"
 #include "game/Game.h"
@@ -111,13 +113,17 @@ void ImagePanel::no(double delayMs) {
   });
 }
 
+float ImagePanel::iconHeight() const {
+  return (kHolderH * k - 2 * kColumnInset - 1 - kIconsPerColumn * kIconGap) / kIconsPerColumn;
+}
+
 std::shared_ptr<eng::Image> ImagePanel::addObject(double, const std::string& animal) {
   if (!column) return nullptr;
   auto& e = g_.engine;
   const float below = column->localBounds().yMax;
   auto icon = e.display().makeImage(column.get(), sortingPictureOf(animal));
   if (!icon) return nullptr;
-  icon->setScale(kIconScale);
+  icon->setScale(icon->height() > 0 ? std::min(kIconScale, iconHeight() / icon->height()) : kIconScale);
   icon->anchorX = 0.5f;
   icon->anchorY = 0;
   icon->x = kColumnW / 2;

@@ -18,6 +18,8 @@ class ImagePanel : public eng::Group {
   static constexpr float kHolderW = 662, kHolderH = 412;    // times the size factor
   static constexpr float kPictureW = 548, kPictureH = 416;  // times the size factor
   static constexpr float kColumnW = 68, kColumnInset = 3, kIconGap = 2.5f, kIconScale = 0.13f;
+  // A set brings six animals of each habitat: the column has room for six icons within the holder.
+  static constexpr int kIconsPerColumn = 6;
   static constexpr float kPanelScale = 0.8f;
   static constexpr float kShake = 10;
   static constexpr double kBlinkMs = 250, kShakeMs = 150, kShakeBackMs = 75;
@@ -42,9 +44,12 @@ class ImagePanel : public eng::Group {
   void blink(double delayMs = 0);
   // Shakes the panel about its home: left, right, (after the delay again) left, and home.
   void no(double delayMs = 0);
-  // A small icon of the animal under those already in the column; it fades in from 500 ms on with "place",
-  // "star" and a burst of stars. The delay is not used.
+  // A small icon of the animal under those already in the column (its picture at 0.13, or smaller where six
+  // of them would not fit in the holder); it fades in from 500 ms on with "place", "star" and a burst of
+  // stars. The delay is not used.
   std::shared_ptr<eng::Image> addObject(double delayMs, const std::string& animal);
+  // The tallest an icon may be.
+  float iconHeight() const;
 
  private:
   void shakeTo(float x, double ms, double delayMs, std::function<void()> then);

@@ -42,7 +42,9 @@ class Sorting : public eng::Group {
  public:
   static constexpr const char* kSolved = "onSolved";
   static constexpr const char* kHidden = "onHidden";
-  static constexpr float kGap = 10, kTop = 20, kHiddenRise = 50, kTileBottom = 5;
+  // The panels rest below the scene's back button (10 + 36.25 units down), which would hide the left
+  // column's first icon.
+  static constexpr float kGap = 10, kTop = 50, kHiddenRise = 50, kTileBottom = 5;
   // Kept between the panels' outer edges and the screen's, when they have to be made smaller.
   static constexpr float kMargin = 4;
   static constexpr double kPanelMs = 800, kSecondPanelMs = 300;
