@@ -19,19 +19,23 @@
 
 #include "engine/core/Console.h"
 #include "engine/display/Group.h"
+#include "engine/physics/Physics.h"
 #include "game/Classes/Games/CompletedDialog.h"
 #include "game/Classes/Games/Education/Board.h"
 #include "game/Classes/Games/Education/Education.h"
 #include "game/Classes/Games/Education/ImageQuestion.h"
 #include "game/Classes/Games/Education/TrueFalse.h"
 #include "game/Classes/Slider.h"
+#include "game/Classes/Util/Overlay.h"
 #include "game/SceneList.h"
 #include "game/Scenes/Games/scene-education.h"
 #include "game/Scenes/Games/scene-memory.h"
+#include "game/Scenes/Games/scene-sorting.h"
 #include "game/Scenes/Games/scene-washing.h"
 #include "game/Scenes/scene-menu.h"
 #include "game/Scenes/scene-puzzle.h"
 #include "game/common/comp_backbutton.h"
+#include "game/common/comp_sound-control.h"
 #include "game/comp_ingame_menu.h"
 #include "game/comp_puzzle.h"
 #include "support/GameFixture.h"
@@ -50,6 +54,7 @@ constexpr const char* kMemory = SceneMemory::kName;
 constexpr const char* kWashing = SceneWashing::kName;
 constexpr const char* kMenu = "Scenes.scene-menu";
 constexpr const char* kQuiz = SceneEducation::kName;
+constexpr const char* kSorting = SceneSorting::kName;
 // More back handlers than any stack of screens and cards the game can show at once.
 constexpr size_t kMaxBackStack = 20;
 // Objects the landing screen may hold beyond what it held on the first settled visit of a run.
@@ -62,7 +67,7 @@ constexpr size_t kMaxObjects = 20'000;
 bool isFaultLine(const std::string& line) {
   return eng::Console::isFault(line) &&
          (line.find("Scenes.Games.") == std::string::npos || line.find(kMemory) != std::string::npos ||
-          line.find(kWashing) != std::string::npos);
+          line.find(kWashing) != std::string::npos || line.find(kSorting) != std::string::npos);
 }
 
 size_t countTree(const eng::DisplayObject& o) {
@@ -81,7 +86,8 @@ void collectListeners(const eng::ObjectPtr& o, std::vector<eng::ObjectPtr>& out)
 
 class Monkey {
  public:
-  explicit Monkey(unsigned seed) : seed_(seed), rng_(seed) { newLife(); }
+  // A third of the seeds begin in the sorting game, as the program opens it by its start-up option.
+  explicit Monkey(unsigned seed) : seed_(seed), rng_(seed) { newLife(seed % 3 == 0 ? kSorting : ""); }
 
   void play(double gameMs) {
     while (played_ < gameMs && !::testing::Test::HasFailure()) {
@@ -104,6 +110,7 @@ class Monkey {
   int memoryLevels() const { return static_cast<int>(memorySolved_.size()); }
   int washed() const { return washed_; }
   int quizzesEnded() const { return quizEnds_; }
+  int sortingSets() const { return static_cast<int>(setsSorted_.size()); }
   size_t landingMax() const { return landingMax_; }
   size_t landingBase() const { return landingBase_; }
 
@@ -122,7 +129,9 @@ class Monkey {
     return static_cast<float>(uni()) * size;
   }
 
-  void newLife() {
+  // The program started again; now and then with the start-up option that opens the sorting game, the one
+  // way to it.
+  void newLife(const std::string& startScene = {}) {
     if (f_) {
       // What the game says as it goes is still heard: its engine, and so its console, goes after it.
       f_->g.reset();
@@ -147,7 +156,8 @@ class Monkey {
     e().addCompletionPump([this](double) { ++framesEnded_; });
     landingBase_ = 0;
     wasOnLanding_ = false;
-    note("life " + std::to_string(lives_));
+    note("life " + std::to_string(lives_) + (startScene.empty() ? "" : " opening " + startScene));
+    if (!startScene.empty() && !openSceneByName(*f_->g, startScene)) fail("no scene " + startScene);
   }
 
   void note(const std::string& what) {
@@ -209,6 +219,9 @@ class Monkey {
       return nullptr;
     // A quiz runs 95 s: its back button, the one listener beside the tiles, is nearly always passed over.
     if (auto* quiz = quizShowing(); quiz && pick == quiz->backButton() && uni() < 0.98) return nullptr;
+    if (auto* sorting = dynamic_cast<SceneSorting*>(e().scenes().scene(kSorting));
+        sorting && pick == sorting->backButton() && uni() < (sorting->sets() <= 2 ? 0.95 : 0.85))
+      return nullptr;
     return pick;
   }
 
@@ -339,6 +352,45 @@ class Monkey {
     return true;
   }
 
+  // A finger that knows where animals live: it drags the tile mostly onto its habitat, sometimes onto the
+  // other one or nowhere, and sometimes lets the system take the touch away half way, so the monkey sorts
+  // whole sets and meets the smiley, the sets that follow, and leaving at any moment.
+  SceneSorting* sortingShowing() {
+    auto* sorting = dynamic_cast<SceneSorting*>(e().scenes().scene(kSorting));
+    if (!sorting || e().scenes().currentName() != kSorting || e().scenes().isChanging() || !sorting->set())
+      return nullptr;
+    return sorting;
+  }
+  bool dragATile() {
+    auto* sorting = sortingShowing();
+    if (!sorting) return false;
+    const auto& set = sorting->set();
+    const auto& tile = set->tile();
+    if (!tile || !tile->isArmed() || tile->isDragged()) return false;
+    const auto& home = set->left()->name == tile->name ? set->left() : set->right();
+    const auto& other = home == set->left() ? set->right() : set->left();
+    const double k = uni();
+    const auto aim = (k < 0.75 ? home : other)->picture->contentBounds();
+    float x = aim.xMin + static_cast<float>(uni()) * aim.width(),
+          y = aim.yMin + static_cast<float>(uni()) * aim.height();
+    if (k > 0.9) x = coord(W()), y = coord(H());
+    const auto b = tile->contentBounds();
+    const float x0 = std::clamp((b.xMin + b.xMax) / 2, 0.f, W()),
+                y0 = std::clamp((b.yMin + b.yMax) / 2, 0.f, H());
+    const bool cancel = uni() < 0.08;
+    note("drag a tile from " + std::to_string(int(x0)) + "," + std::to_string(int(y0)) + " to " +
+         std::to_string(int(x)) + "," + std::to_string(int(y)) + (cancel ? " cancelled" : ""));
+    touch(eng::TouchPhase::Began, x0, y0);
+    const int moves = intIn(2, 6);
+    for (int i = 1; i <= moves; ++i) {
+      advance(intIn(8, 40));
+      const float f = static_cast<float>(i) / static_cast<float>(moves);
+      touch(eng::TouchPhase::Moved, x0 + (x - x0) * f, y0 + (y - y0) * f);
+    }
+    touch(cancel ? eng::TouchPhase::Cancelled : eng::TouchPhase::Ended, x, y);
+    return true;
+  }
+
   // A finger that knows the quiz: it mostly drags the asked tile onto the target or presses the right
   // answer, so the monkey plays quizzes to their end dialog and the ways on from it.
   SceneEducation* quizShowing() {
@@ -426,6 +478,27 @@ class Monkey {
       return;
     }
     const bool onLanding = e().scenes().currentName() == kLanding;
+    if (auto* sorting = sortingShowing()) {
+      const auto& set = *sorting->set();
+      if (set.index() > set.items().size()) setsSorted_.insert(&set);
+      if (uni() < 0.6 && dragATile()) {
+        advance(intIn(1, 400));
+        return;
+      }
+      // Between tiles the child mostly waits for the next one.
+      if ((!set.tile() || !set.tile()->isArmed()) && uni() < 0.7) {
+        const int ms = intIn(100, 1500);
+        note("wait for a tile " + std::to_string(ms));
+        advance(ms);
+        return;
+      }
+    }
+    // Now and then the program is started again by the option that opens the sorting game.
+    if (uni() < 0.001) {
+      note("restart with the sorting game");
+      newLife(kSorting);
+      return;
+    }
     if (auto* memory = memoryShowing()) {
       if (memory->board()->matched() >= memory->board()->target())
         memorySolved_.insert(memory->board().get());
@@ -434,9 +507,13 @@ class Monkey {
         return;
       }
     }
-    // A puzzle or a memory level half done mostly gets played, or a visit would rarely see what follows.
-    const bool solving = puzzleUnsolved() || (memoryShowing() && memoryShowing()->board()->matched() <
-                                                                     memoryShowing()->board()->target());
+    // A puzzle or a memory level half done mostly gets played, or a visit would rarely see what follows; so
+    // do the first sets of a visit to the sorting game, which has no end of its own.
+    const bool sorting = sortingShowing() && sortingShowing()->sets() <= 2;
+    const bool solving =
+        puzzleUnsolved() ||
+        (memoryShowing() && memoryShowing()->board()->matched() < memoryShowing()->board()->target()) ||
+        sorting;
     // A solved puzzle's reward chain runs for seconds before the flag menu: mostly the child watches.
     if (auto* puzzle = dynamic_cast<ScenePuzzle*>(e().scenes().scene(kPuzzle));
         puzzle && e().scenes().currentName() == kPuzzle && puzzle->board() &&
@@ -560,8 +637,8 @@ class Monkey {
     } else if (r < 0.78) {
       // The landing screen answers a back press by leaving: rarely there, or the monkey sees little else.
       const bool washing = washingGame() && washingGame()->stage() != cleaning::Cleaning::Stage::Over;
-      if ((onLanding && uni() < 0.85) || (solving && uni() < 0.8) || (washing && uni() < 0.95) ||
-          (quizzing && uni() < 0.97))
+      if ((onLanding && uni() < 0.85) || (solving && uni() < (sorting ? 0.9 : 0.8)) ||
+          (washing && uni() < 0.95) || (quizzing && uni() < 0.97))
         return;
       if (uni() < 0.2) {
         // A key held down while the other hand touches the screen, or a release whose press was lost.
@@ -640,9 +717,36 @@ class Monkey {
       if (isFaultLine(lines[consoleSeen_])) fail("console: " + lines[consoleSeen_]);
   }
 
+  // Once a game has been left for a screen that is no game, nothing of it may stay: no wait blocking the
+  // screen, no loop sound, no body in the physics world.
+  void checkGameLeft() {
+    auto& sm = e().scenes();
+    const std::string& now = sm.currentName();
+    const bool game =
+        now.rfind("Scenes.Games.", 0) == 0 || now == kPuzzle || now.rfind("transition-helper", 0) == 0;
+    if (game || sm.isChanging() || !sm.overlayName().empty()) return;
+    auto& g = *f_->g;
+    if (g.overlays && !g.overlays->global_overlays.empty())
+      fail(std::to_string(g.overlays->global_overlays.size()) + " waits left over on " + now);
+    // A loop: the play on a channel other than the music's that repeats without end.
+    const auto& log = f_->audioLog->log();
+    for (int ch = SoundControls::kMusicChannel + 1; ch <= eng::Audio::kChannels; ++ch) {
+      if (!f_->audioLog->isPlaying(ch)) continue;
+      for (auto it = log.rbegin(); it != log.rend(); ++it)
+        if (it->op == "play" && it->channel == ch) {
+          if (it->loops < 0)
+            fail("a loop sound left playing on channel " + std::to_string(ch) + " on " + now);
+          break;
+        }
+    }
+    if (g.physics && g.physics->bodyCount() > 0)
+      fail(std::to_string(g.physics->bodyCount()) + " physics bodies left over on " + now);
+  }
+
   void check() {
     if (e().exitRequested()) fail("the game asked to exit without the back key on the landing screen");
     scanConsole();
+    checkGameLeft();
     if (f_->g->backbutton->size() >= kMaxBackStack)
       fail("the back-key stack holds " + std::to_string(f_->g->backbutton->size()) + " handlers");
     auto& sm = e().scenes();
@@ -689,6 +793,7 @@ class Monkey {
   int solved_ = 0, flagMenus_ = 0, washed_ = 0, quizEnds_ = 0;
   std::set<const Memory*> memorySolved_;  // memory levels seen solved
   bool washedSeen_ = false;
+  std::set<const Sorting*> setsSorted_;   // sorting sets seen sorted
   std::deque<std::string> trail_;
   std::set<std::string> visited_;
 };
@@ -703,9 +808,9 @@ TEST_P(MonkeyTest, PlaysWithoutFaultsAndLeavesOnlyByTheBackKeyOnTheLanding) {
   for (const auto& s : m.visited()) seen += " " + s;
   std::printf(
       "seed %u: %d lives, %d puzzles solved, %d flag menus, %d memory levels solved, %d animals washed, "
-      "%d quizzes ended, landing objects %zu..%zu, screens:%s\n",
+      "%d quizzes ended, %d sorting sets, landing objects %zu..%zu, screens:%s\n",
       GetParam(), m.lives(), m.solved(), m.flagMenus(), m.memoryLevels(), m.washed(), m.quizzesEnded(),
-      m.landingBase(), m.landingMax(), seen.c_str());
+      m.sortingSets(), m.landingBase(), m.landingMax(), seen.c_str());
   EXPECT_TRUE(m.visited().count("Scenes.scene-menu")) << "the monkey never reached the menu";
 }
 
