@@ -35,7 +35,7 @@ using test::GameFixture;
 
 struct MemoryRoad {
   explicit MemoryRoad(int pixelWidth = 960, int pixelHeight = 640, bool realMenu = false)
-      : f(options(pixelWidth, pixelHeight)) {
+      : f(test::GameOptions::screen(pixelWidth, pixelHeight)) {
     registerScenes(*f.g);
     if (!realMenu)
       e().scenes().registerScene("Scenes.scene-menu",
@@ -44,12 +44,6 @@ struct MemoryRoad {
     f.advance(100);
     e().random().seed(20270101);
     f.audioLog->clearLog();
-  }
-  static test::GameOptions options(int w, int h) {
-    test::GameOptions o;
-    o.pixelWidth = w;
-    o.pixelHeight = h;
-    return o;
   }
 
   eng::Engine& e() { return *f.engine; }
@@ -96,14 +90,7 @@ struct MemoryRoad {
     tapBox(*b);
     return {a, b};
   }
-  size_t plays(const std::string& effect) {
-    std::string file;
-    for (const auto& [name, path] : globalEffects())
-      if (name == effect) file = std::filesystem::path(path).stem().string();
-    size_t n = 0;
-    for (const auto& c : f.audioLog->calls("play")) n += std::filesystem::path(c.file).stem() == file;
-    return n;
-  }
+  size_t plays(const std::string& effect) const { return f.timesPlayed(effect); }
   bool blocked() {
     const auto* st = g().findState<OverlayState>();
     return st && !st->global_overlays.empty();

@@ -40,7 +40,7 @@ std::pair<float, float> centreOf(const eng::DisplayObject& o) {
 
 struct SortingRoad {
   explicit SortingRoad(int pixelWidth = 960, int pixelHeight = 640, bool realMenu = false)
-      : f(options(pixelWidth, pixelHeight)) {
+      : f(test::GameOptions::screen(pixelWidth, pixelHeight)) {
     registerScenes(*f.g);
     if (!realMenu)
       e().scenes().registerScene("Scenes.scene-menu",
@@ -48,12 +48,6 @@ struct SortingRoad {
     f.start();
     f.advance(100);
     f.audioLog->clearLog();
-  }
-  static test::GameOptions options(int w, int h) {
-    test::GameOptions o;
-    o.pixelWidth = w;
-    o.pixelHeight = h;
-    return o;
   }
 
   eng::Engine& e() { return *f.engine; }
@@ -121,14 +115,7 @@ struct SortingRoad {
     }
     return last;
   }
-  size_t plays(const std::string& effect) {
-    std::string file;
-    for (const auto& [name, path] : globalEffects())
-      if (name == effect) file = std::filesystem::path(path).stem().string();
-    size_t n = 0;
-    for (const auto& c : f.audioLog->calls("play")) n += std::filesystem::path(c.file).stem() == file;
-    return n;
-  }
+  size_t plays(const std::string& effect) const { return f.timesPlayed(effect); }
   std::vector<std::string> spoken() {
     std::vector<std::string> out;
     for (const auto& c : f.audioLog->calls("play"))

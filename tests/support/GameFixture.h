@@ -25,6 +25,13 @@ using eng::test::centreX;
 using eng::test::centreY;
 
 struct GameOptions {
+  // A game on a screen of so many pixels, all else as by default.
+  static GameOptions screen(int pixelWidth, int pixelHeight) {
+    GameOptions o;
+    o.pixelWidth = pixelWidth;
+    o.pixelHeight = pixelHeight;
+    return o;
+  }
   std::string resourceDir;
   int pixelWidth = 960, pixelHeight = 640;
   std::string model = "Desktop";
@@ -121,6 +128,12 @@ class GameFixture {
   }
   size_t countPlayed(const std::string& stem) const {
     return audioLog->countPlayed(stem);
+  }
+  // How many times a global sound effect has been played (by its file).
+  size_t timesPlayed(const std::string& effect) const {
+    for (const auto& [name, path] : globalEffects())
+      if (name == effect) return countPlayed(std::filesystem::path(path).stem().string());
+    return 0;
   }
   // Back key press and release.
   bool back() {

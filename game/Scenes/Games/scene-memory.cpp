@@ -8,7 +8,7 @@
 #include "engine/runtime/Scope.h"
 #include "game/Ads.h"
 #include "game/Classes/Background.h"
-#include "game/Classes/Games/NextButton.h"
+#include "game/Classes/Games/GameButtons.h"
 #include "game/Classes/Util/Director.h"
 #include "game/Classes/Util/Overlay.h"
 #include "game/Classes/Util/TapRecognizer.h"
@@ -36,7 +36,6 @@ float memoryBoardScale(float W, float H, float boardW, float boardH) {
 
 void SceneMemory::create(const eng::Value& params) {
   auto& e = g_.engine;
-  auto& d = e.display();
   const auto& s = e.screen();
   auto* view = this->view().get();
   leaving_ = false;
@@ -56,26 +55,12 @@ void SceneMemory::create(const eng::Value& params) {
   board_->x = s.originX() + W / 2 - (b.xMin + b.width() / 2) * k;
   board_->y = s.originY() + H / 2 - (b.yMin + b.height() / 2) * k;
 
-  back_ = d.makeImage(view, "Assets/Images/interface/btn-Back.png", 36.5f, 36.25f);
-  if (back_) {
-    back_->anchorX = back_->anchorY = 0;
-    back_->x = 10;
-    back_->y = 10;
-    onTap(*back_, visit().guard([this] { leaveToMenu(); }));
-  }
+  back_ = makeBackButton(g_, view, visit().guard([this] { leaveToMenu(); }));
 }
 
 void SceneMemory::enter(const eng::Value&) {
   g_.engine.scenes().removeOthers();
-  if (g_.backbutton) {
-    g_.backbutton->reset();
-    Game& g = g_;
-    g_.backbutton->push(visit().guard([&g, this] {
-      if (leaving_) return;
-      leaving_ = true;
-      g.Director->animateFadeTo(kMenuScene);
-    }));
-  }
+  backKeyToMenu(g_, visit(), leaving_);
   if (g_.ads) g_.ads->loadInterstitial();
 }
 

@@ -5,7 +5,7 @@
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/Scope.h"
 #include "game/Ads.h"
-#include "game/Classes/Games/NextButton.h"
+#include "game/Classes/Games/GameButtons.h"
 #include "game/Classes/Util/Director.h"
 #include "game/Classes/Util/Overlay.h"
 #include "game/Classes/Util/TapRecognizer.h"
@@ -55,27 +55,14 @@ void SceneSorting::create(const eng::Value&) {
     bg->x = s.originX();
     bg->y = s.originY();
   }
-  back_ = d.makeImage(view, "Assets/Images/interface/btn-Back.png", 36.5f, 36.25f);
-  if (back_) {
-    back_->anchorX = back_->anchorY = 0;
-    back_->x = 10;
-    back_->y = 10;
-    onTap(*back_, visit().guard([this] { leaveToMenu(); }));
-  }
+  back_ = makeBackButton(g_, view, visit().guard([this] { leaveToMenu(); }));
   startSet();
   if (g_.ads) g_.ads->loadInterstitial();
 }
 
 void SceneSorting::enter(const eng::Value&) {
   g_.engine.scenes().removeOthers();
-  if (!g_.backbutton) return;
-  g_.backbutton->reset();
-  Game& g = g_;
-  g_.backbutton->push(visit().guard([&g, this] {
-    if (leaving_) return;
-    leaving_ = true;
-    g.Director->animateFadeTo(kMenuScene);
-  }));
+  backKeyToMenu(g_, visit(), leaving_);
 }
 
 void SceneSorting::exit() {

@@ -1,14 +1,26 @@
-// The games' Next button and the detour a game scene opens itself again through.
-#include "game/Classes/Games/NextButton.h"
+// The game scenes' back and Next buttons, and the detour a game scene opens itself again through.
+#include "game/Classes/Games/GameButtons.h"
 
 #include "engine/runtime/Engine.h"
+#include "engine/runtime/Scope.h"
 #include "game/Ads.h"
 #include "game/Classes/Util/Director.h"
 #include "game/Classes/Util/TapRecognizer.h"
 #include "game/Game.h"
+#include "game/common/comp_backbutton.h"
 #include "game/common/comp_sound-control.h"
 
 namespace game {
+
+std::shared_ptr<eng::Image> makeBackButton(Game& g, eng::Group* parent, std::function<void()> press) {
+  auto back = g.engine.display().makeImage(parent, "Assets/Images/interface/btn-Back.png", 36.5f, 36.25f);
+  if (!back) return nullptr;
+  back->anchorX = back->anchorY = 0;
+  back->x = 10;
+  back->y = 10;
+  onTap(*back, std::move(press));
+  return back;
+}
 
 std::shared_ptr<eng::Image> showNextButton(Game& g, eng::Group* parent, std::function<void()> press) {
   const auto& s = g.engine.screen();
@@ -33,6 +45,16 @@ std::shared_ptr<eng::Image> showNextButton(Game& g, eng::Group* parent, std::fun
   if (g.sound_controls) g.sound_controls->play_effect("bubble-pop");
   onTap(*next, std::move(press));
   return next;
+}
+
+void backKeyToMenu(Game& g, eng::Scope& visit, bool& leaving) {
+  if (!g.backbutton) return;
+  g.backbutton->reset();
+  g.backbutton->push(visit.guard([&g, &leaving] {
+    if (leaving) return;
+    leaving = true;
+    g.Director->animateFadeTo("Scenes.scene-menu");
+  }));
 }
 
 void reopenThroughDetour(Game& g, const eng::Value& record) {
