@@ -793,7 +793,7 @@ class Monkey {
   int solved_ = 0, flagMenus_ = 0, washed_ = 0, quizEnds_ = 0;
   std::set<const Memory*> memorySolved_;  // memory levels seen solved
   bool washedSeen_ = false;
-  std::set<const Sorting*> setsSorted_;   // sorting sets seen sorted
+  std::set<const Sorting*> setsSorted_;  // sorting sets seen sorted
   std::deque<std::string> trail_;
   std::set<std::string> visited_;
 };
