@@ -726,8 +726,8 @@ class Monkey {
         now.rfind("Scenes.Games.", 0) == 0 || now == kPuzzle || now.rfind("transition-helper", 0) == 0;
     if (game || sm.isChanging() || !sm.overlayName().empty()) return;
     auto& g = *f_->g;
-    if (g.overlays && !g.overlays->global_overlays.empty())
-      fail(std::to_string(g.overlays->global_overlays.size()) + " waits left over on " + now);
+    if (const auto* waits = g.findState<OverlayState>(); waits && !waits->global_overlays.empty())
+      fail(std::to_string(waits->global_overlays.size()) + " waits left over on " + now);
     // A loop: the play on a channel other than the music's that repeats without end.
     const auto& log = f_->audioLog->log();
     for (int ch = SoundControls::kMusicChannel + 1; ch <= eng::Audio::kChannels; ++ch) {
@@ -739,8 +739,8 @@ class Monkey {
           break;
         }
     }
-    if (g.physics && g.physics->bodyCount() > 0)
-      fail(std::to_string(g.physics->bodyCount()) + " physics bodies left over on " + now);
+    if (const auto* world = g.findState<eng::Physics>(); world && world->bodyCount() > 0)
+      fail(std::to_string(world->bodyCount()) + " physics bodies left over on " + now);
   }
 
   void check() {

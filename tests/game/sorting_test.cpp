@@ -122,7 +122,10 @@ struct SortingRoad {
       if (c.file.find("/Speech/") != std::string::npos) out.push_back(c.file);
     return out;
   }
-  bool blocked() { return g().overlays && !g().overlays->global_overlays.empty(); }
+  bool blocked() {
+    const auto* st = g().findState<OverlayState>();
+    return st && !st->global_overlays.empty();
+  }
 
   std::vector<std::string> menuLog;
   GameFixture f;
