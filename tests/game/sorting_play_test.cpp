@@ -18,10 +18,7 @@
 namespace game {
 namespace {
 
-std::pair<float, float> centreOf(const eng::DisplayObject& o) {
-  const auto b = o.contentBounds();
-  return {(b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2};
-}
+using test::centreOf;
 
 class Child {
  public:

@@ -33,10 +33,7 @@ namespace {
 
 using test::GameFixture;
 
-std::pair<float, float> centreOf(const eng::DisplayObject& o) {
-  const auto b = o.contentBounds();
-  return {(b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2};
-}
+using test::centreOf;
 
 struct SortingRoad {
   explicit SortingRoad(int pixelWidth = 960, int pixelHeight = 640, bool realMenu = false)
@@ -447,10 +444,7 @@ TEST(SortingScene, OnlyTheFirstSetIsCelebratedAndItsSmileyTakesTouchesUntilTheNe
   EXPECT_EQ(r.plays("cheer"), 1u);
   // The rays cover the screen: the back button does nothing until the next set comes.
   r.f.advance(1000);
-  auto tap = [&](const eng::DisplayObject& o) {
-    const auto [x, y] = centreOf(o);
-    r.f.tap(x, y);
-  };
+  auto tap = [&](const eng::DisplayObject& o) { r.f.tapOn(o); };
   tap(*r.scene()->backButton());
   r.f.advance(500);
   EXPECT_EQ(r.current(), SceneSorting::kName);
@@ -503,8 +497,7 @@ TEST(SortingScene, TheBackKeyWorksUnderTheSmileyAndDuringTheWaitAfterARightDrop)
   menu->pager()->jumpToSlide(*menu->globals().BulbIconIndex, 0);
   r.f.advance(1000);
   ASSERT_TRUE(menu->bulbIcon());
-  const auto [x, y] = centreOf(*menu->bulbIcon());
-  r.f.tap(x, y);
+  r.f.tapOn(*menu->bulbIcon());
   r.f.advance(600);
   EXPECT_EQ(r.current(), SceneMemory::kName) << "the menu answers at once";
 }
@@ -525,8 +518,7 @@ TEST(SortingScene, TheBackButtonLeavesForTheMenuOrThroughTheAdvertDetour) {
   EXPECT_TRUE(r.f.plugin->calls.size() > 0 && r.f.plugin->calls.back().rfind("load", 0) == 0)
       << "an advert asked for on arrival";
   r.f.plugin->ready = {{"SAV", true}};
-  const auto [x, y] = centreOf(*r.scene()->backButton());
-  r.f.tap(x, y);
+  r.f.tapOn(*r.scene()->backButton());
   r.f.advance(450);
   EXPECT_EQ(r.current(), "transition-helper-ADS");
   r.f.advance(600);
@@ -551,8 +543,7 @@ TEST(SortingScene, ItsNextButtonOpensTheSceneAgainThroughTheDetour) {
   EXPECT_NEAR(r.scene()->nextButton()->x, s.contentWidth() - 70, 1e-3);
   EXPECT_NEAR(r.scene()->nextButton()->xScale, 1, 1e-3);
   std::set<std::string> seen;
-  const auto [x, y] = centreOf(*r.scene()->nextButton());
-  r.f.tap(x, y);
+  r.f.tapOn(*r.scene()->nextButton());
   for (int i = 0; i < 120; ++i) {
     r.f.advance(r.frame());
     seen.insert(r.current());
