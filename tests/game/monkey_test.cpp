@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <random>
 #include <set>
 #include <sstream>
@@ -440,17 +441,28 @@ class Monkey {
     touch(uni() < 0.1 ? eng::TouchPhase::Cancelled : eng::TouchPhase::Ended, x1, y1);
     return true;
   }
-  // Now and then a child on the menu goes straight for the balloons.
-  bool openTheQuiz() {
+  // Now and then a child on the menu goes straight for a game: the balloons, the bulb or the shower.
+  bool openAGame() {
     auto* menu = dynamic_cast<SceneMenu*>(e().scenes().scene(kMenu));
-    if (!menu || e().scenes().currentName() != kMenu || e().scenes().isChanging() || !menu->balloonsIcon() ||
-        !menu->globals().BaloonsIconIndex)
-      return false;
-    note("go for the balloons");
-    menu->pager()->jumpToSlide(*menu->globals().BaloonsIconIndex, 0);
+    if (!menu || e().scenes().currentName() != kMenu || e().scenes().isChanging()) return false;
+    const auto& G = menu->globals();
+    const MenuAnimal* showered = menu->showerAnimal().empty() ? nullptr : menu->animal(menu->showerAnimal());
+    struct Way {
+      const char* name;
+      std::shared_ptr<eng::Image> icon;  // held: the menu may go while the child looks
+      std::optional<int> slide;
+    };
+    const std::array<Way, 3> ways{
+        {{"balloons", menu->balloonsIcon(), G.BaloonsIconIndex},
+         {"bulb", menu->bulbIcon(), G.BulbIconIndex},
+         {"shower", menu->showerIcon(), showered ? std::optional<int>(showered->index) : std::nullopt}}};
+    const Way& way = ways[static_cast<size_t>(intIn(0, 2))];
+    if (!way.icon || !way.slide) return false;
+    note(std::string("go for the ") + way.name);
+    menu->pager()->jumpToSlide(*way.slide, 0);
     advance(1200);
-    if (!menu->balloonsIcon() || menu->balloonsIcon()->isRemoved()) return false;
-    const auto b = menu->balloonsIcon()->contentBounds();
+    if (!way.icon || way.icon->isRemoved()) return false;
+    const auto b = way.icon->contentBounds();
     tapAt(std::clamp((b.xMin + b.xMax) / 2, 0.f, W()), std::clamp((b.yMin + b.yMax) / 2, 0.f, H()), 0);
     return true;
   }
@@ -473,7 +485,7 @@ class Monkey {
       }
       return;
     }
-    if (uni() < 0.02 && openTheQuiz()) {
+    if (uni() < 0.02 && openAGame()) {
       advance(intIn(1, 300));
       return;
     }
