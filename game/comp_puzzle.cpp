@@ -784,21 +784,10 @@ void PuzzleBoard::shake7() {
 // Bounds.
 
 PuzzleBounds PuzzleBoard::getBounds() {
-  PuzzleBounds b;
-  if (!pieces_.empty()) {
-    float minX = std::numeric_limits<float>::infinity(), minY = minX;
-    float maxX = 0, maxY = 0;
-    for (const auto& p : pieces_) {
-      // The edge of a scattered piece that lies farthest from the picture.
-      const float rx = p->start_x + (p->start_x > p->end_x ? p->pictureWidth : 0);
-      const float ry = p->start_y + (p->start_y > p->end_y ? p->pictureHeight : 0);
-      minX = std::min(minX, rx);
-      minY = std::min(minY, ry);
-      maxX = std::max(maxX, rx);
-      maxY = std::max(maxY, ry);
-    }
-    b = {minX, minY, maxX - minX, maxY - minY};
-  }
+  ScatterBounds scatter;
+  for (const auto& p : pieces_)
+    scatter.add(p->start_x, p->start_y, p->pictureWidth, p->pictureHeight, p->end_x, p->end_y);
+  const PuzzleBounds b = scatter.bounds();
   if (game_.has_ads) {
     auto r = game_.engine.display().makeRect(this, b.x, b.y, b.w, b.h);
     r->anchorX = r->anchorY = 0;

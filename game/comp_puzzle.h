@@ -11,6 +11,7 @@
 #include "engine/display/Group.h"
 #include "engine/display/Image.h"
 #include "engine/io/Xml.h"
+#include "game/BoardFit.h"
 #include "game/common/comp_drag.h"
 #include "game/common/comp_easingx.h"
 
@@ -100,10 +101,6 @@ namespace comp_puzzle {
 std::shared_ptr<PuzzleBoard> construct(Game& g, const std::string& theme, const std::string& animal,
                                        eng::Group* parent);
 }
-
-struct PuzzleBounds {
-  float x = 0, y = 0, w = 0, h = 0;
-};
 
 class PuzzleBoard : public eng::Group {
  public:

@@ -6,6 +6,7 @@
 
 #include "engine/core/Console.h"
 #include "engine/io/Xml.h"
+#include "game/BoardFit.h"
 #include "game/Game.h"
 
 namespace game {
@@ -19,7 +20,7 @@ double aspectRatioOf(int pixelWidth, int pixelHeight) {
 ContentArea contentAreaFor(double r) {
   // 512 / (4/3) must give 384, not 385: round up only what lies clearly above a whole number.
   auto ceilish = [](double v) { return static_cast<float>(std::ceil(v - 1e-9)); };
-  if (r < 1.5) return {512, ceilish(512 / r), "sq"};
+  if (std::string(aspectOf(r)) == "sq") return {512, ceilish(512 / r), "sq"};
   if (r <= 1.6) return {ceilish(320 * r), 320, "wi"};
   return {ceilish(340 * r), 340, "wi"};
 }

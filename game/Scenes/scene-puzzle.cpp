@@ -29,21 +29,6 @@ namespace {
 constexpr const char* kMenuScene = "Scenes.scene-menu";
 }  // namespace
 
-BoardPlacement placeBoard(const std::string& aspect, float W, float H, float h_b, const PuzzleBounds& b) {
-  BoardPlacement p;
-  // An empty board (a layout that could not be built) has no height to fit.
-  if (!(h_b > 0)) return p;
-  const bool wide = aspect == "wi";
-  p.scale = wide ? (H - 50) / h_b : std::min((H - 50) / h_b, 1.05f);
-  const float s = p.scale;
-  p.x = (W - b.w * s) / 2 - b.x * s;
-  if (!wide && h_b + 30 < H - 50)
-    p.y = (H - b.h * s) / 1.2f - b.y * s;
-  else
-    p.y = H - b.h * s - b.y * s;
-  return p;
-}
-
 std::string puzzleAnimalFrom(const Game& g, const eng::Value& params, const std::string& fallback,
                              const char* who) {
   const std::string name = params["selected_object"].asText("");

@@ -24,15 +24,6 @@ class Game;
 class AnimalAnimation;
 class InGameMenu;
 
-// Where the board goes on a W x H screen: its scale on both axes and its position before the lift.
-struct BoardPlacement {
-  float scale = 1, x = 0, y = 0;
-};
-// `boardHeight` is the board's own unscaled height, its hidden rectangle included; `scattered` the area
-// the pieces are scattered over, in board units.
-BoardPlacement placeBoard(const std::string& aspect, float W, float H, float boardHeight,
-                          const PuzzleBounds& scattered);
-
 // The animal a scene parameter names, when it is one of `ganimals`; otherwise `fallback`, with a line.
 std::string puzzleAnimalFrom(const Game& g, const eng::Value& params, const std::string& fallback,
                              const char* who);
@@ -46,7 +37,7 @@ class ScenePuzzle : public eng::Scene {
   // A back-button touch that ends this far or farther sideways from where it began is a swipe.
   static constexpr float kBackThreshold = 15;
   static constexpr double kDriveMs = 900;
-  static constexpr float kBoardLift = 15;
+  static constexpr float kBoardLift = game::kBoardLift;
   // The name band on the car: its top and height for a Latin name, and the room kept above and below the
   // letters of a script that needs more.
   static constexpr float kBandTop = 35, kBandHeight = 35, kBandInkMargin = 6;

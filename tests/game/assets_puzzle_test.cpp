@@ -19,11 +19,20 @@
 #include <string>
 #include <vector>
 
+#include "game/BoardFit.h"
 #include "support/AssetChecks.h"
 
 namespace {
 
 using namespace assets_test;
+using game::aspectOf;
+using game::BoardPlacement;
+using game::boardRectFault;
+using game::BoardScreen;
+using game::kBoardScreens;
+using game::liftedBoard;
+using game::PuzzleBounds;
+using game::ScatterBounds;
 
 namespace fs = std::filesystem;
 
@@ -105,34 +114,19 @@ Layout readLayout(const std::string& dir, const std::string& file) {
   return l;
 }
 
-struct Fit {
-  double s, x, y;
-};
-
-// The puzzle scene's placement of the board, from the bounds of the homes (pieces only, each counted by its
-// far side where the home lies beyond the target) and the board's own height.
-Fit fitBoard(const Layout& l, int W, int H) {
-  double x0 = 1e18, y0 = 1e18, x1 = -1e18, y1 = -1e18;
-  for (const Layer* p : l.pieces) {
-    const double rx = p->x > p->tx ? p->x + p->w : p->x;
-    const double ry = p->y > p->ty ? p->y + p->h : p->y;
-    x0 = std::min(x0, rx), y0 = std::min(y0, ry), x1 = std::max(x1, rx), y1 = std::max(y1, ry);
-  }
-  const double bw = std::max(x1, 0.0) - x0, bh = std::max(y1, 0.0) - y0;
-  // The board's height covers its layers where they first stand (pieces at their targets) and the bounds.
-  double top = y0, bottom = y0 + bh;
+// The puzzle scene's placement of the board, lifted: from the bounds of the homes and the board's own
+// height, which covers its layers where they first stand (pieces at their targets) and the bounds.
+BoardPlacement fitBoard(const Layout& l, int W, int H) {
+  ScatterBounds scatter;
+  for (const Layer* p : l.pieces)
+    scatter.add(float(p->x), float(p->y), float(p->w), float(p->h), float(p->tx), float(p->ty));
+  const PuzzleBounds b = scatter.bounds();
+  double top = b.y, bottom = b.y + b.h;
   for (const Layer& layer : l.layers) {
     const double y = layer.piece ? layer.ty : layer.y;
     top = std::min(top, y), bottom = std::max(bottom, y + layer.h);
   }
-  const double hb = bottom - top;
-  const bool wide = double(W) / H >= 1.5;
-  Fit f;
-  f.s = wide ? (H - 50) / hb : std::min((H - 50) / hb, 1.05);
-  f.x = (W - bw * f.s) / 2 - x0 * f.s;
-  f.y = (!wide && hb + 30 < H - 50) ? (H - bh * f.s) / 1.2 - y0 * f.s : H - bh * f.s - y0 * f.s;
-  f.y -= 15;
-  return f;
+  return liftedBoard(aspectOf(double(W) / H), float(W), float(H), float(bottom - top), b);
 }
 
 class PuzzleLayouts : public ::testing::Test {
@@ -316,10 +310,6 @@ TEST_F(PuzzleLayouts, SilhouettesAreDarkEnoughToHideTheScenery) {
 }
 
 TEST_F(PuzzleLayouts, HomesAreAwayFromTargetsAndOnScreenAtEveryScreenSize) {
-  struct Screen {
-    int w, h;
-  };
-  const Screen screens[] = {{480, 320}, {512, 384}, {605, 340}, {680, 340}};
   for (const std::string& a : puzzleAnimals()) {
     SCOPED_TRACE(a);
     const std::string dir = kPuzzles + a + "/";
@@ -329,16 +319,13 @@ TEST_F(PuzzleLayouts, HomesAreAwayFromTargetsAndOnScreenAtEveryScreenSize) {
       // Otherwise the piece would snap in as soon as it is scattered, or sit home when dropped on its place.
       EXPECT_TRUE(std::abs(p->x - p->tx) >= 10 || std::abs(p->y - p->ty) >= 10) << p->name;
     }
-    for (const Screen& s : screens) {
+    for (const BoardScreen& s : kBoardScreens) {
       SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
-      const Fit f = fitBoard(l, s.w, s.h);
+      const BoardPlacement f = fitBoard(l, s.w, s.h);
       auto onScreen = [&](const Layer& layer, double x, double y) {
-        const double x0 = f.x + x * f.s, y0 = f.y + y * f.s;
-        const double x1 = x0 + layer.w * f.s, y1 = y0 + layer.h * f.s;
-        EXPECT_TRUE(x0 >= -0.5 && y0 >= -0.5 && x1 <= s.w + 0.5 && y1 <= s.h + 0.5)
-            << layer.name << " lands at " << x0 << "," << y0 << " - " << x1 << "," << y1;
-        // The back button covers the top-left corner.
-        EXPECT_FALSE(x0 < 50 && y0 < 50) << layer.name << " lies under the back button";
+        const char* fault = boardRectFault(f, x, y, layer.w, layer.h, s.w, s.h);
+        EXPECT_EQ(fault, nullptr) << layer.name << " lies " << fault << " at " << f.x + x * f.scale << ","
+                                  << f.y + y * f.scale;
       };
       onScreen(*l.shadow, l.shadow->x, l.shadow->y);
       for (const Layer* p : l.pieces) onScreen(*p, p->x, p->y);

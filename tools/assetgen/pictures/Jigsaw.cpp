@@ -17,6 +17,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "game/BoardFit.h"
 #include "pictures/Rng.h"
 
 namespace assetgen {
@@ -596,62 +597,38 @@ std::vector<JigsawPiece> cutJigsaw(cairo_surface_t* picture, uint64_t seed, cons
 
 namespace {
 
-struct Screen {
-  int w, h;
-  bool wide;
-};
-constexpr std::array<Screen, 4> kScreens{
-    {{480, 320, true}, {512, 384, false}, {605, 340, true}, {680, 340, true}}};
-
-struct Bounds {
-  double x, y, w, h;
-};
-
-// getBounds of the board: per piece a reference corner, its home's far side where the home lies beyond the
-// target.
-Bounds boardBounds(const JigsawLayout& l) {
-  double x0 = 1e18, y0 = 1e18, x1 = -1e18, y1 = -1e18;
+// The board's scatter area as the puzzle scene measures it (getBounds).
+game::PuzzleBounds boardBounds(const JigsawLayout& l) {
+  game::ScatterBounds b;
   for (size_t i = 0; i < l.homes.size(); ++i) {
     const BoardRect& hm = l.homes[i];
     const BoardRect& t = l.targets[i];
-    const double rx = hm.x > t.x ? hm.x + hm.w : hm.x;
-    const double ry = hm.y > t.y ? hm.y + hm.h : hm.y;
-    x0 = std::min(x0, rx), y0 = std::min(y0, ry), x1 = std::max(x1, rx), y1 = std::max(y1, ry);
+    b.add(float(hm.x), float(hm.y), float(hm.w), float(hm.h), float(t.x), float(t.y));
   }
-  return {x0, y0, std::max(x1, 0.0) - x0, std::max(y1, 0.0) - y0};
+  return b.bounds();
 }
 
 }  // namespace
 
 ScreenFit fitBoard(const JigsawLayout& l, int W, int H) {
-  const Bounds b = boardBounds(l);
+  const game::PuzzleBounds b = boardBounds(l);
   // The board's own height: its layers where they stand at first (pieces at their targets, inside the
   // solution) and the invisible rectangle over the bounds.
-  const double top = std::min(l.solution.y, b.y);
-  const double bottom = std::max(l.solution.y + l.solution.h, b.y + b.h);
-  const double hb = bottom - top;
-  const bool wide = double(W) / H >= 1.5;
-  ScreenFit f;
-  f.scale = wide ? (H - 50) / hb : std::min((H - 50) / hb, 1.05);
-  f.x = (W - b.w * f.scale) / 2 - b.x * f.scale;
-  if (!wide && hb + 30 < H - 50)
-    f.y = (H - b.h * f.scale) / 1.2 - b.y * f.scale;
-  else
-    f.y = H - b.h * f.scale - b.y * f.scale;
-  f.y -= 15;
-  return f;
+  const double top = std::min<double>(l.solution.y, b.y);
+  const double bottom = std::max<double>(l.solution.y + l.solution.h, b.y + b.h);
+  const game::BoardPlacement p =
+      game::liftedBoard(game::aspectOf(double(W) / H), float(W), float(H), float(bottom - top), b);
+  return {p.scale, p.x, p.y};
 }
 
 std::string checkLayoutOnScreen(const JigsawLayout& l) {
-  for (const Screen& s : kScreens) {
+  for (const game::BoardScreen& s : game::kBoardScreens) {
     const ScreenFit f = fitBoard(l, s.w, s.h);
+    const game::BoardPlacement p{float(f.scale), float(f.x), float(f.y)};
     auto check = [&](const BoardRect& r, const std::string& what) -> std::string {
-      const double x0 = f.x + r.x * f.scale, y0 = f.y + r.y * f.scale;
-      const double x1 = x0 + r.w * f.scale, y1 = y0 + r.h * f.scale;
-      const std::string at = " at " + std::to_string(s.w) + "x" + std::to_string(s.h);
-      if (x0 < -0.5 || y0 < -0.5 || x1 > s.w + 0.5 || y1 > s.h + 0.5) return what + " off screen" + at;
-      if (x0 < 50 && y0 < 50) return what + " under the back button" + at;
-      return {};
+      const char* fault = game::boardRectFault(p, r.x, r.y, r.w, r.h, s.w, s.h);
+      if (!fault) return {};
+      return what + " " + fault + " at " + std::to_string(s.w) + "x" + std::to_string(s.h);
     };
     if (std::string e = check(l.solution, "silhouette"); !e.empty()) return e;
     for (size_t i = 0; i < l.homes.size(); ++i)
