@@ -7,10 +7,6 @@
 
 namespace eng {
 
-std::string toLower(std::string s) {
-  for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
 bool startsWith(const std::string& s, const std::string& p) {
   return s.compare(0, p.size(), p) == 0;
 }

@@ -3,6 +3,8 @@
 
 #include <cctype>
 
+#include "engine/core/TextUtil.h"
+
 namespace eng {
 
 std::string urlScheme(const std::string& url) {
@@ -13,9 +15,9 @@ std::string urlScheme(const std::string& url) {
   for (size_t i = 0; i < colon; ++i) {
     const auto c = static_cast<unsigned char>(url[i]);
     if (!std::isalnum(c) && c != '+' && c != '-' && c != '.') return "";
-    scheme += static_cast<char>(std::tolower(c));
+    scheme += static_cast<char>(c);
   }
-  return scheme;
+  return toLower(scheme);
 }
 
 std::string percentEncode(const std::string& text, const std::string& keep) {

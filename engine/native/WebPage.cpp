@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "engine/core/Console.h"
+#include "engine/core/TextUtil.h"
 #include "engine/display/Display.h"
 
 namespace eng {
@@ -174,8 +175,9 @@ std::vector<PageParagraph> documentParagraphs(const std::string& doc) {
     std::string tag;
     for (size_t k = i + (closing ? 2 : 1); k < close && std::isalnum(static_cast<unsigned char>(doc[k]));
          ++k) {
-      tag += static_cast<char>(std::tolower(static_cast<unsigned char>(doc[k])));
+      tag += doc[k];
     }
+    tag = toLower(tag);
     i = close + 1;
     if (!closing && (tag == "script" || tag == "style" || tag == "head")) {
       // Their content is no text; skip to the matching end tag, case aside.

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Console.h"
+#include "engine/core/TextUtil.h"
 
 namespace eng {
 
@@ -54,15 +55,10 @@ const SystemFallback kSystemFallbacks[] = {
     {Script::Latin, true, "truetype/dejavu/DejaVuSans-Bold.ttf", 0},
 };
 
-std::string lower(std::string s) {
-  for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
-
 std::string stripExtension(const std::string& s) {
   for (const char* ext : {".ttf", ".otf", ".ttc"}) {
     const size_t n = std::strlen(ext);
-    if (s.size() > n && lower(s.substr(s.size() - n)) == ext) return s.substr(0, s.size() - n);
+    if (s.size() > n && toLower(s.substr(s.size() - n)) == ext) return s.substr(0, s.size() - n);
   }
   return s;
 }
@@ -205,7 +201,7 @@ void Fonts::loadMap() {
     const auto it = j.find(key);
     if (it == j.end() || !it->is_object()) return;
     for (const auto& [k, v] : it->items())
-      if (v.is_string()) into[lower(k)] = resDir_ + "/" + v.get<std::string>();
+      if (v.is_string()) into[toLower(k)] = resDir_ + "/" + v.get<std::string>();
   };
   read("names", names_);
   read("fallbacks", fallbacks_);
@@ -218,7 +214,7 @@ void Fonts::warnMissing(const std::string& what, const std::string& file, const 
 }
 
 Fonts::FaceRef Fonts::named(const std::string& name) {
-  const std::string key = lower(name.empty() ? std::string("system") : name);
+  const std::string key = toLower(name.empty() ? std::string("system") : name);
   const std::string bare = stripExtension(key);
   std::string missing;  // the resource file the map names, when it is not there
   for (const std::string& k : {key, bare, bare + ".ttf"}) {
@@ -298,7 +294,7 @@ bool Fonts::covers(const FaceRef& face, const std::string& text) {
 Fonts::FaceRef Fonts::faceFor(const std::string& name, const std::string& text) {
   const FaceRef base = named(name);
   const Script script = detectScript(text);
-  const bool bold = lower(name).find("bold") != std::string::npos;
+  const bool bold = toLower(name).find("bold") != std::string::npos;
   if (script == Script::Latin) {
     // Cyrillic or accented letters the named font lacks come from the system font.
     if (covers(base, text)) return base;

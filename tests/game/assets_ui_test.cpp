@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/TextUtil.h"
 #include "support/AssetChecks.h"
 
 namespace {
@@ -33,10 +34,7 @@ const std::vector<std::string> kLanguages = {"English", "Arabic",   "Chinese",  
                                              "Italian", "Korean",   "Portuguese", "Russian", "Spanish",
                                              "Turkish", "Japanese", "Ukrainian",  "Polish",  "Dutch"};
 
-std::string lower(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-  return s;
-}
+using eng::toLower;
 
 std::string withSuffix(const std::string& path, const std::string& suffix) {
   return path.substr(0, path.size() - 4) + suffix + path.substr(path.size() - 4);
@@ -244,8 +242,8 @@ TEST(AssetsUi, EveryLanguageNamesEveryAnimal) {
     EXPECT_FALSE(langs[i].second.empty());
   }
   std::vector<std::string> keys;
-  for (const auto& a : puzzleAnimals()) keys.push_back(lower(a));
-  for (const auto& a : otherAnimals()) keys.push_back(lower(a));
+  for (const auto& a : puzzleAnimals()) keys.push_back(toLower(a));
+  for (const auto& a : otherAnimals()) keys.push_back(toLower(a));
   for (const auto& [lang, native] : langs) {
     const auto entries = readPlist(kRes + "/Assets/Sound/Speech/" + lang + "/data.plist");
     std::map<std::string, std::string> names(entries.begin(), entries.end());
@@ -269,7 +267,8 @@ TEST(AssetsUi, EveryLanguageNamesEveryAnimal) {
         }
       }
     }
-    for (const auto& [k, v] : names) EXPECT_EQ(k, lower(k)) << lang << ": a key with capitals is never found";
+    for (const auto& [k, v] : names)
+      EXPECT_EQ(k, toLower(k)) << lang << ": a key with capitals is never found";
   }
 }
 
@@ -285,7 +284,7 @@ TEST(AssetsUi, ThemeListsHoldOnlyPuzzleAnimalsThatTheQuizAndMemoryCanUse) {
       EXPECT_NE(std::find(puzzleAnimals().begin(), puzzleAnimals().end(), a), puzzleAnimals().end()) << a;
       EXPECT_TRUE(seen.insert(a).second) << a << " is listed twice";
       ++entries;
-      if (fs::exists(kRes + "/Assets/Sound/Sounds/" + lower(a) + ".mp3")) ++withCry;
+      if (fs::exists(kRes + "/Assets/Sound/Sounds/" + toLower(a) + ".mp3")) ++withCry;
     }
   }
   EXPECT_GE(entries, 6) << "memory needs six animals";

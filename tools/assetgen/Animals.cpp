@@ -69,10 +69,4 @@ bool isPuzzleAnimal(std::string_view animal) {
   return std::find(p.begin(), p.end(), animal) != p.end();
 }
 
-std::string lowerCase(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = char(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
-
 }  // namespace assetgen

@@ -18,6 +18,5 @@ std::string animalTheme(std::string_view animal);
 // The number of remote photos of the animal (0 for an unknown name).
 int photoCount(std::string_view animal);
 bool isPuzzleAnimal(std::string_view animal);
-std::string lowerCase(std::string_view s);
 
 }  // namespace assetgen

@@ -15,6 +15,7 @@
 #include <stdexcept>
 
 #include "SeaAnimals.h"
+#include "engine/core/TextUtil.h"
 
 namespace assetgen {
 
@@ -88,7 +89,7 @@ std::string recolored(const std::string& body, const ColorMap& map) {
       size_t j = i + 1;
       while (j < body.size() && isHex(body[j])) ++j;
       std::string token = body.substr(i, j - i);
-      for (char& c : token) c = char(std::tolower(static_cast<unsigned char>(c)));
+      token = eng::toLower(token);
       const auto it = std::find_if(map.begin(), map.end(), [&](const auto& p) { return p.first == token; });
       if (it != map.end()) {
         out += it->second;

@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "Animals.h"
+#include "engine/core/TextUtil.h"
 #include "sound/Loudness.h"
 #include "sound/Recipes.h"
 #include "sound/SoundModule.h"
@@ -623,7 +624,7 @@ const std::vector<Cry>& cries() {
 void addCryTasks(TaskList& tasks, const Context& ctx) {
   const std::string base = baseFingerprint(ctx);
   for (const Cry& cry : cries()) {
-    const std::string path = "Assets/Sound/Sounds/" + lowerCase(cry.animal) + ".mp3";
+    const std::string path = "Assets/Sound/Sounds/" + eng::toLower(cry.animal) + ".mp3";
     Recipe r;
     r.path = path;
     r.mp3 = Mp3Options{kRate, 96, 4};

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "Animals.h"
+#include "engine/core/TextUtil.h"
 #include "sound/SoundModule.h"
 
 namespace assetgen::sound {
@@ -61,7 +62,7 @@ NamesTable readNames(const fs::path& file) {
   while (std::getline(in, line)) {
     const auto cells = splitTabs(line);
     if (cells.empty() || cells[0].empty()) continue;
-    const std::string key = lowerCase(cells[0]);
+    const std::string key = eng::toLower(cells[0]);
     for (size_t i = 1; i < cells.size() && i <= t.languages.size(); ++i)
       if (!cells[i].empty()) t.text[t.languages[i - 1]][key] = cells[i];
   }
@@ -74,7 +75,7 @@ void applyOverrides(NamesTable& t, const fs::path& file) {
   while (std::getline(in, line)) {
     if (line.empty() || line[0] == '#') continue;
     const auto cells = splitTabs(line);
-    if (cells.size() >= 3) t.text[cells[0]][lowerCase(cells[1])] = cells[2];
+    if (cells.size() >= 3) t.text[cells[0]][eng::toLower(cells[1])] = cells[2];
   }
 }
 
@@ -132,7 +133,7 @@ void addSpeechTasks(TaskList& tasks, const Context& ctx) {
       continue;
     }
     for (const auto& animal : allAnimals()) {
-      const std::string key = lowerCase(animal);
+      const std::string key = eng::toLower(animal);
       const auto& names = table.text[language];
       const auto found = names.find(key);
       if (found == names.end()) {

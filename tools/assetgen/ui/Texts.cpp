@@ -8,6 +8,7 @@
 #include "../Emoji.h"
 #include "../Image.h"
 #include "Ui.h"
+#include "engine/core/TextUtil.h"
 
 namespace assetgen::ui {
 
@@ -146,7 +147,7 @@ void addTextTasks(TaskList& tasks, const Context& ctx) {
             if (t.columns[i] == l.name) col = i;
           if (col == 0) throw std::runtime_error("names.tsv has no column for " + l.name);
           std::vector<std::pair<std::string, std::string>> entries;
-          for (const auto& r : t.rows) entries.emplace_back(lowerCase(r[0]), r[col]);
+          for (const auto& r : t.rows) entries.emplace_back(eng::toLower(r[0]), r[col]);
           writeText(c.resDir + "/Assets/Sound/Speech/" + l.name + "/data.plist", plist(entries));
         }
       }));
