@@ -1,5 +1,4 @@
-// Tween stepping and the easing curves (Penner's equations; the elastic "out" curve swings with a
-// period of 0.6 of the duration).
+// Tween stepping, on the engine's easing curves.
 #include "game/common/comp_easingx.h"
 
 #include <algorithm>
@@ -13,216 +12,6 @@
 
 namespace game {
 namespace {
-
-constexpr double kPi = std::numbers::pi;
-constexpr double kBack = 1.70158;
-
-double linear(double t, double b, double c, double d) {
-  return c * t / d + b;
-}
-double inQuad(double t, double b, double c, double d) {
-  t /= d;
-  return c * t * t + b;
-}
-double outQuad(double t, double b, double c, double d) {
-  t /= d;
-  return -c * t * (t - 2) + b;
-}
-double inOutQuad(double t, double b, double c, double d) {
-  t /= d / 2;
-  if (t < 1) return c / 2 * t * t + b;
-  t -= 1;
-  return -c / 2 * (t * (t - 2) - 1) + b;
-}
-double inCubic(double t, double b, double c, double d) {
-  t /= d;
-  return c * t * t * t + b;
-}
-double outCubic(double t, double b, double c, double d) {
-  t = t / d - 1;
-  return c * (t * t * t + 1) + b;
-}
-double inOutCubic(double t, double b, double c, double d) {
-  t /= d / 2;
-  if (t < 1) return c / 2 * t * t * t + b;
-  t -= 2;
-  return c / 2 * (t * t * t + 2) + b;
-}
-double inQuart(double t, double b, double c, double d) {
-  t /= d;
-  return c * t * t * t * t + b;
-}
-double outQuart(double t, double b, double c, double d) {
-  t = t / d - 1;
-  return -c * (t * t * t * t - 1) + b;
-}
-double inOutQuart(double t, double b, double c, double d) {
-  t /= d / 2;
-  if (t < 1) return c / 2 * t * t * t * t + b;
-  t -= 2;
-  return -c / 2 * (t * t * t * t - 2) + b;
-}
-double inQuint(double t, double b, double c, double d) {
-  t /= d;
-  return c * t * t * t * t * t + b;
-}
-double outQuint(double t, double b, double c, double d) {
-  t = t / d - 1;
-  return c * (t * t * t * t * t + 1) + b;
-}
-double inOutQuint(double t, double b, double c, double d) {
-  t /= d / 2;
-  if (t < 1) return c / 2 * t * t * t * t * t + b;
-  t -= 2;
-  return c / 2 * (t * t * t * t * t + 2) + b;
-}
-double inExpo(double t, double b, double c, double d) {
-  return t == 0 ? b : c * std::pow(2.0, 10 * (t / d - 1)) + b;
-}
-double outExpo(double t, double b, double c, double d) {
-  return t == d ? b + c : c * (-std::pow(2.0, -10 * t / d) + 1) + b;
-}
-double inOutExpo(double t, double b, double c, double d) {
-  if (t == 0) return b;
-  if (t == d) return b + c;
-  t /= d / 2;
-  if (t < 1) return c / 2 * std::pow(2.0, 10 * (t - 1)) + b;
-  t -= 1;
-  return c / 2 * (-std::pow(2.0, -10 * t) + 2) + b;
-}
-double inSine(double t, double b, double c, double d) {
-  return -c * std::cos(t / d * (kPi / 2)) + c + b;
-}
-double outSine(double t, double b, double c, double d) {
-  return c * std::sin(t / d * (kPi / 2)) + b;
-}
-double inOutSine(double t, double b, double c, double d) {
-  return -c / 2 * (std::cos(kPi * t / d) - 1) + b;
-}
-double inCirc(double t, double b, double c, double d) {
-  t /= d;
-  return -c * (std::sqrt(1 - t * t) - 1) + b;
-}
-double outCirc(double t, double b, double c, double d) {
-  t = t / d - 1;
-  return c * std::sqrt(1 - t * t) + b;
-}
-double inOutCirc(double t, double b, double c, double d) {
-  t /= d / 2;
-  if (t < 1) return -c / 2 * (std::sqrt(1 - t * t) - 1) + b;
-  t -= 2;
-  return c / 2 * (std::sqrt(1 - t * t) + 1) + b;
-}
-// Elastic curves: the amplitude is the change itself and the phase a quarter of the period.
-double inElastic(double t, double b, double c, double d) {
-  if (t == 0) return b;
-  t /= d;
-  if (t == 1) return b + c;
-  const double p = d * 0.3, s = p / 4;
-  t -= 1;
-  return -(c * std::pow(2.0, 10 * t) * std::sin((t * d - s) * (2 * kPi) / p)) + b;
-}
-double outElastic(double t, double b, double c, double d) {
-  if (t == 0) return b;
-  t /= d;
-  if (t == 1) return b + c;
-  // A slower swing than the published 0.3: the pieces settle with fewer wobbles.
-  const double p = d * 0.6, s = p / 4;
-  return c * std::pow(2.0, -10 * t) * std::sin((t * d - s) * (2 * kPi) / p) + c + b;
-}
-double inOutElastic(double t, double b, double c, double d) {
-  if (t == 0) return b;
-  t /= d / 2;
-  if (t == 2) return b + c;
-  const double p = d * 0.45, s = p / 4;
-  if (t < 1) {
-    t -= 1;
-    return -0.5 * (c * std::pow(2.0, 10 * t) * std::sin((t * d - s) * (2 * kPi) / p)) + b;
-  }
-  t -= 1;
-  return c * std::pow(2.0, -10 * t) * std::sin((t * d - s) * (2 * kPi) / p) * 0.5 + c + b;
-}
-double inBack(double t, double b, double c, double d) {
-  t /= d;
-  return c * t * t * ((kBack + 1) * t - kBack) + b;
-}
-double outBack(double t, double b, double c, double d) {
-  t = t / d - 1;
-  return c * (t * t * ((kBack + 1) * t + kBack) + 1) + b;
-}
-double inOutBack(double t, double b, double c, double d) {
-  const double s = kBack * 1.525;
-  t /= d / 2;
-  if (t < 1) return c / 2 * (t * t * ((s + 1) * t - s)) + b;
-  t -= 2;
-  return c / 2 * (t * t * ((s + 1) * t + s) + 2) + b;
-}
-double outBounce(double t, double b, double c, double d) {
-  t /= d;
-  if (t < 1 / 2.75) return c * (7.5625 * t * t) + b;
-  if (t < 2 / 2.75) {
-    t -= 1.5 / 2.75;
-    return c * (7.5625 * t * t + 0.75) + b;
-  }
-  if (t < 2.5 / 2.75) {
-    t -= 2.25 / 2.75;
-    return c * (7.5625 * t * t + 0.9375) + b;
-  }
-  t -= 2.625 / 2.75;
-  return c * (7.5625 * t * t + 0.984375) + b;
-}
-double inBounce(double t, double b, double c, double d) {
-  return c - outBounce(d - t, 0, c, d) + b;
-}
-double inOutBounce(double t, double b, double c, double d) {
-  if (t < d / 2) return inBounce(t * 2, 0, c, d) * 0.5 + b;
-  return outBounce(t * 2 - d, 0, c, d) * 0.5 + c * 0.5 + b;
-}
-
-struct Curve {
-  std::string_view name;
-  Tween::Easing fn;
-};
-constexpr std::array<Curve, 31> kCurves{{
-    {"linear", linear},
-    {"inQuad", inQuad},
-    {"outQuad", outQuad},
-    {"inOutQuad", inOutQuad},
-    {"inCubic", inCubic},
-    {"outCubic", outCubic},
-    {"inOutCubic", inOutCubic},
-    {"inQuart", inQuart},
-    {"outQuart", outQuart},
-    {"inOutQuart", inOutQuart},
-    {"inQuint", inQuint},
-    {"outQuint", outQuint},
-    {"inOutQuint", inOutQuint},
-    {"inExpo", inExpo},
-    {"outExpo", outExpo},
-    {"inOutExpo", inOutExpo},
-    {"inSine", inSine},
-    {"outSine", outSine},
-    {"inOutSine", inOutSine},
-    {"inCirc", inCirc},
-    {"outCirc", outCirc},
-    {"inOutCirc", inOutCirc},
-    {"inElastic", inElastic},
-    {"outElastic", outElastic},
-    {"inOutElastic", inOutElastic},
-    {"inBack", inBack},
-    {"outBack", outBack},
-    {"inOutBack", inOutBack},
-    {"inBounce", inBounce},
-    {"outBounce", outBounce},
-    {"inOutBounce", inOutBounce},
-}};
-
-Tween::Easing findCurve(std::string_view name) {
-  for (const Curve& c : kCurves) {
-    if (c.name == name) return c.fn;
-  }
-  return nullptr;
-}
 
 // The animated properties, in the order a frame applies them.
 enum class Prop {
@@ -375,9 +164,9 @@ Tweens::~Tweens() {
 }
 
 std::optional<double> Tweens::ease(const std::string& name, double t, double b, double c, double d) {
-  const Tween::Easing fn = findCurve(name);
-  if (!fn) return std::nullopt;
-  return fn(t, b, c, d);
+  const std::optional<eng::Easing> curve = eng::easingByName(name);
+  if (!curve) return std::nullopt;
+  return c * eng::ease(*curve, t / d) + b;
 }
 
 TweenPtr Tweens::to(const eng::ObjectPtr& obj, const TweenParams& params) {
@@ -399,8 +188,7 @@ TweenPtr Tweens::to(const eng::ObjectPtr& obj, const TweenParams& params) {
       (*tw).*def.change = *given - start;
     }
   }
-  tw->transition = findCurve(params.transition);
-  if (!tw->transition) tw->transition = linear;
+  tw->transition = eng::easingByName(params.transition).value_or(eng::Easing::Linear);
   tw->time = params.time.value_or(kDefaultTimeMs);
   tw->delay = params.delay.value_or(0);
   tw->onStart = params.onStart;
@@ -590,7 +378,7 @@ void Tweens::stepOne(Tween& tw, double nowMs) {
       }
       for (const PropDef& def : kProps) {
         if (const std::optional<double>& start = tw.*def.start) {
-          write(*obj, def.prop, tw.transition(t, *start, tw.*def.change, tw.time));
+          write(*obj, def.prop, tw.*def.change * eng::ease(tw.transition, t / tw.time) + *start);
         }
       }
     }

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/Easing.h"
 #include "engine/display/Object.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/Scope.h"
@@ -43,8 +44,6 @@ struct TweenParams {
 
 // One running tween. Callers keep it only to hand it back; an ended one stays valid and harmless.
 struct Tween {
-  using Easing = double (*)(double t, double b, double c, double d);
-
   eng::WeakObject obj;
   // Start (present when the property is animated), end and change of each property.
   std::optional<double> x, y, width, height, xScale, yScale, alpha, rotation;
@@ -54,7 +53,7 @@ struct Tween {
   double dX = 0, dY = 0, dWidth = 0, dHeight = 0, dxS = 0, dyS = 0, dA = 0, dRot = 0;
   double dmX = 0, dmY = 0, dmxS = 0, dmyS = 0, dmRot = 0;
 
-  Easing transition = nullptr;
+  eng::Easing transition = eng::Easing::Linear;
   double time = 500;
   double delay = 0;
   TweenCallback onStart, onComplete;

@@ -30,7 +30,8 @@ TEST(Easing, ValuesAtExactTimes) {
   for (const auto& c : cases)
     EXPECT_NEAR(ease(c.e, c.t), c.expected, 1e-6) << static_cast<int>(c.e) << " at " << c.t;
   EXPECT_EQ(easingByName("outExpo"), Easing::OutExpo);
-  EXPECT_FALSE(easingByName("outBounce").has_value());
+  EXPECT_EQ(easingByName("outBounce"), Easing::OutBounce);
+  EXPECT_FALSE(easingByName("outWobble").has_value());
 }
 
 struct Fixture {
