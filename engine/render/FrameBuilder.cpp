@@ -8,6 +8,7 @@
 #include "engine/display/Shapes.h"
 #include "engine/display/Snapshot.h"
 #include "engine/display/Text.h"
+#include "engine/render/Damage.h"
 
 namespace eng {
 
@@ -499,6 +500,49 @@ void FrameBuilder::dropFailed(FrameCommands& frame, const std::unordered_map<uin
       c.tex = white;
     else if (c.list >= 0)
       frame.lists[static_cast<size_t>(c.list)].clear();
+  }
+}
+
+
+void FrameBuilder::dropCovered(FrameCommands& frame, int w, int h) {
+  constexpr size_t kCovers = 4;  // the largest few opaque pictures found so far (later in the frame)
+  std::vector<std::pair<PixelRect, uint32_t>> covers;
+  std::vector<uint32_t> screen;
+  DamageTracker::screenCommands(frame, screen);
+  for (size_t k = screen.size(); k-- > 0;) {
+    Cmd& c = frame.cmds[screen[k]];
+    if (c.op != Cmd::Draw || !frame.draws(c)) continue;
+    if (!covers.empty()) {
+      const PixelRect px = DamageTracker::pixelsOf(c, w, h);
+      if (std::any_of(covers.begin(), covers.end(), [&](const auto& r) { return px.inside(r.first); })) {
+        c.covered = true;
+        continue;
+      }
+    }
+    const PixelRect cover = DamageTracker::coverOf(frame, c, w, h);
+    if (cover.area() < int64_t(w) * h / 16) continue;
+    covers.emplace_back(cover, screen[k]);
+    std::sort(covers.begin(), covers.end(), [](const auto& a, const auto& b) { return a.first.area() > b.first.area(); });
+    if (covers.size() > kCovers) covers.pop_back();
+  }
+}
+
+void FrameBuilder::uncover(FrameCommands& frame, const std::unordered_map<uint32_t, bool>& failed) {
+  if (failed.empty()) return;
+  // Which cover hid what is not kept: whatever any cover hid shows again, and is covered anew by the
+  // covers that did load next frame.
+  for (auto& c : frame.cmds) c.covered = false;
+}
+
+void FrameBuilder::texturesDrawn(const FrameCommands& frame, std::unordered_set<uint32_t>& out) {
+  out.clear();
+  for (const auto& c : frame.cmds) {
+    if (c.op != Cmd::Draw || !frame.draws(c)) continue;
+    out.insert(c.tex);
+    if (c.extra >= 0) {
+      const Extra& e = frame.extras[static_cast<size_t>(c.extra)];
+      if (e.flags & FrameCommands::kMask) out.insert(e.maskTex);
+    }
   }
 }
 

@@ -65,6 +65,15 @@ class FrameBuilder {
   static void dropFailed(FrameCommands& frame, const std::unordered_map<uint32_t, bool>& failed,
                          uint32_t white);
 
+  // Draws on the target (not in canvases) that a later opaque picture covers whole leave their pixels to
+  // it: they are marked covered, so they cost nothing (their pictures need not even be read) and change
+  // nothing when they move. The target is `w` x `h`.
+  static void dropCovered(FrameCommands& frame, int w, int h);
+  // Some pictures failed to load, a cover among them perhaps: nothing stays covered.
+  static void uncover(FrameCommands& frame, const std::unordered_map<uint32_t, bool>& failed);
+  // The picture textures the frame's drawn commands sample (their own and their masks').
+  static void texturesDrawn(const FrameCommands& frame, std::unordered_set<uint32_t>& out);
+
   // Every picture file the objects under `root` use, shown or not (pictures, sheets, masks, stroke
   // pictures, the canvases of snapshots).
   static void picturesInUse(const DisplayObject& root, std::unordered_set<std::string>& out);

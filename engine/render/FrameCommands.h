@@ -75,6 +75,7 @@ struct FrameCommands {
     int list = -1;                 // its index list, among `lists`
     Bounds box = Bounds::empty();  // the target pixels its triangles cover (y down)
     bool scissor = false;
+    bool covered = false;  // a later opaque picture hides it whole: it is not drawn
     int sx = 0, sy = 0, sw = 0, sh = 0;  // scissor box, target pixels with y up
     int stencil = 0;                     // the clip level its pixels must be at
     // Canvas targets.
@@ -108,6 +109,8 @@ struct FrameCommands {
     return lists[static_cast<size_t>(c.list)];
   }
   size_t indexCount(const Cmd& c) const { return c.list < 0 ? 0 : lists[static_cast<size_t>(c.list)].size(); }
+  // Whether a command puts anything on its target.
+  bool draws(const Cmd& c) const { return !c.covered && indexCount(c) > 0; }
 
   // A hash of everything command `i` puts on its pixels (state, effect, vertices in order): equal
   // digests of a command in two frames mean it draws the same there.

@@ -15,6 +15,7 @@
 #include "engine/core/Console.h"
 #include "engine/display/Snapshot.h"
 #include "engine/display/Text.h"
+#include "engine/render/Damage.h"
 #include "engine/render/Fonts.h"
 #include "engine/render/FrameBuilder.h"
 #include "engine/render/GlContext.h"
@@ -27,6 +28,8 @@ namespace {
 
 // Texts not drawn for this many frames give their texture back.
 constexpr uint64_t kTextIdleFrames = 60;
+// Text and canvas contents are numbered apart from pictures', so two textures never share a version.
+constexpr uint64_t kOwnVersions = uint64_t(1) << 48;
 
 struct TextTex {
   std::weak_ptr<DisplayObject> owner;
@@ -61,9 +64,16 @@ struct GlRenderer::Impl final : FrameResources, TextureBackend {
   TextureCache pictures{*this, console};
   std::unordered_map<const DisplayObject*, TextTex> texts;
   std::unordered_map<const DisplayObject*, SnapTex> snaps;
-  uint64_t versions = 0;
+  uint64_t versions = kOwnVersions;
   FrameBuilder builder{*this};
-  FrameCommands frame;
+  FrameCommands frame, prev;  // this frame's commands and those of the picture the target holds
+  DamageTracker damage;
+  FrameDamage lastDamage;
+  std::vector<PixelRect> rects;
+  std::unordered_set<uint32_t> needed;
+  bool partial = true;
+  bool mustRedraw = true;
+  Color lastBg{-1, -1, -1, -1};
   FrameStats stats;
   uint64_t frameNo = 0;
   int lastW = 0, lastH = 0;
@@ -225,14 +235,29 @@ struct GlRenderer::Impl final : FrameResources, TextureBackend {
     }
   }
 
+  bool composed() const { return target != RenderTarget::Window; }
+  GLuint pictureFbo() const { return composed() ? mainFbo : 0; }
+
   void render(Stage& stage, const Screen& screen, const Color& bg) {
     if (!ready) return;
     if (target == RenderTarget::Offscreen) GlContext::ensureOffscreen(console);
     const int W = screen.pixelWidth(), H = screen.pixelHeight();
     ++frameNo;
     pictures.beginFrame();
+    // The target holds the picture of the last frame drawn: its commands are what this frame is set
+    // against.
+    std::swap(frame, prev);
     builder.build(stage, screen.contentScale(), H, frame);
-    FrameBuilder::dropFailed(frame, pictures.loadMet(), whiteTex);
+    // Pictures met for the first time are read now, those hidden under an opaque one when they show.
+    FrameBuilder::dropCovered(frame, W, H);
+    FrameBuilder::texturesDrawn(frame, needed);
+    auto failed = pictures.loadMet(needed);
+    if (!failed.empty()) {
+      FrameBuilder::uncover(frame, failed);
+      FrameBuilder::texturesDrawn(frame, needed);
+      failed.merge(pictures.loadMet(needed));
+      FrameBuilder::dropFailed(frame, failed, whiteTex);
+    }
     if (purged) {
       // A scene purge: what no object uses any more goes now, not when the budget runs out.
       purged = false;
@@ -243,21 +268,33 @@ struct GlRenderer::Impl final : FrameResources, TextureBackend {
     pictures.trim();
     if ((frameNo & 63) == 0) collect();
 
-    if (target == RenderTarget::Offscreen) ensureMain(W, H);
-    const GLuint fbo = target == RenderTarget::Offscreen ? mainFbo : 0;
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-    glViewport(0, 0, W, H);
-    glDisable(GL_SCISSOR_TEST);
-    glClearColor(bg.r * bg.a, bg.g * bg.a, bg.b * bg.a, bg.a);
-    glClearStencil(0);
-    glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-    glActiveTexture(GL_TEXTURE0);
+    if (composed()) ensureMain(W, H);
+    bool full = !partial || mustRedraw || W != lastW || H != lastH || bg.r != lastBg.r || bg.g != lastBg.g ||
+                bg.b != lastBg.b || bg.a != lastBg.a;
+    if (!full) full = !damage.compare(prev, frame, W, H, rects);
+    const bool canvases = std::any_of(frame.cmds.begin(), frame.cmds.end(),
+                                      [](const FrameCommands::Cmd& c) { return c.op == FrameCommands::Cmd::BeginTarget; });
     stats = {};
     stats.objectsDrawn = frame.objectsDrawn;
-    stats.drawCalls = replay->draw(frame, fbo, W, H);
+    lastDamage.full = full;
+    lastDamage.rects.clear();
+    if (!full) lastDamage.rects = rects;
+    if (!full && rects.empty() && !canvases) return;  // the target already shows this frame
+
+    const float clear[4] = {bg.r * bg.a, bg.g * bg.a, bg.b * bg.a, bg.a};
+    stats.drawCalls = replay->draw(frame, pictureFbo(), W, H, clear, full ? nullptr : &rects);
+    if (target == RenderTarget::ComposedWindow && lastDamage.none() == false) {
+      // The window's back buffer is not kept: it gets the whole picture.
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, mainFbo);
+      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+      glBlitFramebuffer(0, 0, W, H, 0, 0, W, H, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
     // Hand the frame to the rasteriser now; a window's swap does the same.
     if (target == RenderTarget::Offscreen) glFlush();
+    mustRedraw = false;
     lastW = W, lastH = H;
+    lastBg = bg;
   }
 
   uint64_t textureBytes() const {
@@ -273,7 +310,7 @@ struct GlRenderer::Impl final : FrameResources, TextureBackend {
     w = h = 0;
     if (!ready || lastW <= 0) return {};
     if (target == RenderTarget::Offscreen) GlContext::ensureOffscreen(console);
-    glBindFramebuffer(GL_FRAMEBUFFER, target == RenderTarget::Offscreen ? mainFbo : 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, pictureFbo());
     std::vector<uint8_t> px(static_cast<size_t>(lastW) * static_cast<size_t>(lastH) * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, lastW, lastH, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
@@ -310,6 +347,19 @@ void GlRenderer::render(Stage& stage, const Screen& screen, const Color& clearCo
 
 FrameStats GlRenderer::lastFrame() const {
   return impl_->stats;
+}
+
+FrameDamage GlRenderer::lastDamage() const {
+  return impl_->lastDamage;
+}
+
+void GlRenderer::redrawAll() {
+  impl_->mustRedraw = true;
+}
+
+void GlRenderer::setPartialRedraw(bool on) {
+  impl_->partial = on;
+  impl_->mustRedraw = true;
 }
 
 uint64_t GlRenderer::textureBytes() const {

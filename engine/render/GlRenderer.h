@@ -17,7 +17,12 @@ struct FrameCommands;
 
 enum class RenderTarget {
   Offscreen,  // a framebuffer of the screen's pixel size on the process's headless context
-  Window,     // the default framebuffer of the context current when rendering
+  // The default framebuffer of the context current when rendering, whose pixels stay from one frame to
+  // the next (the window shows what changed by copying those rectangles, never by swapping).
+  Window,
+  // A framebuffer of the renderer's own, copied whole to the default framebuffer after each frame that
+  // changed anything (the window then swaps): for windows whose back buffer is not kept.
+  ComposedWindow,
 };
 
 class GlRenderer : public Renderer {
@@ -31,6 +36,9 @@ class GlRenderer : public Renderer {
 
   void render(Stage& stage, const Screen& screen, const Color& clearColor) override;
   FrameStats lastFrame() const override;
+  FrameDamage lastDamage() const override;
+  void redrawAll() override;
+  void setPartialRedraw(bool on) override;
   uint64_t textureBytes() const override;
   // The part of textureBytes() that pictures hold (texts and canvases aside).
   uint64_t pictureBytes() const;

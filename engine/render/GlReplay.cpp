@@ -1,10 +1,12 @@
 // The GL replay of a frame's commands.
 #include "engine/render/GlReplay.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "engine/core/Console.h"
+#include "engine/render/Damage.h"
 
 namespace eng {
 
@@ -196,7 +198,10 @@ const GlReplay::Program& GlReplay::program(int flags) {
 
 void GlReplay::send(FrameCommands& frame) {
   idx_.clear();
-  for (const Cmd& c : frame.cmds) {
+  first_.resize(frame.cmds.size());
+  for (size_t i = 0; i < frame.cmds.size(); ++i) {
+    const Cmd& c = frame.cmds[i];
+    first_[i] = static_cast<uint32_t>(idx_.size());
     if (c.list < 0) continue;
     const PodBuffer<uint32_t>& l = frame.lists[static_cast<size_t>(c.list)];
     if (l.size()) std::memcpy(idx_.grow(l.size()), l.data(), l.size() * sizeof(uint32_t));
@@ -213,80 +218,107 @@ void GlReplay::send(FrameCommands& frame) {
   glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(ib), idx_.data());
 }
 
-int GlReplay::draw(FrameCommands& frame, GLuint fbo0, int w0, int h0) {
-  send(frame);
-  struct T {
+// What GL holds between commands, so that each is only told what differs.
+struct GlReplay::State {
+  struct Target {
     GLuint fbo;
     int w, h;
   };
-  std::vector<T> stack{{fbo0, w0, h0}};
+  std::vector<Target> stack;
   int drawCalls = 0;
-  int curProgram = -2, curBlend = -1, curStencil = -1, curExtra = -2;
-  bool curScissor = false;
-  int curSc[4] = {-1, -1, -1, -1};
-  GLuint curTex = 0;
+  int program = -2, blend = -1, stencil = -1, extra = -2;
+  bool scissor = false;
+  int sc[4] = {-1, -1, -1, -1};
+  GLuint tex = 0;
   uint64_t projGen = 1;
   std::unordered_map<int, uint64_t> projSet;
-  glDisable(GL_SCISSOR_TEST);
-  glDisable(GL_STENCIL_TEST);
-  glDisable(GL_DEPTH_TEST);
-  glDisable(GL_CULL_FACE);
-  auto setClip = [&](const Cmd& c, bool stencilWrite) {
-    if (c.scissor != curScissor) {
-      if (c.scissor)
-        glEnable(GL_SCISSOR_TEST);
-      else
-        glDisable(GL_SCISSOR_TEST);
-      curScissor = c.scissor;
-    }
-    if (c.scissor && (curSc[0] != c.sx || curSc[1] != c.sy || curSc[2] != c.sw || curSc[3] != c.sh)) {
-      glScissor(c.sx, c.sy, c.sw, c.sh);
-      curSc[0] = c.sx, curSc[1] = c.sy, curSc[2] = c.sw, curSc[3] = c.sh;
-    }
-    if (!stencilWrite && c.stencil != curStencil) {
-      if (c.stencil > 0) {
-        glEnable(GL_STENCIL_TEST);
-        glStencilFunc(GL_EQUAL, c.stencil, 0xFF);
-        glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
-      } else {
-        glDisable(GL_STENCIL_TEST);
-      }
-      curStencil = c.stencil;
-    }
-  };
-  auto useProgram = [&](int flags) -> const Program& {
-    const Program& p = program(flags);
-    if (curProgram != flags) {
-      glUseProgram(p.id);
-      curProgram = flags;
-    }
-    if (projSet[flags] != projGen) {
-      const T& t = stack.back();
-      glUniform4f(p.proj, 2.0f / static_cast<float>(t.w), -2.0f / static_cast<float>(t.h), -1.0f, 1.0f);
-      projSet[flags] = projGen;
-    }
-    return p;
-  };
-  auto bindTarget = [&](const T& t) {
+
+  void bindTarget() {
+    const Target& t = stack.back();
     glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
     glViewport(0, 0, t.w, t.h);
     ++projGen;
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_STENCIL_TEST);
-    curScissor = false;
-    curStencil = 0;
+    scissor = false;
+    stencil = 0;
+  }
+  void setScissor(bool on, const int box[4]) {
+    if (on != scissor) {
+      if (on)
+        glEnable(GL_SCISSOR_TEST);
+      else
+        glDisable(GL_SCISSOR_TEST);
+      scissor = on;
+    }
+    if (on && (sc[0] != box[0] || sc[1] != box[1] || sc[2] != box[2] || sc[3] != box[3])) {
+      glScissor(box[0], box[1], box[2], box[3]);
+      std::copy(box, box + 4, sc);
+    }
+  }
+};
+
+void GlReplay::replay(State& st, const FrameCommands& frame, size_t begin, size_t end, const PixelRect* rect) {
+  auto useProgram = [&](int flags) -> const Program& {
+    const Program& p = program(flags);
+    if (st.program != flags) {
+      glUseProgram(p.id);
+      st.program = flags;
+    }
+    if (st.projSet[flags] != st.projGen) {
+      const State::Target& t = st.stack.back();
+      glUniform4f(p.proj, 2.0f / static_cast<float>(t.w), -2.0f / static_cast<float>(t.h), -1.0f, 1.0f);
+      st.projSet[flags] = st.projGen;
+    }
+    return p;
   };
-  bindTarget(stack.back());
-  glBindVertexArray(vao_);
-  uint32_t first = 0;
-  for (const Cmd& c : frame.cmds) {
+  // The scissor a command is drawn with: its own clip, and within `rect` when drawing only there. False
+  // when nothing of it is left to draw.
+  const int targetH = st.stack.front().h;
+  auto clipOf = [&](const Cmd& c, int box[4]) {
+    if (!rect) {
+      box[0] = c.sx, box[1] = c.sy, box[2] = c.sw, box[3] = c.sh;
+      return true;
+    }
+    PixelRect r = *rect;
+    if (c.scissor) r = r.intersected({c.sx, targetH - (c.sy + c.sh), c.sw, c.sh});
+    const Bounds& b = c.box;
+    if (c.op == Cmd::Draw && b.xMin <= b.xMax && b.yMin <= b.yMax &&
+        (b.xMax < static_cast<float>(r.x) - 1 || b.xMin > static_cast<float>(r.x + r.w) + 1 ||
+         b.yMax < static_cast<float>(r.y) - 1 || b.yMin > static_cast<float>(r.y + r.h) + 1))
+      return false;
+    if (r.empty()) return false;
+    box[0] = r.x, box[1] = targetH - (r.y + r.h), box[2] = r.w, box[3] = r.h;
+    return true;
+  };
+  auto setStencilTest = [&](int level) {
+    if (level == st.stencil) return;
+    if (level > 0) {
+      glEnable(GL_STENCIL_TEST);
+      glStencilFunc(GL_EQUAL, level, 0xFF);
+      glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+    } else {
+      glDisable(GL_STENCIL_TEST);
+    }
+    st.stencil = level;
+  };
+  for (size_t i = begin; i < end; ++i) {
+    const Cmd& c = frame.cmds[i];
     const auto count = static_cast<uint32_t>(frame.indexCount(c));
-    const uint32_t at = first;
-    first += count;
+    const uint32_t at = first_[i];
+    int box[4];
     switch (c.op) {
       case Cmd::BeginTarget: {
-        stack.push_back({c.fbo, c.tw, c.th});
-        bindTarget(stack.back());
+        if (rect) {
+          // Canvases were drawn before the rectangles: skip to the matching end.
+          for (int depth = 0; i < end; ++i) {
+            if (frame.cmds[i].op == Cmd::BeginTarget) ++depth;
+            if (frame.cmds[i].op == Cmd::EndTarget && --depth == 0) break;
+          }
+          break;
+        }
+        st.stack.push_back({c.fbo, c.tw, c.th});
+        st.bindTarget();
         if (c.clear) {
           glClearColor(c.cc[0], c.cc[1], c.cc[2], c.cc[3]);
           glClearStencil(0);
@@ -295,12 +327,13 @@ int GlReplay::draw(FrameCommands& frame, GLuint fbo0, int w0, int h0) {
         break;
       }
       case Cmd::EndTarget:
-        stack.pop_back();
-        bindTarget(stack.back());
+        if (st.stack.size() > 1) st.stack.pop_back();
+        st.bindTarget();
         break;
       case Cmd::StencilIn:
       case Cmd::StencilOut: {
-        setClip(c, true);
+        if (!clipOf(c, box)) break;
+        st.setScissor(rect || c.scissor, box);
         useProgram(0);
         glEnable(GL_STENCIL_TEST);
         glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
@@ -312,20 +345,21 @@ int GlReplay::draw(FrameCommands& frame, GLuint fbo0, int w0, int h0) {
           glStencilOp(GL_KEEP, GL_KEEP, GL_DECR);
         }
         drawRange(at, count);
-        ++drawCalls;
+        ++st.drawCalls;
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-        curStencil = -1;
+        st.stencil = -1;
         break;
       }
       case Cmd::Draw: {
-        if (count == 0) break;
-        setClip(c, false);
+        if (count == 0 || c.covered || !clipOf(c, box)) break;
+        st.setScissor(rect || c.scissor, box);
+        setStencilTest(c.stencil);
         const Program& p = useProgram(c.flags);
-        if (c.blend != curBlend) {
+        if (c.blend != st.blend) {
           applyBlend(c.blend);
-          curBlend = c.blend;
+          st.blend = c.blend;
         }
-        if (c.extra != curExtra && c.extra >= 0) {
+        if (c.extra != st.extra && c.extra >= 0) {
           const FrameCommands::Extra& e = frame.extras[static_cast<size_t>(c.extra)];
           if (e.flags & FrameCommands::kMask) {
             glActiveTexture(GL_TEXTURE1);
@@ -349,21 +383,74 @@ int GlReplay::draw(FrameCommands& frame, GLuint fbo0, int w0, int h0) {
             glUniform4fv(p.gGeom, 1, e.gGeom);
           }
         }
-        curExtra = c.extra;
-        if (c.tex != curTex) {
+        st.extra = c.extra;
+        if (c.tex != st.tex) {
           glBindTexture(GL_TEXTURE_2D, c.tex);
-          curTex = c.tex;
+          st.tex = c.tex;
         }
         drawRange(at, count);
-        ++drawCalls;
+        ++st.drawCalls;
         break;
       }
+    }
+  }
+}
+
+int GlReplay::draw(FrameCommands& frame, GLuint fbo, int w, int h, const float clear[4],
+                   const std::vector<PixelRect>* only) {
+  send(frame);
+  State st;
+  st.stack.push_back({fbo, w, h});
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_STENCIL_TEST);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glActiveTexture(GL_TEXTURE0);
+  st.bindTarget();
+  glBindVertexArray(vao_);
+  glClearColor(clear[0], clear[1], clear[2], clear[3]);
+  glClearStencil(0);
+  if (!only) {
+    glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    replay(st, frame, 0, frame.cmds.size(), nullptr);
+  } else {
+    // Canvases first, whole: what the screen's draws show of them is the same wherever they are cut.
+    for (size_t i = 0; i < frame.cmds.size(); ++i) {
+      if (frame.cmds[i].op != Cmd::BeginTarget) continue;
+      size_t j = i;
+      for (int depth = 0; j < frame.cmds.size(); ++j) {
+        if (frame.cmds[j].op == Cmd::BeginTarget) ++depth;
+        if (frame.cmds[j].op == Cmd::EndTarget && --depth == 0) break;
+      }
+      replay(st, frame, i, std::min(j + 1, frame.cmds.size()), nullptr);
+      i = j;
+    }
+    // A rectangle an opaque picture covers needs no clearing: the picture writes all of it. The stencil
+    // is only cleared for frames that clip with it.
+    std::vector<PixelRect> covers;
+    bool stencil = false;
+    std::vector<uint32_t> screen;
+    DamageTracker::screenCommands(frame, screen);
+    for (const uint32_t i : screen) {
+      const Cmd& c = frame.cmds[i];
+      stencil = stencil || c.op == Cmd::StencilIn;
+      if (const PixelRect r = DamageTracker::coverOf(frame, c, w, h); !r.empty()) covers.push_back(r);
+    }
+    for (const PixelRect& r : *only) {
+      const int box[4] = {r.x, h - (r.y + r.h), r.w, r.h};
+      st.setScissor(true, box);
+      GLbitfield what = stencil ? GL_STENCIL_BUFFER_BIT : 0;
+      if (std::none_of(covers.begin(), covers.end(), [&](const PixelRect& c) { return r.inside(c); }))
+        what |= GL_COLOR_BUFFER_BIT;
+      glClearColor(clear[0], clear[1], clear[2], clear[3]);
+      if (what) glClear(what);
+      replay(st, frame, 0, frame.cmds.size(), &r);
     }
   }
   glBindVertexArray(0);
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_STENCIL_TEST);
-  return drawCalls;
+  return st.drawCalls;
 }
 
 }  // namespace eng

@@ -4,8 +4,10 @@
 #include <GLES3/gl3.h>
 
 #include <unordered_map>
+#include <vector>
 
 #include "engine/render/FrameCommands.h"
+#include "engine/render/Renderer.h"
 
 namespace eng {
 
@@ -19,9 +21,12 @@ class GlReplay {
   GlReplay& operator=(const GlReplay&) = delete;
   bool ready() const { return ready_; }
 
-  // Sends the frame's vertices and indices, then draws its commands into `fbo` (w x h pixels), which the
-  // caller has cleared. Returns the number of draw calls.
-  int draw(FrameCommands& frame, GLuint fbo, int w, int h);
+  // Sends the frame's vertices and indices, then draws its commands into `fbo` (w x h pixels) over
+  // `clear` (premultiplied RGBA). With `only`, just those rectangles of the target are cleared and drawn
+  // (each command clipped to them, the rest of the target kept); canvases are drawn whole either way.
+  // Returns the number of draw calls.
+  int draw(FrameCommands& frame, GLuint fbo, int w, int h, const float clear[4],
+           const std::vector<PixelRect>* only = nullptr);
 
   static void setSampling(GLint wrap);
 
@@ -31,14 +36,18 @@ class GlReplay {
     GLint proj = -1, tex = -1, mask = -1, maskU = -1, maskV = -1, localX = -1, localY = -1, wipe = -1,
           wipe2 = -1, gIn = -1, gOut = -1, gGeom = -1, size = -1;
   };
+  struct State;
   const Program& program(int flags);
   void send(FrameCommands& frame);
+  // Replays commands [begin, end) of the frame; with `rect` (target pixels, y down) only there.
+  void replay(State& st, const FrameCommands& frame, size_t begin, size_t end, const PixelRect* rect);
 
   Console& console_;
   bool ready_ = false;
   GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
   size_t vboBytes_ = 0, iboBytes_ = 0;
-  PodBuffer<uint32_t> idx_;  // every draw's indices, in draw order, as sent
+  PodBuffer<uint32_t> idx_;      // every draw's indices, in draw order, as sent
+  std::vector<uint32_t> first_;  // where each command's indices begin in it
   std::unordered_map<int, Program> programs_;
 };
 

@@ -51,10 +51,26 @@ void TextureCache::store(Entry& e, const DecodedPicture& d) {
 }
 
 std::unordered_map<uint32_t, bool> TextureCache::loadMet() {
+  return load(nullptr);
+}
+
+std::unordered_map<uint32_t, bool> TextureCache::loadMet(const std::unordered_set<uint32_t>& needed) {
+  return load(&needed);
+}
+
+std::unordered_map<uint32_t, bool> TextureCache::load(const std::unordered_set<uint32_t>* needed) {
   std::unordered_map<uint32_t, bool> failed;
   if (met_.empty()) return failed;
-  std::vector<std::string> keys;
-  keys.swap(met_);
+  std::vector<std::string> keys, later;
+  for (auto& k : met_) {
+    const auto it = entries_.find(k);
+    if (it == entries_.end() || it->second.state != State::Pending) continue;
+    if (needed && !needed->count(it->second.tex.id))
+      later.push_back(std::move(k));
+    else
+      keys.push_back(std::move(k));
+  }
+  met_.swap(later);
   std::vector<std::string> files;
   files.reserve(keys.size());
   for (const auto& k : keys) files.push_back(entries_.at(k).file);
@@ -90,7 +106,7 @@ void TextureCache::releaseExcept(const std::unordered_set<std::string>& inUse) {
   for (auto it = entries_.begin(); it != entries_.end();) {
     const auto next = std::next(it);
     const Entry& e = it->second;
-    if (e.drawnFrame != frame_ && e.state != State::Pending && !inUse.count(e.file)) release(it);
+    if (e.drawnFrame != frame_ && !inUse.count(e.file)) release(it);
     it = next;
   }
 }

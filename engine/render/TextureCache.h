@@ -45,6 +45,8 @@ class TextureCache {
   // Decodes and uploads every picture met since the last call whose pixels are not there yet. Returns the
   // names of those that failed (each mapped to whether it was a tiled picture); they are given back.
   std::unordered_map<uint32_t, bool> loadMet();
+  // The same for those of them whose texture is in `needed`; the others wait until a frame needs them.
+  std::unordered_map<uint32_t, bool> loadMet(const std::unordered_set<uint32_t>& needed);
 
   void setBudget(uint64_t bytes) { budget_ = bytes; }
   uint64_t budget() const { return budget_; }
@@ -74,6 +76,7 @@ class TextureCache {
     return repeat ? file + "\x01repeat" : file;
   }
   void store(Entry& e, const DecodedPicture& d);
+  std::unordered_map<uint32_t, bool> load(const std::unordered_set<uint32_t>* needed);
   void release(std::unordered_map<std::string, Entry>::iterator it);
 
   TextureBackend& backend_;

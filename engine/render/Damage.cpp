@@ -1,0 +1,276 @@
+// Comparing two frames' command lists for the pixels that changed.
+#include "engine/render/Damage.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace eng {
+
+PixelRect PixelRect::united(const PixelRect& o) const {
+  if (empty()) return o;
+  if (o.empty()) return *this;
+  const int x0 = std::min(x, o.x), y0 = std::min(y, o.y);
+  const int x1 = std::max(x + w, o.x + o.w), y1 = std::max(y + h, o.y + o.h);
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+PixelRect PixelRect::intersected(const PixelRect& o) const {
+  const int x0 = std::max(x, o.x), y0 = std::max(y, o.y);
+  const int x1 = std::min(x + w, o.x + o.w), y1 = std::min(y + h, o.y + o.h);
+  if (x1 <= x0 || y1 <= y0) return {};
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+namespace {
+
+using Cmd = FrameCommands::Cmd;
+
+// Above this many cells the middle of two lists is not aligned: everything is drawn.
+constexpr size_t kMaxCells = size_t(1) << 18;
+// Beyond this many damaged commands their rectangles are not merged one by one: their bounds are taken.
+constexpr size_t kMaxBoxes = 64;
+// Damage over this share of the target is drawn as a whole frame.
+constexpr double kFullShare = 0.6;
+
+struct Mix {
+  uint64_t h = 0x9E3779B97F4A7C15ull;
+  void add(uint64_t v) {
+    h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+    h *= 0xFF51AFD7ED558CCDull;
+  }
+  template <class T>
+  void addBits(const T& v) {
+    uint64_t b = 0;
+    static_assert(sizeof(T) <= sizeof b);
+    std::memcpy(&b, &v, sizeof v);
+    add(b);
+  }
+};
+
+bool sameHeader(const Cmd& a, const Cmd& b) {
+  return a.op == b.op && a.blend == b.blend && a.flags == b.flags && a.tex == b.tex &&
+         a.texVersion == b.texVersion && a.scissor == b.scissor && a.covered == b.covered && a.sx == b.sx && a.sy == b.sy &&
+         a.sw == b.sw && a.sh == b.sh && a.stencil == b.stencil && a.fbo == b.fbo && a.tw == b.tw &&
+         a.th == b.th && a.clear == b.clear && std::memcmp(a.cc, b.cc, sizeof a.cc) == 0 &&
+         (a.extra < 0) == (b.extra < 0);
+}
+
+bool sameVertex(const FrameCommands::Vertex& a, const FrameCommands::Vertex& b) {
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+}  // namespace
+
+bool DamageTracker::same(const FrameCommands& a, size_t i, const FrameCommands& b, size_t j) {
+  const Cmd& ca = a.cmds[i];
+  const Cmd& cb = b.cmds[j];
+  if (!sameHeader(ca, cb)) return false;
+  if (ca.extra >= 0 &&
+      std::memcmp(&a.extras[static_cast<size_t>(ca.extra)], &b.extras[static_cast<size_t>(cb.extra)],
+                  sizeof(FrameCommands::Extra)) != 0)
+    return false;
+  const size_t n = a.indexCount(ca);
+  if (n != b.indexCount(cb)) return false;
+  if (n == 0) return true;
+  // The triangles in the order drawn: where each vertex sits in the buffer moves with everything else.
+  const uint32_t* la = a.lists[static_cast<size_t>(ca.list)].data();
+  const uint32_t* lb = b.lists[static_cast<size_t>(cb.list)].data();
+  for (size_t k = 0; k < n; ++k)
+    if (!sameVertex(a.verts[la[k]], b.verts[lb[k]])) return false;
+  return true;
+}
+
+void DamageTracker::screenCommands(const FrameCommands& f, std::vector<uint32_t>& out) {
+  out.clear();
+  int depth = 0;
+  for (size_t i = 0; i < f.cmds.size(); ++i) {
+    const Cmd& c = f.cmds[i];
+    if (c.op == Cmd::BeginTarget) {
+      ++depth;
+    } else if (c.op == Cmd::EndTarget) {
+      depth = std::max(0, depth - 1);
+    } else if (depth == 0) {
+      out.push_back(static_cast<uint32_t>(i));
+    }
+  }
+}
+
+PixelRect DamageTracker::pixelsOf(const Cmd& c, int w, int h) {
+  const PixelRect target{0, 0, w, h};
+  const Bounds& b = c.box;
+  if (!(b.xMin <= b.xMax && b.yMin <= b.yMax)) {
+    // An empty box; one that is not a number may cover anything.
+    if (std::isnan(b.xMin) || std::isnan(b.xMax) || std::isnan(b.yMin) || std::isnan(b.yMax)) return target;
+    return {};
+  }
+  // Pixels whose centres a triangle covers lie within its bounds; one more on each side for the
+  // rasteriser's own rounding of vertices to its grid.
+  const auto lo = [](float v) { return v < -1e7f ? -10000000.0 : std::floor(double(v)) - 1; };
+  const auto hi = [](float v) { return v > 1e7f ? 10000000.0 : std::ceil(double(v)) + 1; };
+  const double x0 = lo(b.xMin), y0 = lo(b.yMin), x1 = hi(b.xMax), y1 = hi(b.yMax);
+  PixelRect r{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)};
+  r = r.intersected(target);
+  // A container's clip: scissor boxes count from the bottom row.
+  if (c.scissor) r = r.intersected({c.sx, h - (c.sy + c.sh), c.sw, c.sh});
+  return r;
+}
+
+PixelRect DamageTracker::coverOf(const FrameCommands& f, const Cmd& c, int w, int h) {
+  if (c.op != Cmd::Draw || c.covered || c.blend != FrameCommands::kOpaque || c.stencil != 0 || c.extra >= 0 ||
+      f.indexCount(c) != 6)
+    return {};
+  const uint32_t* l = f.lists[static_cast<size_t>(c.list)].data();
+  float xs[2] = {f.verts[l[0]].x, f.verts[l[0]].x}, ys[2] = {f.verts[l[0]].y, f.verts[l[0]].y};
+  for (int k = 0; k < 6; ++k) {
+    const auto& v = f.verts[l[k]];
+    xs[0] = std::min(xs[0], v.x), xs[1] = std::max(xs[1], v.x);
+    ys[0] = std::min(ys[0], v.y), ys[1] = std::max(ys[1], v.y);
+  }
+  // Two triangles on the four corners of that box, and nothing else: every vertex is a corner.
+  for (int k = 0; k < 6; ++k) {
+    const auto& v = f.verts[l[k]];
+    if ((v.x != xs[0] && v.x != xs[1]) || (v.y != ys[0] && v.y != ys[1])) return {};
+  }
+  if (l[0] == l[1] || l[1] == l[2] || l[0] == l[2] || l[3] == l[4] || l[4] == l[5] || l[3] == l[5]) return {};
+  if (!(xs[1] - xs[0] > 2 && ys[1] - ys[0] > 2)) return {};
+  // Pixel i is inside when its centre i + 0.5 lies strictly between the edges.
+  const auto first = [](float e) { return static_cast<int>(std::max(-1e7, std::floor(double(e) - 0.5))) + 1; };
+  const auto end = [](float e) { return static_cast<int>(std::min(1e7, std::ceil(double(e) - 0.5))); };
+  const int x0 = first(xs[0]), y0 = first(ys[0]), x1 = end(xs[1]), y1 = end(ys[1]);
+  PixelRect r{x0, y0, x1 - x0, y1 - y0};
+  r = r.intersected({0, 0, w, h});
+  if (c.scissor) r = r.intersected({c.sx, h - (c.sy + c.sh), c.sw, c.sh});
+  return r;
+}
+
+uint64_t DamageTracker::key(const FrameCommands& f, size_t i) const {
+  const Cmd& c = f.cmds[i];
+  Mix m;
+  m.add(uint64_t(c.op) | uint64_t(c.blend) << 8 | uint64_t(uint32_t(c.flags)) << 16 | uint64_t(c.tex) << 32);
+  m.add(c.texVersion);
+  m.add(uint64_t(c.scissor) | uint64_t(c.covered) << 1 | uint64_t(uint32_t(c.stencil)) << 8);
+  m.add(uint64_t(uint32_t(c.sx)) | uint64_t(uint32_t(c.sy)) << 32);
+  m.add(uint64_t(uint32_t(c.sw)) | uint64_t(uint32_t(c.sh)) << 32);
+  m.addBits(c.box.xMin), m.addBits(c.box.yMin), m.addBits(c.box.xMax), m.addBits(c.box.yMax);
+  const size_t n = f.indexCount(c);
+  m.add(n);
+  if (c.extra >= 0) {
+    const FrameCommands::Extra& e = f.extras[static_cast<size_t>(c.extra)];
+    m.add(uint64_t(uint32_t(e.flags)) | uint64_t(e.maskTex) << 32);
+    m.addBits(e.wipe2[0]);
+  }
+  if (n > 0) {
+    // A few vertices stand for the rest here; a pair that is aligned by its key is compared in full.
+    const uint32_t* l = f.lists[static_cast<size_t>(c.list)].data();
+    for (const size_t k : {size_t(0), n / 2, n - 1}) {
+      const FrameCommands::Vertex& v = f.verts[l[k]];
+      m.addBits(v.x), m.addBits(v.y), m.addBits(v.u), m.addBits(v.v), m.add(v.color);
+    }
+  }
+  return m.h;
+}
+
+void DamageTracker::add(const FrameCommands& f, uint32_t i, int w, int h) {
+  const Cmd& c = f.cmds[i];
+  if (c.op == Cmd::Draw && !f.draws(c)) return;
+  const PixelRect r = pixelsOf(c, w, h);
+  if (!r.empty()) rects_.push_back(r);
+}
+
+bool DamageTracker::compare(const FrameCommands& prev, const FrameCommands& cur, int w, int h,
+                            std::vector<PixelRect>& out) {
+  out.clear();
+  rects_.clear();
+  screenCommands(prev, a_);
+  screenCommands(cur, b_);
+  ka_.resize(a_.size());
+  kb_.resize(b_.size());
+  for (size_t i = 0; i < a_.size(); ++i) ka_[i] = key(prev, a_[i]);
+  for (size_t j = 0; j < b_.size(); ++j) kb_[j] = key(cur, b_[j]);
+
+  // What both frames begin and end with is usually most of them.
+  size_t p = 0;
+  while (p < a_.size() && p < b_.size() && ka_[p] == kb_[p] && same(prev, a_[p], cur, b_[p])) ++p;
+  size_t s = 0;
+  while (s < a_.size() - p && s < b_.size() - p && ka_[a_.size() - 1 - s] == kb_[b_.size() - 1 - s] &&
+         same(prev, a_[a_.size() - 1 - s], cur, b_[b_.size() - 1 - s]))
+    ++s;
+  const size_t n = a_.size() - p - s, m = b_.size() - p - s;
+  if (n && m) {
+    if ((n + 1) * (m + 1) > kMaxCells) return false;
+    // The longest run of commands both middles keep in order: L(i, j) over A[i..] and B[j..].
+    const size_t cols = m + 1;
+    table_.assign((n + 1) * cols, 0);
+    auto L = [&](size_t i, size_t j) -> uint16_t& { return table_[i * cols + j]; };
+    for (size_t i = n; i-- > 0;)
+      for (size_t j = m; j-- > 0;)
+        L(i, j) = ka_[p + i] == kb_[p + j] ? uint16_t(L(i + 1, j + 1) + 1) : std::max(L(i + 1, j), L(i, j + 1));
+    size_t i = 0, j = 0;
+    while (i < n && j < m) {
+      if (ka_[p + i] == kb_[p + j] && L(i, j) == L(i + 1, j + 1) + 1) {
+        // Aligned by key; the pixels are only kept when the two draw exactly the same.
+        if (!same(prev, a_[p + i], cur, b_[p + j])) {
+          add(prev, a_[p + i], w, h);
+          add(cur, b_[p + j], w, h);
+        }
+        ++i, ++j;
+      } else if (L(i + 1, j) >= L(i, j + 1)) {
+        add(prev, a_[p + i++], w, h);
+      } else {
+        add(cur, b_[p + j++], w, h);
+      }
+    }
+    for (; i < n; ++i) add(prev, a_[p + i], w, h);
+    for (; j < m; ++j) add(cur, b_[p + j], w, h);
+  } else {
+    for (size_t i = 0; i < n; ++i) add(prev, a_[p + i], w, h);
+    for (size_t j = 0; j < m; ++j) add(cur, b_[p + j], w, h);
+  }
+
+  if (rects_.size() > kMaxBoxes) {
+    PixelRect all;
+    for (const PixelRect& r : rects_) all = all.united(r);
+    rects_.assign(1, all);
+  }
+  mergeRects(rects_, kMaxRects);
+  int64_t area = 0;
+  for (const PixelRect& r : rects_) area += r.area();
+  if (static_cast<double>(area) > kFullShare * static_cast<double>(w) * static_cast<double>(h)) return false;
+  out = rects_;
+  return true;
+}
+
+void mergeRects(std::vector<PixelRect>& rects, size_t max) {
+  rects.erase(std::remove_if(rects.begin(), rects.end(), [](const PixelRect& r) { return r.empty(); }),
+              rects.end());
+  // What joining two costs: the pixels their union covers that neither does.
+  const auto waste = [](const PixelRect& a, const PixelRect& b) {
+    return a.united(b).area() - a.area() - b.area() + a.intersected(b).area();
+  };
+  for (;;) {
+    bool merged = false;
+    for (size_t i = 0; i < rects.size() && !merged; ++i)
+      for (size_t j = i + 1; j < rects.size() && !merged; ++j) {
+        const PixelRect &a = rects[i], &b = rects[j];
+        // Overlapping ones always join (no pixel is drawn twice); near ones when it costs little.
+        if (a.overlaps(b) || waste(a, b) <= std::max<int64_t>(1024, (a.area() + b.area()) / 4)) {
+          rects[i] = a.united(b);
+          rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(j));
+          merged = true;
+        }
+      }
+    if (merged) continue;
+    if (rects.size() <= max) return;
+    size_t bi = 0, bj = 1;
+    int64_t best = std::numeric_limits<int64_t>::max();
+    for (size_t i = 0; i < rects.size(); ++i)
+      for (size_t j = i + 1; j < rects.size(); ++j)
+        if (const int64_t c = waste(rects[i], rects[j]); c < best) best = c, bi = i, bj = j;
+    rects[bi] = rects[bi].united(rects[bj]);
+    rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(bj));
+  }
+}
+
+}  // namespace eng

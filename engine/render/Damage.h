@@ -1,0 +1,50 @@
+// What changed on the screen between two frames, found by comparing their command lists. Commands are
+// aligned in order (a command kept, shown, hidden or moved in the list is found as such); the pixels of
+// every command that is in one frame and not the other are damaged. A pixel outside the damage is touched
+// by the same commands, with the same vertices, textures and state, in the same order, in both frames,
+// so it keeps its colour. Commands drawn into canvases are not compared: a canvas drawn again gives the
+// draw that shows it a new texture version, and that draw is damaged.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "engine/render/FrameCommands.h"
+#include "engine/render/Renderer.h"
+
+namespace eng {
+
+class DamageTracker {
+ public:
+  // At most this many rectangles; more are merged, the pair that grows least first.
+  static constexpr size_t kMaxRects = 8;
+
+  // Compares `cur` with `prev` on a `w` x `h` target. Returns false when everything must be drawn (the
+  // lists cannot be aligned cheaply, or the damage covers most of the target); else `out` holds the
+  // damaged rectangles, disjoint, empty when nothing changed.
+  bool compare(const FrameCommands& prev, const FrameCommands& cur, int w, int h, std::vector<PixelRect>& out);
+
+  // Whether command `i` of `a` and command `j` of `b` put the same pixels on the target.
+  static bool same(const FrameCommands& a, size_t i, const FrameCommands& b, size_t j);
+  // The commands drawn on the target itself (not into canvases), in order.
+  static void screenCommands(const FrameCommands& f, std::vector<uint32_t>& out);
+  // The target pixels a command may touch, rounded out and clipped to the target; empty when none.
+  static PixelRect pixelsOf(const FrameCommands::Cmd& c, int w, int h);
+  // The pixels an opaque draw surely writes whatever lay there: one unturned quad without blending, whose
+  // pixel centres lie strictly inside it, within its clip and the target. Empty for any other command.
+  static PixelRect coverOf(const FrameCommands& f, const FrameCommands::Cmd& c, int w, int h);
+
+ private:
+  uint64_t key(const FrameCommands& f, size_t i) const;
+  void add(const FrameCommands& f, uint32_t i, int w, int h);
+
+  std::vector<uint32_t> a_, b_;
+  std::vector<uint64_t> ka_, kb_;
+  std::vector<uint16_t> table_;
+  std::vector<PixelRect> rects_;
+};
+
+// Merges overlapping rectangles, and near ones where the merge adds little area, until at most `max` are
+// left. The result covers every pixel of the input.
+void mergeRects(std::vector<PixelRect>& rects, size_t max);
+
+}  // namespace eng
