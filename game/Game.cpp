@@ -30,11 +30,18 @@ Game::Game(eng::Engine& e, Platform p) : engine(e), platform(std::move(p)) {
   }
   eng::Audio* audio = platform.audio.get();
   eng::Network* net = platform.network.get();
-  hooks_.push_back(engine.addFrameStart([audio](double now) { audio->update(now); }));
-  hooks_.push_back(engine.addCompletionPump([audio, net](double) {
-    audio->deliverCompletions();
-    if (net) net->deliverCompletions();
-  }));
+  // Frames are needed while a sound fades or is about to end, or a transfer is under way.
+  const auto busy = [audio, net]() -> std::optional<double> {
+    if (net && net->activeCount() > 0) return eng::Engine::kEveryFrame;
+    return audio->nextWorkMs();
+  };
+  hooks_.push_back(engine.addFrameStart([audio](double now) { audio->update(now); }, busy));
+  hooks_.push_back(engine.addCompletionPump(
+      [audio, net](double) {
+        audio->deliverCompletions();
+        if (net) net->deliverCompletions();
+      },
+      busy));
   // What plays while the app is away is paused, and exactly that resumes on return.
   const auto sys = engine.addSystemListener([audio](const eng::SystemEvent& ev) {
     if (ev.type == eng::SystemEventType::Suspend) audio->suspend();

@@ -223,7 +223,11 @@ int main(int argc, char** argv) {
   game::Game g(engine, std::move(p));
   marks.emplace_back("services", monotonicMs());
   if (!o.photoHost.empty()) g.photoHost = o.photoHost;
-  const auto pump = engine.addCompletionPump([desktop](double now) { desktop->update(now); });
+  const auto pump = engine.addCompletionPump([desktop](double now) { desktop->update(now); },
+                                             [desktop]() -> std::optional<double> {
+                                               if (!desktop->busy()) return std::nullopt;
+                                               return eng::Engine::kEveryFrame;
+                                             });
   game::registerScenes(g);
   game::config(g);
   marks.emplace_back("config", monotonicMs());

@@ -126,6 +126,18 @@ void Timers::step(double nowMs) {
                items_.end());
 }
 
+std::optional<double> Timers::nextDueMs(double nowMs) const {
+  std::optional<double> next;
+  for (const auto& p : items_) {
+    if (p->cancelled) continue;
+    if (p->hasObject && !isAlive(p->object)) return nowMs;
+    if (p->paused()) continue;
+    if (p->due <= nowMs) return nowMs;
+    if (!next || p->due < *next) next = p->due;
+  }
+  return next;
+}
+
 size_t Timers::activeCount() const {
   return static_cast<size_t>(
       std::count_if(items_.begin(), items_.end(), [](const auto& p) { return !p->cancelled; }));

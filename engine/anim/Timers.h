@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/anim/Owner.h"
@@ -44,6 +45,9 @@ class Timers {
   bool isActive(TimerHandle h) const;
   bool isPaused(TimerHandle h) const;
   void step(double nowMs);
+  // The next time a timer falls due (`nowMs` when one already is); nothing when none runs. Paused timers
+  // wait for their resume.
+  std::optional<double> nextDueMs(double nowMs) const;
   size_t activeCount() const;
 
  private:

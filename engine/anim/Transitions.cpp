@@ -281,6 +281,30 @@ void Transitions::settle(double nowMs) {
     if (!p->cancelled) account(*p, nowMs);
 }
 
+std::optional<double> Transitions::nextWorkMs(double nowMs) const {
+  std::optional<double> next;
+  for (const auto& p : items_) {
+    const Item& it = *p;
+    if (it.cancelled) continue;
+    if (it.hasTarget) {
+      auto obj = it.target.lock();
+      if (!obj || obj->isRemoved()) return nowMs;
+    }
+    if (it.paused()) continue;
+    if (it.finished) return nowMs;
+    const double start = it.startMs + it.spec.delayMs;
+    double at = start;
+    if (it.started) {
+      // A motion moves its object every frame; a wait only has its end.
+      if (!it.channels.empty()) return nowMs;
+      at = start + it.spec.timeMs;
+    }
+    if (at <= nowMs) return nowMs;
+    if (!next || at < *next) next = at;
+  }
+  return next;
+}
+
 size_t Transitions::activeCount() const {
   return static_cast<size_t>(
       std::count_if(items_.begin(), items_.end(), [](const auto& p) { return !p->cancelled; }));

@@ -82,6 +82,10 @@ class Transitions {
   void settle(double nowMs);
 
   void step(double nowMs);
+  // When a step next has work: `nowMs` while a motion is under way (or a removed target or a completion
+  // waits), else the next start of a delayed motion or end of a wait; nothing when none is due. Paused
+  // transitions wait for their resume.
+  std::optional<double> nextWorkMs(double nowMs) const;
   size_t activeCount() const;
   bool isActive(TransitionHandle h) const;
   bool isPaused(TransitionHandle h) const;

@@ -2,7 +2,10 @@
 #include "engine/app/App.h"
 
 #include <SDL2/SDL.h>
+#include <stdlib.h>
+#include <cstdio>
 
+#include "engine/app/Presenter.h"
 #include "engine/core/Console.h"
 #include "engine/render/Fonts.h"
 #include "engine/render/GlContext.h"
@@ -49,6 +52,9 @@ App::App(AppOptions o) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);  // turned clips
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  // Mesa's GL thread takes the driver's own work on each call (software GL does its vertex work inside
+  // them) off the engine's thread, as it does for the offscreen renderer.
+  setenv("mesa_glthread", "true", 0);
   window_ =
       SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.windowWidth,
                        o.windowHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
@@ -66,9 +72,11 @@ App::App(AppOptions o) {
   SDL_GL_MakeCurrent(window_, context_);
   SDL_GL_SetSwapInterval(1);
   syncPixelSize();
+  presenter_ = std::make_unique<Presenter>(window_);
   fonts_ = std::make_shared<Fonts>(o.config.resourceDir, console);
   engine_->display().setMeasurer(fonts_);
-  engine_->setRenderer(std::make_unique<GlRenderer>(fonts_, console, RenderTarget::Window));
+  engine_->setRenderer(std::make_unique<GlRenderer>(
+      fonts_, console, presenter_->keepsBackBuffer() ? RenderTarget::Window : RenderTarget::ComposedWindow));
 }
 
 App::~App() {
@@ -76,6 +84,7 @@ App::~App() {
   // all of it before the context (and with it the driver's threads) goes, and only then the window.
   if (context_) SDL_GL_MakeCurrent(window_, context_);
   engine_.reset();
+  presenter_.reset();
   if (context_) {
     GlContext::finishCurrent();
     SDL_GL_MakeCurrent(window_, nullptr);
@@ -122,11 +131,28 @@ void App::setSuspended(bool s) {
   engine_->systemEvent(s ? SystemEventType::Suspend : SystemEventType::Resume);
 }
 
+void App::present() {
+  if (auto* r = engine_->renderer()) {
+    const FrameDamage d = r->lastDamage();
+    if (getenv("DBG_DAMAGE")) {
+      long long a = 0;
+      for (auto& q : d.rects) a += q.area();
+      fprintf(stderr, "frame %llu full %d rects %zu area %lld keep %d\n", (unsigned long long)framesRun_, d.full, d.rects.size(), a, presenter_->keepsBackBuffer());
+      for (auto& q : d.rects) fprintf(stderr, "   %d %d %d %d\n", q.x, q.y, q.w, q.h);
+    }
+    if (d.none()) return;
+    ++framesShown_;
+    presenter_->present(d, engine_->screen().pixelWidth(), engine_->screen().pixelHeight());
+  }
+}
+
 void App::redraw() {
   redraw_ = false;
-  if (auto* r = engine_->renderer())
+  if (auto* r = engine_->renderer()) {
+    r->redrawAll();
     r->render(engine_->stage(), engine_->screen(), engine_->config().backgroundColor);
-  SDL_GL_SwapWindow(window_);
+  }
+  present();
 }
 
 void App::handle(const SDL_Event& e) {
@@ -186,6 +212,7 @@ void App::handle(const SDL_Event& e) {
           redraw_ = true;
           break;
         case SDL_WINDOWEVENT_EXPOSED:
+          // The window lost what it showed: the next frame puts all of it back.
           redraw_ = true;
           break;
         default:
@@ -205,8 +232,18 @@ void App::handle(const SDL_Event& e) {
 
 bool App::step() {
   if (!ok()) return false;
+  // Input is handled at this moment's time; after a sleep, the frame-start hooks (the audio clock) catch
+  // up first, so what the input starts is timed from now.
+  clock_->setFrameTime(time_.gameMs(clock_->realMs()));
+  if (idled_) {
+    idled_ = false;
+    engine_->runFrameStarts();
+  }
   SDL_Event e;
-  while (SDL_PollEvent(&e)) handle(e);
+  while (SDL_PollEvent(&e)) {
+    handle(e);
+    input_ = true;
+  }
   if (quit_ || engine_->exitRequested()) return false;
   if (time_.suspended()) {
     // Minimised or in the background: no frames and no game time pass; the window only shows the last
@@ -215,16 +252,42 @@ bool App::step() {
     if (SDL_WaitEventTimeout(&e, 250)) handle(e);
     return !quit_ && !engine_->exitRequested();
   }
-  redraw_ = false;
-  clock_->setFrameTime(time_.gameMs(clock_->realMs()));
-  engine_->runFrame();
-  SDL_GL_SwapWindow(window_);
-  // Pace to the frame rate when the swap does not wait for the display.
+  const double now = time_.gameMs(clock_->realMs());
+  clock_->setFrameTime(now);
+  const auto due = engine_->nextWorkMs();
+  if (input_ || redraw_ || (due && *due <= now + 1)) {
+    input_ = false;
+    if (redraw_) {
+      redraw_ = false;
+      if (auto* r = engine_->renderer()) r->redrawAll();
+    }
+    engine_->runFrame();
+    ++framesRun_;
+    present();
+  }
+  wait();
+  return !quit_ && !engine_->exitRequested();
+}
+
+void App::wait() {
   const double frame = engine_->frameMs();
-  nextFrameMs_ = std::max(nextFrameMs_ + frame, clock_->realMs() - frame);
-  const double wait = nextFrameMs_ - clock_->realMs();
-  if (wait > 1) SDL_Delay(static_cast<Uint32>(wait));
-  return true;
+  const double real = clock_->realMs();
+  const auto due = engine_->nextWorkMs();
+  const double game = time_.gameMs(real);
+  if (due && *due <= game + frame) {
+    // Work every frame: paced to the frame rate (the copy to the window does not wait for the display).
+    nextFrameMs_ = std::max(nextFrameMs_ + frame, real - frame);
+    const double wait = nextFrameMs_ - real;
+    if (wait > 1) SDL_Delay(static_cast<Uint32>(wait));
+    return;
+  }
+  // Nothing moves: sleep until the next timer (or, with none, a while; input ends the sleep at once).
+  constexpr double kLongest = 1000;
+  const double ms = due ? std::min(*due - game, kLongest) : kLongest;
+  // The event stays queued for the next step, which handles it at its own time.
+  SDL_WaitEventTimeout(nullptr, static_cast<int>(std::max(1.0, ms)));
+  idled_ = true;
+  nextFrameMs_ = clock_->realMs();
 }
 
 int App::run() {

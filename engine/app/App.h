@@ -1,6 +1,7 @@
 // The desktop program's loop: an SDL window with a GL ES 3 context, the engine on the real clock, mouse
-// and touch as the engine's touches, keys and window changes as its keys and system events, 60 frames a
-// second.
+// and touch as the engine's touches, keys and window changes as its keys and system events, up to 60
+// frames a second. A frame runs when input came or the engine has work; one that changes nothing on the
+// screen shows nothing, and while nothing is due the loop sleeps until the next input or timer.
 #pragma once
 #include <memory>
 #include <string>
@@ -15,6 +16,7 @@ namespace eng {
 
 class Fonts;
 class GlRenderer;
+class Presenter;
 
 struct AppOptions {
   std::string title = "Game";
@@ -39,8 +41,12 @@ class App {
   Engine& engine() { return *engine_; }
   // Runs frames until the window closes or the engine asks to exit; returns the exit status.
   int run();
-  // One round of events and one frame; false once the loop should end.
+  // One round of events, a frame when one is due, and the wait for the next; false once the loop should
+  // end.
   bool step();
+  // Frames run so far, and those of them that put something new on the screen.
+  uint64_t framesRun() const { return framesRun_; }
+  uint64_t framesShown() const { return framesShown_; }
 
  private:
   void handle(const SDL_Event& e);
@@ -48,18 +54,25 @@ class App {
   void syncPixelSize();
   void setSuspended(bool s);
   void redraw();
+  void present();
+  // Sleeps until the next frame is due, or until input when nothing is.
+  void wait();
 
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
   SystemClock* clock_ = nullptr;
   std::shared_ptr<Fonts> fonts_;
   std::unique_ptr<Engine> engine_;
+  std::unique_ptr<Presenter> presenter_;
   bool mouseDown_ = false;
   long long finger_ = -1;
   HeldTime time_;  // held while suspended
   bool redraw_ = false;
   bool quit_ = false;
+  bool input_ = false;  // events came since the last frame
+  bool idled_ = false;  // the last wait was for input or a timer, not a frame's pace
   double nextFrameMs_ = 0;
+  uint64_t framesRun_ = 0, framesShown_ = 0;
 };
 
 }  // namespace eng

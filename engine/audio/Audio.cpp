@@ -3,7 +3,9 @@
 #include "engine/audio/Audio.h"
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
+#include <limits>
 
 #include "engine/core/Console.h"
 
@@ -114,6 +116,8 @@ int Audio::play(const Sound& sound, PlayOptions options) {
   c.sound = sound;
   c.play = ++plays_;
   c.onComplete = std::move(options.onComplete);
+  c.endMs = loops < 0 ? std::numeric_limits<double>::infinity()
+                      : now_ + sound.durationMs() * static_cast<double>(loops + 1);
   return ch;
 }
 
@@ -146,6 +150,7 @@ void Audio::pause(int channel) {
   if (!c.sound || c.paused) return;
   backend_->pause(channel, now_);
   c.paused = true;
+  c.leftMs = c.endMs - now_;
 }
 
 void Audio::resume(int channel) {
@@ -156,6 +161,7 @@ void Audio::resume(int channel) {
   backend_->resume(channel, now_);
   c.paused = false;
   c.suspended = false;
+  c.endMs = now_ + c.leftMs;
 }
 
 void Audio::suspend() {
@@ -213,6 +219,22 @@ bool Audio::isActive(int channel) {
   if (!valid(channel)) return false;
   collectFinished();
   return static_cast<bool>(at(channel).sound);
+}
+
+std::optional<double> Audio::nextWorkMs() const {
+  // The backend tells of an end a little after the length says: frames run from shortly before it until
+  // it has come, and after a while without it, now and then.
+  constexpr double kBefore = 50, kWatch = 2000, kPoll = 250;
+  if (!pending_.empty()) return now_;
+  std::optional<double> next;
+  for (const Channel& c : channels_) {
+    if (c.fade) return now_;
+    if (!c.sound || c.paused || !std::isfinite(c.endMs)) continue;
+    double at = c.endMs - kBefore;
+    if (at <= now_) at = now_ < c.endMs + kWatch ? now_ : now_ + kPoll;
+    if (!next || at < *next) next = at;
+  }
+  return next;
 }
 
 bool Audio::isPaused(int channel) const {

@@ -42,6 +42,11 @@ class Audio {
   // Runs the completion callbacks of plays that ended or were stopped. Once per frame; callbacks that
   // arise while these run wait for the next call.
   void deliverCompletions();
+  // When update or deliverCompletions next has work, on the clock update is given: now while a fade runs
+  // or a completion waits; else a little before the first play is due to end by its length (and every
+  // frame from then until its end comes); nothing while nothing plays or only endless loops and paused
+  // plays do.
+  std::optional<double> nextWorkMs() const;
 
   // A failed load prints one console line and gives an empty Sound.
   Sound loadSound(const std::string& path);
@@ -92,6 +97,8 @@ class Audio {
     bool suspended = false;
     double volume = 1.0;
     std::optional<Fade> fade;
+    double endMs = 0;  // when the play should end by its length; infinite for an endless loop
+    double leftMs = 0;  // while paused: what was left of it
   };
   struct Pending {
     SoundCompletion fn;

@@ -36,6 +36,8 @@ class DesktopNative : public Native {
   // Keeps pages and the spinner above what the game made since, and turns the spinner; the engine calls it
   // each frame.
   void update(double nowMs);
+  // Whether update has work: a page or the spinner shows.
+  bool busy() const { return spinner_ != nullptr || !pages_.empty(); }
   void setLauncher(Launcher launcher) { launcher_ = std::move(launcher); }
   void setPixelSize(int w, int h);
   void setTextureMemory(int64_t bytes) { settings_.device.textureMemory = bytes; }

@@ -54,7 +54,11 @@ float Body::angularVelocity() const {
 }
 
 Physics::Physics(Engine& engine) : engine_(engine) {
-  hook_ = engine_.addStep([this](double now) { step(now); });
+  hook_ = engine_.addStep([this](double now) { step(now); },
+                          [this]() -> std::optional<double> {
+                            if (!started_ || bodies_.empty()) return std::nullopt;
+                            return Engine::kEveryFrame;
+                          });
 }
 
 Physics::~Physics() {
@@ -124,6 +128,8 @@ BodyPtr Physics::addBody(const ObjectPtr& object, const BodySpec& spec) {
   body->lastX_ = object->x;
   body->lastY_ = object->y;
   body->lastRotation_ = object->rotation;
+  // The world stood still while it was empty (a loop may not have run frames then): time starts now.
+  if (bodies_.empty()) lastMs_ = engine_.nowMs();
   bodies_.push_back(body);
   return body;
 }

@@ -81,9 +81,15 @@ void Engine::setPaused(const ObjectPtr& root, bool paused) {
   root->setPaused(paused);
 }
 
-ListenerId Engine::addFrameListener(FrameFn fn) {
+namespace {
+std::shared_ptr<Engine::BusyFn> busyOf(Engine::BusyFn busy) {
+  return busy ? std::make_shared<Engine::BusyFn>(std::move(busy)) : nullptr;
+}
+}  // namespace
+
+ListenerId Engine::addFrameListener(FrameFn fn, BusyFn busy) {
   const ListenerId id = nextListenerId();
-  frameListeners_.push_back({id, std::make_shared<FrameFn>(std::move(fn))});
+  frameListeners_.push_back({id, std::make_shared<FrameFn>(std::move(fn)), busyOf(std::move(busy))});
   return id;
 }
 void Engine::removeFrameListener(ListenerId id) {
@@ -92,7 +98,7 @@ void Engine::removeFrameListener(ListenerId id) {
 
 ListenerId Engine::addKeyListener(KeyFn fn) {
   const ListenerId id = nextListenerId();
-  keyListeners_.push_back({id, std::make_shared<KeyFn>(std::move(fn))});
+  keyListeners_.push_back({id, std::make_shared<KeyFn>(std::move(fn)), nullptr});
   return id;
 }
 void Engine::removeKeyListener(ListenerId id) {
@@ -101,26 +107,26 @@ void Engine::removeKeyListener(ListenerId id) {
 
 ListenerId Engine::addSystemListener(SystemFn fn) {
   const ListenerId id = nextListenerId();
-  systemListeners_.push_back({id, std::make_shared<SystemFn>(std::move(fn))});
+  systemListeners_.push_back({id, std::make_shared<SystemFn>(std::move(fn)), nullptr});
   return id;
 }
 void Engine::removeSystemListener(ListenerId id) {
   dropHook(systemListeners_, id);
 }
 
-ListenerId Engine::addStep(std::function<void(double)> fn) {
+ListenerId Engine::addStep(std::function<void(double)> fn, BusyFn busy) {
   const ListenerId id = nextListenerId();
-  steps_.push_back({id, std::make_shared<std::function<void(double)>>(std::move(fn))});
+  steps_.push_back({id, std::make_shared<std::function<void(double)>>(std::move(fn)), busyOf(std::move(busy))});
   return id;
 }
-ListenerId Engine::addFrameStart(std::function<void(double)> fn) {
+ListenerId Engine::addFrameStart(std::function<void(double)> fn, BusyFn busy) {
   const ListenerId id = nextListenerId();
-  starts_.push_back({id, std::make_shared<std::function<void(double)>>(std::move(fn))});
+  starts_.push_back({id, std::make_shared<std::function<void(double)>>(std::move(fn)), busyOf(std::move(busy))});
   return id;
 }
-ListenerId Engine::addCompletionPump(std::function<void(double)> fn) {
+ListenerId Engine::addCompletionPump(std::function<void(double)> fn, BusyFn busy) {
   const ListenerId id = nextListenerId();
-  pumps_.push_back({id, std::make_shared<std::function<void(double)>>(std::move(fn))});
+  pumps_.push_back({id, std::make_shared<std::function<void(double)>>(std::move(fn)), busyOf(std::move(busy))});
   return id;
 }
 void Engine::removeHook(ListenerId id) {
@@ -161,6 +167,11 @@ void Engine::systemEvent(SystemEventType type) {
   runHooks(systemListeners_, [&](SystemFn& fn) { fn(e); });
 }
 
+void Engine::runFrameStarts() {
+  const double now = nowMs();
+  runHooks(starts_, [&](auto& fn) { fn(now); });
+}
+
 void Engine::runFrame() {
   const double now = nowMs();
   ++frames_;
@@ -174,6 +185,27 @@ void Engine::runFrame() {
   runHooks(frameListeners_, [&](FrameFn& fn) { fn(fe); });
   runHooks(pumps_, [&](auto& fn) { fn(now); });
   if (renderer_) renderer_->render(*stage_, screen_, config_.backgroundColor);
+}
+
+std::optional<double> Engine::nextWorkMs() const {
+  const double now = clock_->nowMs();
+  std::optional<double> next;
+  const auto at = [&next](std::optional<double> t) {
+    if (t && (!next || *t < *next)) next = t;
+  };
+  if (scenes_->isChanging() || display_->spritesPlaying()) return now;
+  const auto hooks = [&](const auto& list) {
+    for (const auto& h : list) {
+      if (!h.busy) return true;
+      at((*h.busy)());
+      if (next && *next <= now) return true;
+    }
+    return false;
+  };
+  if (hooks(frameListeners_) || hooks(starts_) || hooks(steps_) || hooks(pumps_)) return now;
+  at(transitions_.nextWorkMs(now));
+  at(timers_.nextDueMs(now));
+  return next;
 }
 
 void Engine::advance(double ms) {

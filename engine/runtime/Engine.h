@@ -8,7 +8,9 @@
 // tweens) until `resume(group)`; what lies outside the subtree, a dialog laid over it, runs on.
 #pragma once
 #include <functional>
+#include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -108,7 +110,12 @@ class Engine {
   using FrameFn = std::function<void(const FrameEvent&)>;
   using KeyFn = std::function<bool(const KeyEvent&)>;
   using SystemFn = std::function<void(const SystemEvent&)>;
-  ListenerId addFrameListener(FrameFn fn);
+  // When a listener or hook next has work of its own, on the engine's clock: now or earlier while it works
+  // every frame, nothing while only something else (input, a timer, a call) can give it work. A listener
+  // or hook given none counts as working every frame.
+  using BusyFn = std::function<std::optional<double>()>;
+  static constexpr double kEveryFrame = -std::numeric_limits<double>::infinity();
+  ListenerId addFrameListener(FrameFn fn, BusyFn busy = nullptr);
   void removeFrameListener(ListenerId id);
   ListenerId addKeyListener(KeyFn fn);
   void removeKeyListener(ListenerId id);
@@ -117,10 +124,10 @@ class Engine {
 
   // Services hook into the frame: steps after the transitions (physics), completions after the
   // per-frame listeners (audio, network). Each gets the frame time.
-  ListenerId addStep(std::function<void(double)> fn);
+  ListenerId addStep(std::function<void(double)> fn, BusyFn busy = nullptr);
   // Runs first in each frame, before input of the frame's timers (the audio clock).
-  ListenerId addFrameStart(std::function<void(double)> fn);
-  ListenerId addCompletionPump(std::function<void(double)> fn);
+  ListenerId addFrameStart(std::function<void(double)> fn, BusyFn busy = nullptr);
+  ListenerId addCompletionPump(std::function<void(double)> fn, BusyFn busy = nullptr);
   void removeHook(ListenerId id);
 
   // Input, delivered at once at the current time.
@@ -135,6 +142,14 @@ class Engine {
 
   // One frame at the clock's current time.
   void runFrame();
+  // Only the hooks that run first in a frame (the audio clock), at the clock's current time: a loop that
+  // slept calls it before it hands over input.
+  void runFrameStarts();
+  // When a frame next has something to do with no input meanwhile, on the engine's clock: now (or
+  // earlier) while anything moves frame by frame (a transition under way, a scene change, a sprite
+  // playing, a busy listener or hook); else the next timer, the end of a wait or the start of a delayed
+  // transition; nothing when only input can change what shows. A loop may sleep until then.
+  std::optional<double> nextWorkMs() const;
   // Virtual clock only: runs frames every 1000/fps ms until `ms` have passed.
   void advance(double ms);
   double frameMs() const { return 1000.0 / config_.fps; }
@@ -154,6 +169,7 @@ class Engine {
   struct Hook {
     ListenerId id;
     std::shared_ptr<Fn> fn;
+    std::shared_ptr<BusyFn> busy;  // none: busy every frame
   };
   template <class Fn>
   static void dropHook(std::vector<Hook<Fn>>& v, ListenerId id);

@@ -32,14 +32,20 @@ std::shared_ptr<ScrollView> ScrollView::make(Engine& engine, Group* parent,
   });
   auto hook = std::make_shared<ListenerId>(0);
   Engine* eng = &engine;
-  *hook = engine.addStep([weak, hook, eng](double now) {
-    auto v = weak.lock();
-    if (!v || v->isRemoved()) {
-      eng->removeHook(*hook);
-      return;
-    }
-    v->update(now);
-  });
+  *hook = engine.addStep(
+      [weak, hook, eng](double now) {
+        auto v = weak.lock();
+        if (!v || v->isRemoved()) {
+          eng->removeHook(*hook);
+          return;
+        }
+        v->update(now);
+      },
+      [weak]() -> std::optional<double> {
+        auto v = weak.lock();
+        if (!v || v->isRemoved() || v->isMoving() || v->needsLayout()) return Engine::kEveryFrame;
+        return std::nullopt;
+      });
   return view;
 }
 
@@ -54,6 +60,11 @@ ScrollView::ScrollView(Engine& engine, float w, float h) : Container(w, h), engi
   insert(content_);
   lastMs_ = engine.nowMs();
   layout();
+}
+
+bool ScrollView::needsLayout() const {
+  return hitArea_->width() != width() || hitArea_->height() != height() || content_->x != -width() / 2 ||
+         content_->y != -height() / 2 + offset_;
 }
 
 void ScrollView::layout() {
@@ -93,6 +104,7 @@ void ScrollView::setScrollHeight(float h) {
   scrollHeight_ = std::isfinite(h) ? std::max(0.0f, h) : 0.0f;
   if (phase_ == Phase::Idle && (offset_ > 0 || offset_ < minOffset())) {
     phase_ = Phase::Released;
+    lastMs_ = engine_.nowMs();
     velocity_ = 0;
   }
 }
@@ -115,6 +127,7 @@ void ScrollView::dragTo(float y, double nowMs) {
 
 void ScrollView::release(double nowMs) {
   phase_ = Phase::Released;
+  lastMs_ = nowMs;  // the motion starts here, however long ago the last frame ran
   velocity_ = 0;
   while (!samples_.empty() && samples_.front().first < nowMs - kSampleMs) samples_.pop_front();
   if (samples_.size() >= 2) {

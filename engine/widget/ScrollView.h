@@ -49,6 +49,8 @@ class ScrollView : public Container {
 
   // One step of momentum and spring-back at the frame time; the engine calls it each frame.
   void update(double nowMs);
+  // A size or offset set since the last step that the content does not follow yet.
+  bool needsLayout() const;
 
   // How far the list follows the finger past an end: half the finger's travel.
   static constexpr float kElasticity = 0.5f;

@@ -153,7 +153,11 @@ void clearCallbacks(Tween& tw) {
 }  // namespace
 
 Tweens::Tweens(eng::Engine& engine) : engine_(engine), state_(std::make_shared<State>()) {
-  frameListener_ = engine_.addFrameListener([this](const eng::FrameEvent& e) { step(e.timeMs); });
+  frameListener_ = engine_.addFrameListener([this](const eng::FrameEvent& e) { step(e.timeMs); },
+                                            [state = state_]() -> std::optional<double> {
+                                              if (state->list.empty()) return std::nullopt;
+                                              return eng::Engine::kEveryFrame;
+                                            });
 }
 
 Tweens::~Tweens() {
