@@ -37,10 +37,14 @@ std::optional<PixelSize> Display::sizeOf(const std::string& file) {
   return s;
 }
 
-std::optional<Display::Resolved> Display::resolve(const std::string& path, Dir dir) {
+std::optional<Display::Resolved> Display::resolve(const std::string& path, Dir dir, float drawnWidth) {
   const std::string base = pathOf(path, dir);
   if (base.empty()) return std::nullopt;
   const auto baseSize = sizeOf(base);
+  if (!baseSize && base.size() > 4 && base.compare(base.size() - 4, 4, ".png") == 0) {
+    const std::string jpeg = base.substr(0, base.size() - 4) + ".jpg";
+    if (const auto jpegSize = sizeOf(jpeg)) return nearest(jpeg, *jpegSize, drawnWidth);
+  }
   const std::string suffix = screen_.imageSuffix();
   std::vector<std::pair<std::string, float>> variants;
   if (suffix == "-ipadhd") variants = {{"-ipadhd", 4.f}, {"-hd", 2.f}};
@@ -56,6 +60,24 @@ std::optional<Display::Resolved> Display::resolve(const std::string& path, Dir d
   }
   if (!baseSize) return std::nullopt;
   return Resolved{base, *baseSize, static_cast<float>(baseSize->width), static_cast<float>(baseSize->height)};
+}
+
+Display::Resolved Display::nearest(const std::string& base, const PixelSize& baseSize, float drawnWidth) {
+  // Decoding, uploading and sampling cost what the file holds: the smallest variant that is enlarged by
+  // 1.3 at most, or the largest there is. Without a drawn size, the screen's density decides as for PNGs.
+  constexpr float kMostEnlarged = 1.3f;
+  const float px = drawnWidth > 0 ? drawnWidth * screen_.contentScale()
+                                  : static_cast<float>(baseSize.width) * screen_.contentScale();
+  Resolved r{base, baseSize, static_cast<float>(baseSize.width), static_cast<float>(baseSize.height)};
+  for (const char* suf : {"-hd", "-ipadhd"}) {
+    if (static_cast<float>(r.filePixels.width) * kMostEnlarged >= px) break;
+    const std::string f = withSuffix(base, suf);
+    if (const auto s = sizeOf(f)) {
+      r.file = f;
+      r.filePixels = *s;
+    }
+  }
+  return r;
 }
 
 std::shared_ptr<Group> Display::makeGroup(Group* parent) {
@@ -76,7 +98,7 @@ std::shared_ptr<Image> Display::makeImage(Group* parent, const std::string& path
 }
 
 std::shared_ptr<Image> Display::makeImage(Group* parent, const std::string& path, float w, float h, Dir dir) {
-  auto r = resolve(path, dir);
+  auto r = resolve(path, dir, w);
   if (!r) {
     console_.fault("WARNING: Failed to find image '" + path + "'");
     return nullptr;
@@ -134,6 +156,12 @@ void Display::updateSprites(double nowMs) {
     if (auto s = w.lock(); s && !s->isRemoved()) live.push_back(s);
   sprites_.assign(live.begin(), live.end());
   for (const auto& s : live) s->update(nowMs);
+}
+
+bool Display::spritesPlaying() const {
+  for (const auto& w : sprites_)
+    if (auto s = w.lock(); s && !s->isRemoved() && s->isPlaying()) return true;
+  return false;
 }
 
 std::shared_ptr<Text> Display::makeText(Group* parent, TextStyle style) {

@@ -54,12 +54,15 @@ class Display {
   // Full path of a name in a directory.
   std::string pathOf(const std::string& name, Dir dir) const;
   // The file to load for a picture at the screen's density, and the picture's size in content units.
+  // An opaque picture may be stored as a JPEG under its name with ".jpg" for ".png"; of its variants the
+  // one nearest the size it is drawn at (`drawnWidth` content units; 0: not known) is taken, enlarged by
+  // 1.3 at most.
   struct Resolved {
     std::string file;
     PixelSize filePixels;
     float width = 0, height = 0;
   };
-  std::optional<Resolved> resolve(const std::string& path, Dir dir);
+  std::optional<Resolved> resolve(const std::string& path, Dir dir, float drawnWidth = 0);
   const std::shared_ptr<TextMeasurer>& measurer() const { return measurer_; }
   // Texts made from now on are measured by `m` (the fixed metrics when null).
   void setMeasurer(std::shared_ptr<TextMeasurer> m);
@@ -68,8 +71,12 @@ class Display {
   Console& console() { return console_; }
   // Moves every playing sprite to its frame for this time.
   void updateSprites(double nowMs);
+  // Whether a sprite in the tree is playing, and so needs every frame (a paused one too: it counts the
+  // time it holds frame by frame).
+  bool spritesPlaying() const;
 
  private:
+  Resolved nearest(const std::string& base, const PixelSize& baseSize, float drawnWidth);
   Group* parentOr(Group* g) { return g ? g : &stage_; }
   template <class T>
   std::shared_ptr<T> adopt(Group* parent, std::shared_ptr<T> obj);

@@ -94,7 +94,7 @@ std::vector<Named> namedPictures() {
   std::vector<Named> v;
   auto add = [&](const std::string& p, Size s = {}) { v.push_back({p, s}); };
   const std::string i = "Assets/Images/interface/";
-  for (const char* f : {"Background.png",      "Play-Button.png",     "Play-Button-icon.png",
+  for (const char* f : {"Background.jpg",      "Play-Button.png",     "Play-Button-icon.png",
                         "btn-Parents.png",     "btn-Rate.png",        "btn-Settings.png",
                         "btn-Close.png",       "btn-Home.png",        "btn-Back.png",
                         "btn-Next.png",        "close.png",           "separator.png",
@@ -117,7 +117,7 @@ std::vector<Named> namedPictures() {
                         "Puzzles/balloons.png",
                         "Puzzles/memoryIcon.png",
                         "Puzzles/showerIcon.png",
-                        "scene-theme-select/main-bg.png",
+                        "scene-theme-select/main-bg.jpg",
                         "fx/gradient_overlay.png",
                         "background-jungle.jpg",
                         "background-savanah.jpg",
@@ -154,7 +154,7 @@ std::vector<Named> namedPictures() {
         "parent-gate/button_error.png", "scene-info/logo.png", "scene-info/btn-moreapps.png",
         "scene-info/btn-rate.png", "scene-info/btn-info.png", "scene-info/btn-connect.png",
         "scene-info/button-bg.png", "scene-info/button-home.png", "scene-info/review.png",
-        "scene-info/about.png", "scene-info/connect.png", "scene-info/main-bg.png"})
+        "scene-info/about.png", "scene-info/connect.png", "scene-info/main-bg.jpg"})
     add(std::string("common/Images/") + f);
   const std::string fx = "common/Images/fx/";
   for (int n = 1; n <= 13; ++n) add(fx + std::to_string(n) + ".png", {85, 93});
