@@ -3,6 +3,7 @@
 
 #include <SDL2/SDL.h>
 #include <stdlib.h>
+
 #include <cstdio>
 
 #include "engine/app/Presenter.h"
@@ -134,12 +135,6 @@ void App::setSuspended(bool s) {
 void App::present() {
   if (auto* r = engine_->renderer()) {
     const FrameDamage d = r->lastDamage();
-    if (getenv("DBG_DAMAGE")) {
-      long long a = 0;
-      for (auto& q : d.rects) a += q.area();
-      fprintf(stderr, "frame %llu full %d rects %zu area %lld keep %d\n", (unsigned long long)framesRun_, d.full, d.rects.size(), a, presenter_->keepsBackBuffer());
-      for (auto& q : d.rects) fprintf(stderr, "   %d %d %d %d\n", q.x, q.y, q.w, q.h);
-    }
     if (d.none()) return;
     ++framesShown_;
     presenter_->present(d, engine_->screen().pixelWidth(), engine_->screen().pixelHeight());

@@ -97,7 +97,7 @@ class Audio {
     bool suspended = false;
     double volume = 1.0;
     std::optional<Fade> fade;
-    double endMs = 0;  // when the play should end by its length; infinite for an endless loop
+    double endMs = 0;   // when the play should end by its length; infinite for an endless loop
     double leftMs = 0;  // while paused: what was left of it
   };
   struct Pending {

@@ -51,9 +51,9 @@ struct Mix {
 
 bool sameHeader(const Cmd& a, const Cmd& b) {
   return a.op == b.op && a.blend == b.blend && a.flags == b.flags && a.tex == b.tex &&
-         a.texVersion == b.texVersion && a.scissor == b.scissor && a.covered == b.covered && a.sx == b.sx && a.sy == b.sy &&
-         a.sw == b.sw && a.sh == b.sh && a.stencil == b.stencil && a.fbo == b.fbo && a.tw == b.tw &&
-         a.th == b.th && a.clear == b.clear && std::memcmp(a.cc, b.cc, sizeof a.cc) == 0 &&
+         a.texVersion == b.texVersion && a.scissor == b.scissor && a.covered == b.covered && a.sx == b.sx &&
+         a.sy == b.sy && a.sw == b.sw && a.sh == b.sh && a.stencil == b.stencil && a.fbo == b.fbo &&
+         a.tw == b.tw && a.th == b.th && a.clear == b.clear && std::memcmp(a.cc, b.cc, sizeof a.cc) == 0 &&
          (a.extra < 0) == (b.extra < 0);
 }
 
@@ -110,7 +110,8 @@ PixelRect DamageTracker::pixelsOf(const Cmd& c, int w, int h) {
   const auto lo = [](float v) { return v < -1e7f ? -10000000.0 : std::floor(double(v)) - 1; };
   const auto hi = [](float v) { return v > 1e7f ? 10000000.0 : std::ceil(double(v)) + 1; };
   const double x0 = lo(b.xMin), y0 = lo(b.yMin), x1 = hi(b.xMax), y1 = hi(b.yMax);
-  PixelRect r{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)};
+  PixelRect r{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0),
+              static_cast<int>(y1 - y0)};
   r = r.intersected(target);
   // A container's clip: scissor boxes count from the bottom row.
   if (c.scissor) r = r.intersected({c.sx, h - (c.sy + c.sh), c.sw, c.sh});
@@ -136,7 +137,9 @@ PixelRect DamageTracker::coverOf(const FrameCommands& f, const Cmd& c, int w, in
   if (l[0] == l[1] || l[1] == l[2] || l[0] == l[2] || l[3] == l[4] || l[4] == l[5] || l[3] == l[5]) return {};
   if (!(xs[1] - xs[0] > 2 && ys[1] - ys[0] > 2)) return {};
   // Pixel i is inside when its centre i + 0.5 lies strictly between the edges.
-  const auto first = [](float e) { return static_cast<int>(std::max(-1e7, std::floor(double(e) - 0.5))) + 1; };
+  const auto first = [](float e) {
+    return static_cast<int>(std::max(-1e7, std::floor(double(e) - 0.5))) + 1;
+  };
   const auto end = [](float e) { return static_cast<int>(std::min(1e7, std::ceil(double(e) - 0.5))); };
   const int x0 = first(xs[0]), y0 = first(ys[0]), x1 = end(xs[1]), y1 = end(ys[1]);
   PixelRect r{x0, y0, x1 - x0, y1 - y0};
@@ -206,7 +209,8 @@ bool DamageTracker::compare(const FrameCommands& prev, const FrameCommands& cur,
     auto L = [&](size_t i, size_t j) -> uint16_t& { return table_[i * cols + j]; };
     for (size_t i = n; i-- > 0;)
       for (size_t j = m; j-- > 0;)
-        L(i, j) = ka_[p + i] == kb_[p + j] ? uint16_t(L(i + 1, j + 1) + 1) : std::max(L(i + 1, j), L(i, j + 1));
+        L(i, j) =
+            ka_[p + i] == kb_[p + j] ? uint16_t(L(i + 1, j + 1) + 1) : std::max(L(i + 1, j), L(i, j + 1));
     size_t i = 0, j = 0;
     while (i < n && j < m) {
       if (ka_[p + i] == kb_[p + j] && L(i, j) == L(i + 1, j + 1) + 1) {

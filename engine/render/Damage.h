@@ -21,7 +21,8 @@ class DamageTracker {
   // Compares `cur` with `prev` on a `w` x `h` target. Returns false when everything must be drawn (the
   // lists cannot be aligned cheaply, or the damage covers most of the target); else `out` holds the
   // damaged rectangles, disjoint, empty when nothing changed.
-  bool compare(const FrameCommands& prev, const FrameCommands& cur, int w, int h, std::vector<PixelRect>& out);
+  bool compare(const FrameCommands& prev, const FrameCommands& cur, int w, int h,
+               std::vector<PixelRect>& out);
 
   // Whether command `i` of `a` and command `j` of `b` put the same pixels on the target.
   static bool same(const FrameCommands& a, size_t i, const FrameCommands& b, size_t j);

@@ -468,7 +468,7 @@ void FrameBuilder::drawSnapshot(const Snapshot& snap, const Affine& m, float alp
     end.op = Cmd::EndTarget;
     out_->cmds.push_back(end);
     cv.drawn = true;
-    ++cv.tex.version;
+    cv.tex.version = res_.freshVersion();
     const_cast<Snapshot&>(snap).redrawn();
   }
   extra = effectExtra(snap, m, extra);
@@ -503,7 +503,6 @@ void FrameBuilder::dropFailed(FrameCommands& frame, const std::unordered_map<uin
   }
 }
 
-
 void FrameBuilder::dropCovered(FrameCommands& frame, int w, int h) {
   constexpr size_t kCovers = 4;  // the largest few opaque pictures found so far (later in the frame)
   std::vector<std::pair<PixelRect, uint32_t>> covers;
@@ -522,7 +521,8 @@ void FrameBuilder::dropCovered(FrameCommands& frame, int w, int h) {
     const PixelRect cover = DamageTracker::coverOf(frame, c, w, h);
     if (cover.area() < int64_t(w) * h / 16) continue;
     covers.emplace_back(cover, screen[k]);
-    std::sort(covers.begin(), covers.end(), [](const auto& a, const auto& b) { return a.first.area() > b.first.area(); });
+    std::sort(covers.begin(), covers.end(),
+              [](const auto& a, const auto& b) { return a.first.area() > b.first.area(); });
     if (covers.size() > kCovers) covers.pop_back();
   }
 }

@@ -49,6 +49,12 @@ class FrameResources {
     bool drawn = false;
   };
   virtual Canvas& canvas(const Snapshot& s, int pw, int ph) = 0;
+  // A content version no texture had before, for a canvas drawn again: a frame that shows it then
+  // differs from the last wherever it shows, even on a texture name given back and made anew.
+  virtual uint64_t freshVersion() { return ++lastVersion_; }
+
+ private:
+  uint64_t lastVersion_ = uint64_t(1) << 56;
 };
 
 class FrameBuilder {

@@ -21,7 +21,8 @@ struct Hash {
 uint64_t FrameCommands::digest(size_t i) const {
   const Cmd& c = cmds[i];
   Hash h;
-  h.add(c.op), h.add(c.blend), h.add(c.flags), h.add(c.tex), h.add(c.texVersion), h.add(c.scissor), h.add(c.covered);
+  h.add(c.op), h.add(c.blend), h.add(c.flags), h.add(c.tex), h.add(c.texVersion), h.add(c.scissor),
+      h.add(c.covered);
   h.add(c.sx), h.add(c.sy), h.add(c.sw), h.add(c.sh), h.add(c.stencil);
   h.add(c.fbo), h.add(c.tw), h.add(c.th), h.add(c.clear), h.add(c.cc);
   if (c.extra >= 0) {

@@ -75,7 +75,7 @@ struct FrameCommands {
     int list = -1;                 // its index list, among `lists`
     Bounds box = Bounds::empty();  // the target pixels its triangles cover (y down)
     bool scissor = false;
-    bool covered = false;  // a later opaque picture hides it whole: it is not drawn
+    bool covered = false;                // a later opaque picture hides it whole: it is not drawn
     int sx = 0, sy = 0, sw = 0, sh = 0;  // scissor box, target pixels with y up
     int stencil = 0;                     // the clip level its pixels must be at
     // Canvas targets.

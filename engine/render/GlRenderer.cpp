@@ -73,6 +73,10 @@ struct GlRenderer::Impl final : FrameResources, TextureBackend {
   std::unordered_set<uint32_t> needed;
   bool partial = true;
   bool mustRedraw = true;
+  bool checking = false;
+  PartialCheck check;
+  GLuint checkFbo = 0, checkColor = 0, checkStencil = 0;
+  int checkW = 0, checkH = 0;
   Color lastBg{-1, -1, -1, -1};
   FrameStats stats;
   uint64_t frameNo = 0;
@@ -102,6 +106,11 @@ struct GlRenderer::Impl final : FrameResources, TextureBackend {
       glDeleteFramebuffers(1, &mainFbo);
       glDeleteRenderbuffers(1, &mainColor);
       glDeleteRenderbuffers(1, &mainStencil);
+    }
+    if (checkFbo) {
+      glDeleteFramebuffers(1, &checkFbo);
+      glDeleteRenderbuffers(1, &checkColor);
+      glDeleteRenderbuffers(1, &checkStencil);
     }
   }
 
@@ -160,6 +169,8 @@ struct GlRenderer::Impl final : FrameResources, TextureBackend {
     tt.usedFrame = frameNo;
     return tt.tex;
   }
+
+  uint64_t freshVersion() override { return ++versions; }
 
   Canvas& canvas(const Snapshot& snap, int pw, int ph) override {
     SnapTex& st = snaps[&snap];
@@ -248,9 +259,11 @@ struct GlRenderer::Impl final : FrameResources, TextureBackend {
     // against.
     std::swap(frame, prev);
     builder.build(stage, screen.contentScale(), H, frame);
-    // Pictures met for the first time are read now, those hidden under an opaque one when they show.
+    // Pictures met for the first time are read now, those hidden under an opaque one when they show (a
+    // check draws those too).
+    if (checking) FrameBuilder::texturesDrawn(frame, needed);
     FrameBuilder::dropCovered(frame, W, H);
-    FrameBuilder::texturesDrawn(frame, needed);
+    if (!checking) FrameBuilder::texturesDrawn(frame, needed);
     auto failed = pictures.loadMet(needed);
     if (!failed.empty()) {
       FrameBuilder::uncover(frame, failed);
@@ -272,17 +285,19 @@ struct GlRenderer::Impl final : FrameResources, TextureBackend {
     bool full = !partial || mustRedraw || W != lastW || H != lastH || bg.r != lastBg.r || bg.g != lastBg.g ||
                 bg.b != lastBg.b || bg.a != lastBg.a;
     if (!full) full = !damage.compare(prev, frame, W, H, rects);
-    const bool canvases = std::any_of(frame.cmds.begin(), frame.cmds.end(),
-                                      [](const FrameCommands::Cmd& c) { return c.op == FrameCommands::Cmd::BeginTarget; });
+    const bool canvases = std::any_of(frame.cmds.begin(), frame.cmds.end(), [](const FrameCommands::Cmd& c) {
+      return c.op == FrameCommands::Cmd::BeginTarget;
+    });
     stats = {};
     stats.objectsDrawn = frame.objectsDrawn;
     lastDamage.full = full;
     lastDamage.rects.clear();
     if (!full) lastDamage.rects = rects;
-    if (!full && rects.empty() && !canvases) return;  // the target already shows this frame
-
     const float clear[4] = {bg.r * bg.a, bg.g * bg.a, bg.b * bg.a, bg.a};
-    stats.drawCalls = replay->draw(frame, pictureFbo(), W, H, clear, full ? nullptr : &rects);
+    // Unless the target already shows this frame.
+    if (full || !rects.empty() || canvases)
+      stats.drawCalls = replay->draw(frame, pictureFbo(), W, H, clear, full ? nullptr : &rects);
+    if (checking) checkPicture(W, H, clear);
     if (target == RenderTarget::ComposedWindow && lastDamage.none() == false) {
       // The window's back buffer is not kept: it gets the whole picture.
       glBindFramebuffer(GL_READ_FRAMEBUFFER, mainFbo);
@@ -291,10 +306,51 @@ struct GlRenderer::Impl final : FrameResources, TextureBackend {
       glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
     // Hand the frame to the rasteriser now; a window's swap does the same.
-    if (target == RenderTarget::Offscreen) glFlush();
+    if (target == RenderTarget::Offscreen && !lastDamage.none()) glFlush();
     mustRedraw = false;
     lastW = W, lastH = H;
     lastBg = bg;
+  }
+
+  void checkPicture(int W, int H, const float clear[4]) {
+    check = {};
+    check.partial = !lastDamage.full;
+    for (const PixelRect& r : lastDamage.rects) check.damagedPixels += r.area();
+    if (lastDamage.full) check.damagedPixels = int64_t(W) * H;
+    if (!checkFbo || checkW != W || checkH != H) {
+      if (!checkFbo) {
+        glGenFramebuffers(1, &checkFbo);
+        glGenRenderbuffers(1, &checkColor);
+        glGenRenderbuffers(1, &checkStencil);
+      }
+      glBindRenderbuffer(GL_RENDERBUFFER, checkColor);
+      glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, W, H);
+      glBindRenderbuffer(GL_RENDERBUFFER, checkStencil);
+      glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, W, H);
+      glBindFramebuffer(GL_FRAMEBUFFER, checkFbo);
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, checkColor);
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, checkStencil);
+      checkW = W, checkH = H;
+    }
+    replay->draw(frame, checkFbo, W, H, clear, nullptr, true);
+    const auto read = [&](GLuint fbo) {
+      std::vector<uint8_t> px(size_t(W) * size_t(H) * 4);
+      glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+      glPixelStorei(GL_PACK_ALIGNMENT, 1);
+      glReadPixels(0, 0, W, H, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+      return px;
+    };
+    const auto kept = read(pictureFbo()), whole = read(checkFbo);
+    for (int y = 0; y < H; ++y) {
+      const uint8_t* a = kept.data() + size_t(y) * size_t(W) * 4;
+      const uint8_t* b = whole.data() + size_t(y) * size_t(W) * 4;
+      if (std::memcmp(a, b, size_t(W) * 4) == 0) continue;
+      for (int x = 0; x < W; ++x)
+        if (std::memcmp(a + x * 4, b + x * 4, 4) != 0) {
+          ++check.differing;
+          check.where = check.where.united({x, H - 1 - y, 1, 1});
+        }
+    }
   }
 
   uint64_t textureBytes() const {
@@ -347,6 +403,14 @@ void GlRenderer::render(Stage& stage, const Screen& screen, const Color& clearCo
 
 FrameStats GlRenderer::lastFrame() const {
   return impl_->stats;
+}
+
+void GlRenderer::setPartialCheck(bool on) {
+  impl_->checking = on;
+}
+
+const GlRenderer::PartialCheck& GlRenderer::lastCheck() const {
+  return impl_->check;
 }
 
 FrameDamage GlRenderer::lastDamage() const {

@@ -51,6 +51,18 @@ class GlRenderer : public Renderer {
   // Waits until the rasteriser has finished everything sent so far.
   void finish();
 
+  // A check of the partial frames, for tests: after each frame the same commands are also drawn whole
+  // into a picture of their own, as if nothing had been kept (what an opaque picture hides drawn too), and
+  // the two are compared pixel by pixel.
+  struct PartialCheck {
+    bool partial = false;  // the frame drew only some rectangles, or nothing
+    int64_t damagedPixels = 0;
+    int64_t differing = 0;  // pixels whose colour differs from the whole drawing
+    PixelRect where;        // the bounds of those pixels (y down)
+  };
+  void setPartialCheck(bool on);
+  const PartialCheck& lastCheck() const;
+
  private:
   struct Impl;
   std::unique_ptr<Impl> impl_;

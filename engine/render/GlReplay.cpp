@@ -232,6 +232,7 @@ struct GlReplay::State {
   GLuint tex = 0;
   uint64_t projGen = 1;
   std::unordered_map<int, uint64_t> projSet;
+  bool check = false;  // a check of the picture: covered draws too, canvases left as they are
 
   void bindTarget() {
     const Target& t = stack.back();
@@ -258,7 +259,8 @@ struct GlReplay::State {
   }
 };
 
-void GlReplay::replay(State& st, const FrameCommands& frame, size_t begin, size_t end, const PixelRect* rect) {
+void GlReplay::replay(State& st, const FrameCommands& frame, size_t begin, size_t end,
+                      const PixelRect* rect) {
   auto useProgram = [&](int flags) -> const Program& {
     const Program& p = program(flags);
     if (st.program != flags) {
@@ -309,8 +311,9 @@ void GlReplay::replay(State& st, const FrameCommands& frame, size_t begin, size_
     int box[4];
     switch (c.op) {
       case Cmd::BeginTarget: {
-        if (rect) {
-          // Canvases were drawn before the rectangles: skip to the matching end.
+        if (rect || st.check) {
+          // Canvases were drawn before the rectangles (or, for a check, by the frame itself): skip to
+          // the matching end.
           for (int depth = 0; i < end; ++i) {
             if (frame.cmds[i].op == Cmd::BeginTarget) ++depth;
             if (frame.cmds[i].op == Cmd::EndTarget && --depth == 0) break;
@@ -351,7 +354,7 @@ void GlReplay::replay(State& st, const FrameCommands& frame, size_t begin, size_
         break;
       }
       case Cmd::Draw: {
-        if (count == 0 || c.covered || !clipOf(c, box)) break;
+        if (count == 0 || (c.covered && !st.check) || !clipOf(c, box)) break;
         st.setScissor(rect || c.scissor, box);
         setStencilTest(c.stencil);
         const Program& p = useProgram(c.flags);
@@ -397,9 +400,10 @@ void GlReplay::replay(State& st, const FrameCommands& frame, size_t begin, size_
 }
 
 int GlReplay::draw(FrameCommands& frame, GLuint fbo, int w, int h, const float clear[4],
-                   const std::vector<PixelRect>* only) {
+                   const std::vector<PixelRect>* only, bool check) {
   send(frame);
   State st;
+  st.check = check && !only;
   st.stack.push_back({fbo, w, h});
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_STENCIL_TEST);

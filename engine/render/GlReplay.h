@@ -24,9 +24,10 @@ class GlReplay {
   // Sends the frame's vertices and indices, then draws its commands into `fbo` (w x h pixels) over
   // `clear` (premultiplied RGBA). With `only`, just those rectangles of the target are cleared and drawn
   // (each command clipped to them, the rest of the target kept); canvases are drawn whole either way.
-  // Returns the number of draw calls.
+  // `check` draws the whole frame as it would look drawn from nothing, without what hides under an
+  // opaque picture left out, and leaves canvases as the frame drew them. Returns the number of draw calls.
   int draw(FrameCommands& frame, GLuint fbo, int w, int h, const float clear[4],
-           const std::vector<PixelRect>* only = nullptr);
+           const std::vector<PixelRect>* only = nullptr, bool check = false);
 
   static void setSampling(GLint wrap);
 

@@ -116,17 +116,20 @@ void Engine::removeSystemListener(ListenerId id) {
 
 ListenerId Engine::addStep(std::function<void(double)> fn, BusyFn busy) {
   const ListenerId id = nextListenerId();
-  steps_.push_back({id, std::make_shared<std::function<void(double)>>(std::move(fn)), busyOf(std::move(busy))});
+  steps_.push_back(
+      {id, std::make_shared<std::function<void(double)>>(std::move(fn)), busyOf(std::move(busy))});
   return id;
 }
 ListenerId Engine::addFrameStart(std::function<void(double)> fn, BusyFn busy) {
   const ListenerId id = nextListenerId();
-  starts_.push_back({id, std::make_shared<std::function<void(double)>>(std::move(fn)), busyOf(std::move(busy))});
+  starts_.push_back(
+      {id, std::make_shared<std::function<void(double)>>(std::move(fn)), busyOf(std::move(busy))});
   return id;
 }
 ListenerId Engine::addCompletionPump(std::function<void(double)> fn, BusyFn busy) {
   const ListenerId id = nextListenerId();
-  pumps_.push_back({id, std::make_shared<std::function<void(double)>>(std::move(fn)), busyOf(std::move(busy))});
+  pumps_.push_back(
+      {id, std::make_shared<std::function<void(double)>>(std::move(fn)), busyOf(std::move(busy))});
   return id;
 }
 void Engine::removeHook(ListenerId id) {

@@ -184,10 +184,11 @@ PictureVerdict checkPictureWhole(const std::string& path, const PictureLimits& l
 }
 
 PictureChecker::PictureChecker(eng::Engine& engine) : engine_(engine) {
-  pump_ = engine_.addCompletionPump([this](double) { deliver(); }, [this]() -> std::optional<double> {
-    if (pending() == 0) return std::nullopt;
-    return eng::Engine::kEveryFrame;
-  });
+  pump_ = engine_.addCompletionPump([this](double) { deliver(); },
+                                    [this]() -> std::optional<double> {
+                                      if (pending() == 0) return std::nullopt;
+                                      return eng::Engine::kEveryFrame;
+                                    });
 }
 
 PictureChecker::~PictureChecker() {
