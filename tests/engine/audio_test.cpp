@@ -662,3 +662,41 @@ TEST_F(NoDeviceTest, RunsOnARecorderWhenNoDriverOpens) {
 }
 
 }  // namespace
+
+// When the loop must wake for the audio: a little before a play ends by its length and every frame until
+// its end is told, at once while a fade runs or a completion waits; never for an endless loop or a pause.
+TEST_F(AudioTest, NextWorkComesBeforeAPlaysEndAndNeverForEndlessOrPausedPlays) {
+  const Sound s = audio->loadSound(longWav);
+  runTo(0);
+  EXPECT_FALSE(audio->nextWorkMs()) << "nothing plays";
+  std::vector<Completion> ends;
+  PlayOptions once = on(1);
+  once.onComplete = recordInto(ends);
+  audio->play(s, once);
+  ASSERT_TRUE(audio->nextWorkMs());
+  EXPECT_NEAR(*audio->nextWorkMs(), 950, 1) << "50 ms before its length runs out";
+  runTo(400);
+  audio->pause(1);
+  EXPECT_FALSE(audio->nextWorkMs()) << "paused";
+  runTo(1400);
+  audio->resume(1);
+  const double resumed = now;
+  ASSERT_TRUE(audio->nextWorkMs());
+  EXPECT_NEAR(*audio->nextWorkMs(), now + 600 - 50, 20) << "what was left, from the resume";
+  PlayOptions forever = on(2, -1);
+  forever.onComplete = recordInto(ends);
+  audio->play(s, forever);
+  EXPECT_NEAR(*audio->nextWorkMs(), now + 600 - 50, 20) << "an endless loop adds nothing";
+  runTo(resumed + 570);
+  ASSERT_EQ(ends.size(), 0u);
+  ASSERT_TRUE(audio->nextWorkMs());
+  EXPECT_LE(*audio->nextWorkMs(), now) << "every frame from shortly before the end until it is told";
+  runTo(resumed + 1000);
+  EXPECT_EQ(ends.size(), 1u);
+  EXPECT_FALSE(audio->nextWorkMs()) << "only the endless loop is left";
+  audio->stop(2);
+  EXPECT_TRUE(audio->nextWorkMs() && *audio->nextWorkMs() <= now) << "a stop's completion waits";
+  runTo(now);
+  EXPECT_EQ(ends.size(), 2u);
+  EXPECT_FALSE(audio->nextWorkMs());
+}

@@ -262,3 +262,64 @@ TEST(Timers, ABoundTimerStopsOnceItsObjectHasBeenRemoved) {
 
 }  // namespace
 }  // namespace eng
+
+namespace eng {
+namespace {
+
+// When a frame next has work with no input meanwhile: the loop sleeps until then.
+TEST(NextWork, TimersWaitsMotionsAndHooksSayWhenTheNextFrameIsDue) {
+  Fixture f;
+  Engine& e = f.engine;
+  e.advance(100);
+  const double t0 = e.nowMs();
+  EXPECT_FALSE(e.nextWorkMs()) << "nothing runs";
+
+  const auto wait = e.wait(500, [] {});
+  ASSERT_TRUE(e.nextWorkMs());
+  EXPECT_DOUBLE_EQ(*e.nextWorkMs(), t0 + 500) << "a wait only has its end";
+  const auto timer = e.timers().after(
+      200, [] {}, t0);
+  EXPECT_DOUBLE_EQ(*e.nextWorkMs(), t0 + 200) << "the sooner of the two";
+  e.timers().pause(timer, t0);
+  EXPECT_DOUBLE_EQ(*e.nextWorkMs(), t0 + 500) << "a paused timer waits for its resume";
+  e.transitions().cancel(wait);
+
+  TransitionSpec s;
+  s.x = 100;
+  s.timeMs = 300;
+  s.delayMs = 250;
+  e.to(f.rect, s);
+  EXPECT_DOUBLE_EQ(*e.nextWorkMs(), t0 + 250) << "a delayed motion wakes the loop at its start";
+  e.advance(300);
+  EXPECT_LE(*e.nextWorkMs(), e.nowMs()) << "a motion under way moves its object every frame";
+  e.advance(400);
+  EXPECT_FALSE(e.nextWorkMs()) << "the motion over, only the paused timer is left";
+  EXPECT_FLOAT_EQ(f.rect->x, 100);
+
+  // A hook given no busy rule works every frame; one that says it has nothing does not wake the loop.
+  bool busy = false;
+  const auto quiet = e.addFrameListener([](const FrameEvent&) {},
+                                        [&busy]() -> std::optional<double> {
+                                          if (!busy) return std::nullopt;
+                                          return Engine::kEveryFrame;
+                                        });
+  EXPECT_FALSE(e.nextWorkMs());
+  busy = true;
+  EXPECT_LE(*e.nextWorkMs(), e.nowMs());
+  e.removeFrameListener(quiet);
+  const auto always = e.addStep([](double) {});
+  EXPECT_LE(*e.nextWorkMs(), e.nowMs());
+  e.removeHook(always);
+  EXPECT_FALSE(e.nextWorkMs());
+
+  // A motion whose object went: the next step ends it.
+  auto gone = e.display().makeRect(nullptr, 0, 0, 5, 5);
+  s.delayMs = 1000;
+  e.to(gone, s);
+  EXPECT_DOUBLE_EQ(*e.nextWorkMs(), e.nowMs() + 1000);
+  gone->removeSelf();
+  EXPECT_LE(*e.nextWorkMs(), e.nowMs());
+}
+
+}  // namespace
+}  // namespace eng
