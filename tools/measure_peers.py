@@ -1,0 +1,453 @@
+#!/usr/bin/env python3
+"""Start-up, CPU and memory of the desktop program beside peer programs, measured from outside under Xvfb.
+
+    tools/measure_peers.py [-n RUNS] [-b BUILD_DIR] [--size WxH] [--peers tuxpaint,gcompris]
+                           [--no-startup] [--no-idle] [--timing]
+
+Every program runs in a window of the same size on its own Xvfb screen, with no sound device, and is
+started by this script, which stamps the time just before the exec. A watcher copies the window's pixels
+from the X server (shared memory) as fast as it can: the first picture is the first copy in which the
+window is not one colour. CPU is the process's user + system time from /proc (all its threads), memory its
+peak resident set (VmHWM).
+
+Start-up, per run and program: a first launch in a fresh home (no settings, no shader cache), then a
+second launch in the same home; first picture, CPU of the first 5 s, peak memory at 5 s. Idle: the CPU of
+10 s on the game's landing, on its menu (reached by a click on the play button) and on a scattered puzzle,
+against the peers' first 10 s. The programs take turns within each run, so load from other work on the
+machine falls on all of them alike; the figures are medians over the runs.
+
+--timing also runs the game with its own --timing print and sets its first-frame mark against the
+watcher's first picture. Needs Xvfb (package xvfb); the peers are used when installed (tuxpaint,
+gcompris-qt).
+"""
+import argparse
+import ctypes
+import ctypes.util
+import os
+import re
+import shutil
+import signal
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(HERE)
+
+# ---- X11 through ctypes ---------------------------------------------------------------------------------
+
+_x = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
+_xext = ctypes.CDLL(ctypes.util.find_library("Xext") or "libXext.so.6")
+_libc = ctypes.CDLL(None, use_errno=True)
+_VP = ctypes.c_void_p
+_ULONG = ctypes.c_ulong
+
+
+class _XImage(ctypes.Structure):
+    _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int),
+                ("format", ctypes.c_int), ("data", ctypes.c_void_p), ("byte_order", ctypes.c_int),
+                ("bitmap_unit", ctypes.c_int), ("bitmap_bit_order", ctypes.c_int),
+                ("bitmap_pad", ctypes.c_int), ("depth", ctypes.c_int), ("bytes_per_line", ctypes.c_int),
+                ("bits_per_pixel", ctypes.c_int)]
+
+
+class _ShmInfo(ctypes.Structure):
+    _fields_ = [("shmseg", _ULONG), ("shmid", ctypes.c_int), ("shmaddr", ctypes.c_void_p),
+                ("readOnly", ctypes.c_int)]
+
+
+class _WindowAttributes(ctypes.Structure):
+    _fields_ = [("x", ctypes.c_int), ("y", ctypes.c_int), ("width", ctypes.c_int), ("height", ctypes.c_int),
+                ("border_width", ctypes.c_int), ("depth", ctypes.c_int), ("visual", _VP), ("root", _ULONG),
+                ("class", ctypes.c_int), ("bit_gravity", ctypes.c_int), ("win_gravity", ctypes.c_int),
+                ("backing_store", ctypes.c_int), ("backing_planes", _ULONG), ("backing_pixel", _ULONG),
+                ("save_under", ctypes.c_int), ("colormap", _ULONG), ("map_installed", ctypes.c_int),
+                ("map_state", ctypes.c_int), ("all_event_masks", ctypes.c_long),
+                ("your_event_mask", ctypes.c_long), ("do_not_propagate_mask", ctypes.c_long),
+                ("override_redirect", ctypes.c_int), ("screen", _VP)]
+
+
+_x.XOpenDisplay.restype = _VP
+_x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+_x.XCloseDisplay.argtypes = [_VP]
+_x.XDefaultRootWindow.restype = _ULONG
+_x.XDefaultRootWindow.argtypes = [_VP]
+_x.XDefaultVisual.restype = _VP
+_x.XDefaultVisual.argtypes = [_VP, ctypes.c_int]
+_x.XDefaultDepth.argtypes = [_VP, ctypes.c_int]
+_x.XQueryTree.argtypes = [_VP, _ULONG, ctypes.POINTER(_ULONG), ctypes.POINTER(_ULONG),
+                          ctypes.POINTER(ctypes.POINTER(_ULONG)), ctypes.POINTER(ctypes.c_uint)]
+_x.XGetWindowAttributes.argtypes = [_VP, _ULONG, ctypes.POINTER(_WindowAttributes)]
+_x.XFree.argtypes = [_VP]
+_x.XSync.argtypes = [_VP, ctypes.c_int]
+_xext.XShmCreateImage.restype = ctypes.POINTER(_XImage)
+_xext.XShmCreateImage.argtypes = [_VP, _VP, ctypes.c_uint, ctypes.c_int, _VP, ctypes.POINTER(_ShmInfo),
+                                  ctypes.c_uint, ctypes.c_uint]
+_xext.XShmAttach.argtypes = [_VP, ctypes.POINTER(_ShmInfo)]
+_xext.XShmDetach.argtypes = [_VP, ctypes.POINTER(_ShmInfo)]
+_xext.XShmGetImage.argtypes = [_VP, _ULONG, ctypes.POINTER(_XImage), ctypes.c_int, ctypes.c_int, _ULONG]
+_libc.shmget.argtypes = [ctypes.c_int, ctypes.c_size_t, ctypes.c_int]
+_libc.shmat.restype = ctypes.c_void_p
+_libc.shmat.argtypes = [ctypes.c_int, _VP, ctypes.c_int]
+_libc.shmdt.argtypes = [_VP]
+_libc.shmctl.argtypes = [ctypes.c_int, ctypes.c_int, _VP]
+_libc.memcmp.argtypes = [_VP, _VP, ctypes.c_size_t]
+
+
+# An X error (a window gone between two requests, a rectangle off the screen) fails that request only.
+_ERROR_HANDLER = ctypes.CFUNCTYPE(ctypes.c_int, _VP, _VP)(lambda d, e: 0)
+_x.XSetErrorHandler.argtypes = [_VP]
+
+
+class Watcher:
+    """Copies the root window's pixels of one rectangle into shared memory."""
+
+    def __init__(self, display, width, height):
+        _x.XSetErrorHandler(ctypes.cast(_ERROR_HANDLER, _VP))
+        self.d = _x.XOpenDisplay(display.encode())
+        if not self.d:
+            raise RuntimeError("cannot open display " + display)
+        self.root = _x.XDefaultRootWindow(self.d)
+        self.info = _ShmInfo()
+        self.img = _xext.XShmCreateImage(self.d, _x.XDefaultVisual(self.d, 0), _x.XDefaultDepth(self.d, 0), 2,
+                                         None, ctypes.byref(self.info), width, height)
+        self.w, self.h = width, height
+        self.bytes = self.img.contents.bytes_per_line * height
+        self.info.shmid = _libc.shmget(0, self.bytes, 0o1600)
+        self.info.shmaddr = _libc.shmat(self.info.shmid, None, 0)
+        self.img.contents.data = self.info.shmaddr
+        _xext.XShmAttach(self.d, ctypes.byref(self.info))
+        _x.XSync(self.d, 0)
+        _libc.shmctl(self.info.shmid, 0, None)  # IPC_RMID: gone once both sides detach
+
+    def close(self):
+        _xext.XShmDetach(self.d, ctypes.byref(self.info))
+        _libc.shmdt(self.info.shmaddr)
+        _x.XCloseDisplay(self.d)
+
+    def window(self):
+        """The largest window shown on the screen: (x, y, w, h), or None."""
+        root, parent = _ULONG(), _ULONG()
+        kids = ctypes.POINTER(_ULONG)()
+        n = ctypes.c_uint()
+        if not _x.XQueryTree(self.d, self.root, ctypes.byref(root), ctypes.byref(parent), ctypes.byref(kids),
+                             ctypes.byref(n)):
+            return None
+        best = None
+        for i in range(n.value):
+            a = _WindowAttributes()
+            if not _x.XGetWindowAttributes(self.d, kids[i], ctypes.byref(a)):
+                continue
+            if a.map_state == 2 and a.width >= 64 and a.height >= 64:  # IsViewable
+                if not best or a.width * a.height > best[2] * best[3]:
+                    best = (a.x, a.y, a.width, a.height)
+        if kids:
+            _x.XFree(kids)
+        return best
+
+    def one_colour(self, rect):
+        """Whether the rectangle (within the watcher's size) is all one colour."""
+        x, y, w, h = rect
+        w, h = min(w, self.w), min(h, self.h)
+        if not _xext.XShmGetImage(self.d, self.root, self.img, x, y, 0xFFFFFFFF):
+            return True
+        base, line = self.info.shmaddr, self.img.contents.bytes_per_line
+        first = (ctypes.c_char * 4).from_address(base).raw
+        # A row equal to itself shifted by one pixel is one colour; every row must also match the first.
+        for row in range(h):
+            at = base + row * line
+            if _libc.memcmp(at + 4, at, (w - 1) * 4) != 0:
+                return False
+            if (ctypes.c_char * 4).from_address(at).raw != first:
+                return False
+        return True
+
+
+# ---- Processes ------------------------------------------------------------------------------------------
+
+def cpu_seconds(pid):
+    """User + system time of a process and its threads so far, or None once it is gone."""
+    try:
+        with open(f"/proc/{pid}/stat") as f:
+            fields = f.read().rsplit(")", 1)[1].split()
+        return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+    except (OSError, IndexError, ValueError):
+        return None
+
+
+def peak_mib(pid):
+    try:
+        with open(f"/proc/{pid}/status") as f:
+            m = re.search(r"VmHWM:\s+(\d+) kB", f.read())
+        return int(m.group(1)) / 1024 if m else None
+    except OSError:
+        return None
+
+
+class Xvfb:
+    def __init__(self, width, height):
+        for n in range(120, 400):
+            if not os.path.exists(f"/tmp/.X11-unix/X{n}") and not os.path.exists(f"/tmp/.X{n}-lock"):
+                break
+        self.display = f":{n}"
+        # A screen larger than the window, black, so a window's first colour shows against it.
+        self.proc = subprocess.Popen(["Xvfb", self.display, "-screen", "0", f"{width + 64}x{height + 64}x24",
+                                      "-br", "-nolisten", "tcp"], stdout=subprocess.DEVNULL,
+                                     stderr=subprocess.DEVNULL)
+        deadline = time.monotonic() + 10
+        while time.monotonic() < deadline:
+            d = _x.XOpenDisplay(self.display.encode())
+            if d:
+                _x.XCloseDisplay(d)
+                return
+            time.sleep(0.05)
+        raise RuntimeError("Xvfb did not start")
+
+    def stop(self):
+        self.proc.terminate()
+        self.proc.wait()
+
+
+def stop(proc):
+    if proc.poll() is None:
+        proc.send_signal(signal.SIGTERM)
+        try:
+            proc.wait(5)
+        except subprocess.TimeoutExpired:
+            proc.kill()
+            proc.wait()
+
+
+def environment(home, display, extra=None):
+    env = dict(os.environ)
+    for k in ("SDL_VIDEODRIVER", "SDL_AUDIODRIVER", "WAYLAND_DISPLAY"):
+        env.pop(k, None)
+    env.update(HOME=home, XDG_DATA_HOME=home + "/.local/share", XDG_CONFIG_HOME=home + "/.config",
+               XDG_CACHE_HOME=home + "/.cache", TMPDIR=home, DISPLAY=display, SDL_AUDIODRIVER="dummy",
+               LP_NUM_THREADS="8", QT_QPA_PLATFORM="xcb")
+    env.update(extra or {})
+    return env
+
+
+def launch(argv, env):
+    """Starts a program; returns (process, monotonic seconds just before the exec)."""
+    t0 = time.monotonic()
+    env = dict(env, GAME_EXEC_MONOTONIC_NS=str(time.monotonic_ns()))
+    proc = subprocess.Popen(argv, env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+    return proc, t0
+
+
+def first_picture(watcher, proc, t0, limit=15.0):
+    """Seconds from exec to the first copy of the window that is not one colour, or None."""
+    rect = None
+    while time.monotonic() - t0 < limit and proc.poll() is None:
+        if rect is None:
+            rect = watcher.window()
+            if rect is None:
+                continue
+        if not watcher.one_colour(rect):
+            return time.monotonic() - t0
+        # The window may be mapped again elsewhere (resized by the program): look again now and then.
+        if int((time.monotonic() - t0) * 10) % 5 == 0:
+            rect = watcher.window() or rect
+    return None
+
+
+def sleep_until(t):
+    d = t - time.monotonic()
+    if d > 0:
+        time.sleep(d)
+
+
+# ---- The programs ---------------------------------------------------------------------------------------
+
+class Program:
+    def __init__(self, name, argv, extra_env=None):
+        self.name, self.argv, self.extra_env = name, argv, extra_env or {}
+
+
+def programs(args):
+    w, h = args.size
+    game = Program("game", [os.path.join(args.build, "game", "animal_puzzle"), "--res",
+                            os.path.join(args.build, "res"), "--size", f"{w}x{h}"])
+    out = [game]
+    for p in args.peers:
+        if p == "tuxpaint" and shutil.which("tuxpaint"):
+            out.append(Program("Tux Paint", ["tuxpaint", "--windowed", f"--{w}x{h}", "--nosound",
+                                             "--nosysconfig", "--nolockfile"]))
+        elif p == "gcompris" and shutil.which("gcompris-qt"):
+            out.append(Program("GCompris", ["gcompris-qt", "--windowed", "--disable-audio"]))
+        elif p not in ("tuxpaint", "gcompris"):
+            sys.exit(f"unknown peer {p}")
+        else:
+            print(f"({p} is not installed: left out)")
+    return out
+
+
+def start_run(prog, home, xvfb, watcher):
+    env = environment(home, xvfb.display, prog.extra_env)
+    proc, t0 = launch(prog.argv, env)
+    first = first_picture(watcher, proc, t0)
+    sleep_until(t0 + 5)
+    cpu, mem = cpu_seconds(proc.pid), peak_mib(proc.pid)
+    stop(proc)
+    return first, cpu, mem
+
+
+def click(display, x, y):
+    env = dict(os.environ, DISPLAY=display)
+    subprocess.run(["xdotool", "mousemove", str(x), str(y), "click", "1"], env=env, check=False,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+
+def idle_run(prog, screen, home, xvfb, watcher, args):
+    """CPU seconds of 10 s: the game on one of its screens after it has settled, a peer from its exec."""
+    argv = list(prog.argv)
+    if screen == "puzzle":
+        argv += ["--puzzle", "Bear"]
+    proc, t0 = launch(argv, environment(home, xvfb.display, prog.extra_env))
+    if prog.name != "game":
+        sleep_until(t0 + 10)
+        cpu = cpu_seconds(proc.pid)
+        stop(proc)
+        return cpu
+    first_picture(watcher, proc, t0)
+    if screen == "menu":
+        rect = watcher.window() or (0, 0) + tuple(args.size)
+        # The play button lies across the middle of the landing.
+        time.sleep(0.5)
+        click(xvfb.display, rect[0] + rect[2] // 2, rect[1] + rect[3] // 2)
+    # Settled: the menu's fade and pop-ins, the puzzle's scatter are over.
+    time.sleep(3)
+    c0 = cpu_seconds(proc.pid)
+    time.sleep(10)
+    c1 = cpu_seconds(proc.pid)
+    stop(proc)
+    return None if c0 is None or c1 is None else c1 - c0
+
+
+def timing_run(prog, home, xvfb, watcher):
+    proc, t0 = launch(prog.argv + ["--timing"], environment(home, xvfb.display, prog.extra_env))
+    seen = first_picture(watcher, proc, t0)
+    try:
+        out, _ = proc.communicate(timeout=30)
+    except subprocess.TimeoutExpired:
+        stop(proc)
+        out = ""
+    m = re.search(r"first frame (\d+\.\d+)", out or "")
+    return seen, float(m.group(1)) / 1000 if m else None
+
+
+# ---- Report ---------------------------------------------------------------------------------------------
+
+def med(v):
+    v = [x for x in v if x is not None]
+    return statistics.median(v) if v else None
+
+
+def fmt(v, unit):
+    if v is None:
+        return "-"
+    return {"ms": f"{v * 1000:.0f} ms", "s": f"{v:.2f} s", "MiB": f"{v:.0f} MiB"}[unit]
+
+
+def report(title, rows, names, unit, lower_better=True):
+    print(f"\n{title}")
+    meds = {n: med(rows[n]) for n in names}
+    peers = [n for n in names if n != "game" and meds[n] is not None]
+    for n in names:
+        got = [x for x in rows[n] if x is not None]
+        line = f"  {n:10s} {fmt(meds[n], unit):>10s}   ({len(got)} runs"
+        if got:
+            line += f", {fmt(min(got), unit)} - {fmt(max(got), unit)}"
+        print(line + ")")
+    if meds["game"] is not None and peers:
+        best = min(peers, key=lambda n: meds[n]) if lower_better else max(peers, key=lambda n: meds[n])
+        for n in peers:
+            if meds[n]:
+                print(f"  game / {n}: {meds['game'] / meds[n]:.2f}" + ("  (best peer)" if n == best else ""))
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    ap.add_argument("-n", "--runs", type=int, default=5)
+    ap.add_argument("-b", "--build", default=os.path.join(ROOT, "build-rel"))
+    ap.add_argument("--size", default="1280x720")
+    ap.add_argument("--peers", default="tuxpaint")
+    ap.add_argument("--no-startup", action="store_true")
+    ap.add_argument("--no-idle", action="store_true")
+    ap.add_argument("--timing", action="store_true")
+    args = ap.parse_args()
+    args.size = tuple(int(v) for v in args.size.split("x"))
+    args.peers = [p for p in args.peers.split(",") if p]
+    if not os.access(os.path.join(args.build, "game", "animal_puzzle"), os.X_OK):
+        sys.exit(f"no program in {args.build} (build it first)")
+    if not shutil.which("Xvfb"):
+        sys.exit("needs Xvfb (package xvfb)")
+    progs = programs(args)
+    names = [p.name for p in progs]
+    xvfb = Xvfb(*args.size)
+    watcher = Watcher(xvfb.display, *args.size)
+    work = tempfile.mkdtemp(prefix="measure-peers-")
+    print(f"{len(progs)} programs, {args.runs} runs each, {args.size[0]} x {args.size[1]}, load "
+          f"{os.getloadavg()[0]:.0f} on {os.cpu_count()} cores")
+    try:
+        first = {n: [] for n in names}
+        second = {n: [] for n in names}
+        cpu5 = {n: [] for n in names}
+        mem5 = {n: [] for n in names}
+        idle = {s: {n: [] for n in names} for s in ("landing", "menu", "puzzle")}
+        timing = []
+        for r in range(args.runs):
+            for p in progs:
+                if args.no_startup:
+                    break
+                home = os.path.join(work, f"{p.name}-{r}")
+                os.makedirs(home)
+                f1, _, _ = start_run(p, home, xvfb, watcher)
+                f2, c, m = start_run(p, home, xvfb, watcher)
+                first[p.name].append(f1)
+                second[p.name].append(f2)
+                cpu5[p.name].append(c)
+                mem5[p.name].append(m)
+                shutil.rmtree(home, ignore_errors=True)
+            for p in progs:
+                if args.no_idle:
+                    break
+                home = os.path.join(work, f"idle-{p.name}-{r}")
+                os.makedirs(home)
+                start_run(p, home, xvfb, watcher) if p.name == "game" else None  # a second launch after
+                for s in ("landing", "menu", "puzzle") if p.name == "game" else ("landing",):
+                    idle[s][p.name].append(idle_run(p, s, home, xvfb, watcher, args))
+                shutil.rmtree(home, ignore_errors=True)
+            if args.timing:
+                home = os.path.join(work, f"timing-{r}")
+                os.makedirs(home)
+                start_run(progs[0], home, xvfb, watcher)
+                timing.append(timing_run(progs[0], home, xvfb, watcher))
+                shutil.rmtree(home, ignore_errors=True)
+            print(f"  run {r + 1} of {args.runs} done", flush=True)
+        if not args.no_startup:
+            report("First picture after exec, second launch", second, names, "ms")
+            report("First picture after exec, first launch (fresh home)", first, names, "ms")
+            report("CPU in the first 5 s (all threads), second launch", cpu5, names, "s")
+            report("Peak memory at 5 s, second launch", mem5, names, "MiB")
+        if not args.no_idle:
+            for s in ("landing", "menu", "puzzle"):
+                rows = {n: idle[s]["game"] if n == "game" else idle["landing"][n] for n in names}
+                report(f"CPU over 10 s: the game on its {s} (settled), the peers' first 10 s", rows, names, "s")
+        if timing:
+            print("\nThe game's own --timing first frame against the watcher's first picture (ms from exec):")
+            for seen, own in timing:
+                print(f"  watcher {fmt(seen, 'ms'):>8s}   --timing {fmt(own, 'ms'):>8s}" +
+                      (f"   difference {abs(seen - own) * 1000:.0f} ms" if seen and own else ""))
+    finally:
+        watcher.close()
+        xvfb.stop()
+        shutil.rmtree(work, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    main()
