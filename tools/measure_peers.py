@@ -2,7 +2,7 @@
 """Start-up, CPU and memory of the desktop program beside peer programs, measured from outside under Xvfb.
 
     tools/measure_peers.py [-n RUNS] [-b BUILD_DIR] [--size WxH] [--peers tuxpaint,gcompris]
-                           [--no-startup] [--no-idle] [--timing]
+                           [--idle-seconds S] [--no-startup] [--no-idle] [--timing]
 
 Every program runs in a window of the same size on its own Xvfb screen, with no sound device, and is
 started by this script, which stamps the time just before the exec. A watcher copies the window's pixels
@@ -12,8 +12,9 @@ peak resident set (VmHWM).
 
 Start-up, per run and program: a first launch in a fresh home (no settings, no shader cache), then a
 second launch in the same home; first picture, CPU of the first 5 s, peak memory at 5 s. Idle: the CPU of
-10 s on the game's landing, on its menu (reached by a click on the play button) and on a scattered puzzle,
-against the peers' first 10 s. The programs take turns within each run, so load from other work on the
+S seconds (--idle-seconds, 30 by default) on the game's landing, on its menu (reached by a click on the
+play button) and on a scattered puzzle, after each has settled, against the peers' first S seconds and
+their S seconds after a 10 s settling. The programs take turns within each run, so load from other work on the
 machine falls on all of them alike; the figures are medians over the runs.
 
 --timing also runs the game with its own --timing print and sets its first-frame mark against the
@@ -303,13 +304,22 @@ def click(display, x, y):
 
 
 def idle_run(prog, screen, home, xvfb, watcher, args):
-    """CPU seconds of 10 s: the game on one of its screens after it has settled, a peer from its exec."""
+    """CPU seconds of the idle span: the game on one of its screens after it has settled; a peer from its
+    exec ("landing") or after 10 s of settling ("settled")."""
+    span = args.idle_seconds
     argv = list(prog.argv)
     if screen == "puzzle":
         argv += ["--puzzle", "Bear"]
     proc, t0 = launch(argv, environment(home, xvfb.display, prog.extra_env))
     if prog.name != "game":
-        sleep_until(t0 + 10)
+        if screen == "settled":
+            sleep_until(t0 + 10)
+            c0 = cpu_seconds(proc.pid)
+            sleep_until(t0 + 10 + span)
+            c1 = cpu_seconds(proc.pid)
+            stop(proc)
+            return None if c0 is None or c1 is None else c1 - c0
+        sleep_until(t0 + span)
         cpu = cpu_seconds(proc.pid)
         stop(proc)
         return cpu
@@ -322,7 +332,7 @@ def idle_run(prog, screen, home, xvfb, watcher, args):
     # Settled: the menu's fade and pop-ins, the puzzle's scatter are over.
     time.sleep(3)
     c0 = cpu_seconds(proc.pid)
-    time.sleep(10)
+    time.sleep(span)
     c1 = cpu_seconds(proc.pid)
     stop(proc)
     return None if c0 is None or c1 is None else c1 - c0
@@ -376,6 +386,7 @@ def main():
     ap.add_argument("-b", "--build", default=os.path.join(ROOT, "build-rel"))
     ap.add_argument("--size", default="1280x720")
     ap.add_argument("--peers", default="tuxpaint")
+    ap.add_argument("--idle-seconds", type=float, default=30)
     ap.add_argument("--no-startup", action="store_true")
     ap.add_argument("--no-idle", action="store_true")
     ap.add_argument("--timing", action="store_true")
@@ -398,7 +409,7 @@ def main():
         second = {n: [] for n in names}
         cpu5 = {n: [] for n in names}
         mem5 = {n: [] for n in names}
-        idle = {s: {n: [] for n in names} for s in ("landing", "menu", "puzzle")}
+        idle = {s: {n: [] for n in names} for s in ("landing", "menu", "puzzle", "settled")}
         timing = []
         for r in range(args.runs):
             for p in progs:
@@ -419,7 +430,7 @@ def main():
                 home = os.path.join(work, f"idle-{p.name}-{r}")
                 os.makedirs(home)
                 start_run(p, home, xvfb, watcher) if p.name == "game" else None  # a second launch after
-                for s in ("landing", "menu", "puzzle") if p.name == "game" else ("landing",):
+                for s in ("landing", "menu", "puzzle") if p.name == "game" else ("landing", "settled"):
                     idle[s][p.name].append(idle_run(p, s, home, xvfb, watcher, args))
                 shutil.rmtree(home, ignore_errors=True)
             if args.timing:
@@ -435,9 +446,12 @@ def main():
             report("CPU in the first 5 s (all threads), second launch", cpu5, names, "s")
             report("Peak memory at 5 s, second launch", mem5, names, "MiB")
         if not args.no_idle:
-            for s in ("landing", "menu", "puzzle"):
-                rows = {n: idle[s]["game"] if n == "game" else idle["landing"][n] for n in names}
-                report(f"CPU over 10 s: the game on its {s} (settled), the peers' first 10 s", rows, names, "s")
+            span = f"{args.idle_seconds:g} s"
+            for peer in ("landing", "settled"):
+                what = f"first {span}" if peer == "landing" else f"{span} after 10 s"
+                for s in ("landing", "menu", "puzzle"):
+                    rows = {n: idle[s]["game"] if n == "game" else idle[peer][n] for n in names}
+                    report(f"CPU over {span}: the game on its {s} (settled), the peers' {what}", rows, names, "s")
         if timing:
             print("\nThe game's own --timing first frame against the watcher's first picture (ms from exec):")
             for seen, own in timing:
