@@ -4,6 +4,7 @@
 // (from /proc) and the renderer's texture bytes are reported; the menu after the 10th and the 45th puzzle
 // must hold the same.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -41,6 +42,8 @@ double procMiB(const char* key) {
 }
 
 void BM_LongSessionMemory(benchmark::State& state) {
+  // As the program does: large blocks go back to the system when freed.
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
   for (auto _ : state) {
     bench::BenchGame b(1280, 720);
     auto& e = *b.engine;

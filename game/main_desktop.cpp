@@ -1,5 +1,6 @@
 // The desktop program: a window, the real services, and the game's start-up.
 #include <SDL.h>
+#include <malloc.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -177,6 +178,10 @@ int timeStartUp(eng::App& app, game::Game& g, const ProcessStart& start,
 
 int main(int argc, char** argv) {
   const ProcessStart start = processStart();
+  // Decoded pictures are large blocks, freed once uploaded: each goes back to the system when freed.
+  // Left to itself, the allocator raises this threshold after the first such free and from then on keeps
+  // every picture's block in its heap, so a session's memory grows with each screen decoded.
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
   std::vector<std::pair<std::string, double>> marks;
   marks.emplace_back("entry", monotonicMs());
   const Options o = parse(argc, argv);

@@ -269,17 +269,22 @@ class Program:
         self.name, self.argv, self.extra_env = name, argv, extra_env or {}
 
 
+def find(name):
+    """A program on the PATH, or among Debian's games (which the PATH may leave out)."""
+    return shutil.which(name) or shutil.which(name, path="/usr/games")
+
+
 def programs(args):
     w, h = args.size
     game = Program("game", [os.path.join(args.build, "game", "animal_puzzle"), "--res",
                             os.path.join(args.build, "res"), "--size", f"{w}x{h}"])
     out = [game]
     for p in args.peers:
-        if p == "tuxpaint" and shutil.which("tuxpaint"):
-            out.append(Program("Tux Paint", ["tuxpaint", "--windowed", f"--{w}x{h}", "--nosound",
+        if p == "tuxpaint" and find("tuxpaint"):
+            out.append(Program("Tux Paint", [find("tuxpaint"), "--windowed", f"--{w}x{h}", "--nosound",
                                              "--nosysconfig", "--nolockfile"]))
-        elif p == "gcompris" and shutil.which("gcompris-qt"):
-            out.append(Program("GCompris", ["gcompris-qt", "--windowed", "--disable-audio"]))
+        elif p == "gcompris" and find("gcompris-qt"):
+            out.append(Program("GCompris", [find("gcompris-qt"), "--windowed", "--disable-audio"]))
         elif p not in ("tuxpaint", "gcompris"):
             sys.exit(f"unknown peer {p}")
         else:

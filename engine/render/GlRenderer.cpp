@@ -82,6 +82,7 @@ struct GlRenderer::Impl final : FrameResources, TextureBackend {
   uint64_t frameNo = 0;
   int lastW = 0, lastH = 0;
   bool purged = false;
+  std::unordered_set<std::string> leaving;  // pictures of parts of the tree that left the screen
 
   Impl(std::shared_ptr<Fonts> f, Console& c, RenderTarget t) : fonts(std::move(f)), console(c), target(t) {
     if (target == RenderTarget::Offscreen && !GlContext::ensureOffscreen(console)) return;
@@ -278,6 +279,10 @@ struct GlRenderer::Impl final : FrameResources, TextureBackend {
       FrameBuilder::picturesInUse(stage, inUse);
       pictures.releaseExcept(inUse);
     }
+    if (!leaving.empty()) {
+      pictures.releaseOnly(leaving);
+      leaving.clear();
+    }
     pictures.trim();
     if ((frameNo & 63) == 0) collect();
 
@@ -436,6 +441,10 @@ uint64_t GlRenderer::pictureBytes() const {
 
 void GlRenderer::setTextureBudget(uint64_t bytes) {
   impl_->pictures.setBudget(bytes);
+}
+
+void GlRenderer::releasePicturesOf(const DisplayObject& root) {
+  FrameBuilder::picturesInUse(root, impl_->leaving);
 }
 
 void GlRenderer::releaseUnusedPictures() {

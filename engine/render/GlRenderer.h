@@ -44,6 +44,7 @@ class GlRenderer : public Renderer {
   uint64_t pictureBytes() const;
   void setTextureBudget(uint64_t bytes) override;
   void releaseUnusedPictures() override;
+  void releasePicturesOf(const DisplayObject& root) override;
   // The commands of the last frame drawn.
   const FrameCommands& lastCommands() const;
   std::vector<uint8_t> readPixels(int& width, int& height) override;

@@ -58,6 +58,10 @@ class Renderer {
   virtual void setTextureBudget(uint64_t bytes) { (void)bytes; }
   // Scenes were removed: by the end of the next frame, pictures no object uses any more are given back.
   virtual void releaseUnusedPictures() {}
+  // The pictures the objects under `root` use (shown or not) are given back at the end of the next frame,
+  // those that frame draws excepted: a part of the tree that leaves the screen for a while (a pager's
+  // far slides) reads them again when it comes back.
+  virtual void releasePicturesOf(const DisplayObject& root) { (void)root; }
   // The last frame as RGBA rows, top row first; empty when the renderer keeps no pixels.
   virtual std::vector<uint8_t> readPixels(int& width, int& height) {
     width = height = 0;

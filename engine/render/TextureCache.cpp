@@ -111,6 +111,15 @@ void TextureCache::releaseExcept(const std::unordered_set<std::string>& inUse) {
   }
 }
 
+void TextureCache::releaseOnly(const std::unordered_set<std::string>& files) {
+  for (auto it = entries_.begin(); it != entries_.end();) {
+    const auto next = std::next(it);
+    const Entry& e = it->second;
+    if (e.drawnFrame != frame_ && files.count(e.file)) release(it);
+    it = next;
+  }
+}
+
 void TextureCache::clear() {
   for (auto& [k, e] : entries_)
     if (e.tex.id) backend_.destroy(e.tex.id);

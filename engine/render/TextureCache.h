@@ -54,6 +54,8 @@ class TextureCache {
   void trim();
   // Gives back every texture not drawn in this frame whose picture is not in `inUse`.
   void releaseExcept(const std::unordered_set<std::string>& inUse);
+  // Gives back the textures of the pictures in `files` not drawn in this frame (and their tiled twins).
+  void releaseOnly(const std::unordered_set<std::string>& files);
   void clear();
 
   uint64_t bytes() const { return bytes_; }

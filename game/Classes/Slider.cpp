@@ -159,6 +159,20 @@ std::shared_ptr<Slider> Slider::construct(Game& g, const std::optional<SliderCon
   pager->prev_ = arrow(kPrev, false);
   pager->next_ = arrow(kNext, true);
 
+  // Each frame that runs, after whatever moved the strip; the slides' visibility never needs a frame of its
+  // own.
+  auto hook = std::make_shared<eng::ListenerId>(0);
+  eng::Engine* eng = &e;
+  *hook = e.addFrameListener(
+      [weak, hook, eng](const eng::FrameEvent&) {
+        auto self = weak.lock();
+        if (!self || self->isRemoved()) {
+          eng->removeFrameListener(*hook);
+          return;
+        }
+        self->showNear();
+      },
+      []() -> std::optional<double> { return std::nullopt; });
   pager->jumpToSlide(1);
   return pager;
 }
@@ -175,6 +189,7 @@ void Slider::jumpToSlide(int index, std::optional<double> timeMs) {
   spec.timeMs = t;
   spec.easing = eng::Easing::OutExpo;
   stripMove_ = e.to(strip_, std::move(spec));
+  targetX_ = -W * static_cast<float>(index - 1);
 
   current_ = index;
   for (auto& dot : dots_) {
@@ -217,7 +232,24 @@ void Slider::jumpToSlide(int index, std::optional<double> timeMs) {
     auto& s = slides_[i];
     moveTo(s, s.ox, s.oy, s.os, t, eng::Easing::OutExpo);
   }
+  showNear();
   dispatchEvent("onSlideJump", eng::Value::object({{"index", index}}));
+}
+
+void Slider::showNear() {
+  auto& e = game_.engine;
+  const float W = e.screen().contentWidth();
+  const float lo = std::min(strip_->x, targetX_), hi = std::max(strip_->x, targetX_);
+  for (size_t k = 0; k < slides_.size(); ++k) {
+    Slide& s = slides_[k];
+    const float left = s.group->x;
+    // On the screen, or within a screen's width of it, at some point of the way.
+    const bool near = left + lo < 2 * W && left + hi + W > -W;
+    if (near == s.group->isVisible) continue;
+    s.group->isVisible = near;
+    if (!near)
+      if (auto* r = e.renderer()) r->releasePicturesOf(*s.group);
+  }
 }
 
 eng::ObjectPtr Slider::slide() const {

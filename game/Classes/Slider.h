@@ -69,6 +69,9 @@ class Slider : public eng::Group {
   void stepBack();
   void step(int delta);
   bool onSwipe(const eng::TouchEvent& e);
+  // Shows the slides on the screen or next to it, wherever the strip is between where it stands and
+  // where it is going, and hides the others; a slide hidden gives its pictures back.
+  void showNear();
 
   Game& game_;
   std::shared_ptr<eng::Rect> back_;
@@ -80,6 +83,7 @@ class Slider : public eng::Group {
   SliderConfig config_;
   int current_ = 1;
   eng::TransitionHandle stripMove_ = 0;
+  float targetX_ = 0;  // where the strip is going
   // The swipe under way.
   bool dragged_ = false;
   float startX_ = 0, lastX_ = 0;

@@ -247,3 +247,33 @@ TEST(Slider, WithShowNextTheNeighboursShrinkAndPeekIn) {
 
 }  // namespace
 }  // namespace game
+
+namespace game {
+namespace {
+
+// Only the slides on the screen or next to it are shown (the others cost no pictures), and every slide
+// the strip passes on a jump shows while it moves.
+TEST(Slider, OnlyTheSlidesOnOrNextToTheScreenShowAndAJumpShowsThoseItPasses) {
+  Pager k(9);
+  const auto shown = [&] {
+    std::string s;
+    for (size_t i = 0; i < 9; ++i) s += k.pager->strip()->childAt(i)->isVisible ? '1' : '0';
+    return s;
+  };
+  k.e().advance(k.e().frameMs());
+  EXPECT_EQ(shown(), "110000000");
+  k.pager->jumpToSlide(6);
+  EXPECT_EQ(shown(), "111111100") << "on the way from the first to the sixth";
+  k.e().advance(600);
+  EXPECT_EQ(shown(), "000011100");
+  k.pager->jumpToSlide(9, 0);
+  k.e().advance(k.e().frameMs());
+  EXPECT_EQ(shown(), "000000011");
+  // A swipe back: the neighbour it brings in was shown already, and the one beyond shows once it is next.
+  k.swipe(300, 500);
+  k.e().advance(600);
+  EXPECT_EQ(shown(), "000000111");
+}
+
+}  // namespace
+}  // namespace game
