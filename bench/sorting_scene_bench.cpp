@@ -49,7 +49,11 @@ void BM_SortingSceneWorstDropFrame(benchmark::State& state) {
     SortingGame s;
     state.ResumeTiming();
     auto& e = *s.engine;
-    while (s.untilTile() && s.scene()->set()->index() <= s.scene()->set()->items().size()) {
+    // Sets follow one another for as long as the child plays: this one ends at its smiley.
+    const game::Sorting* first = s.scene()->set().get();
+    bool smiley = false;
+    // A drop that misses sends the tile home to be dragged again: a few misses at most, never for ever.
+    for (int drops = 0; drops < 40 && s.untilTile() && s.scene()->set().get() == first; ++drops) {
       const auto& set = s.scene()->set();
       const auto& tile = set->tile();
       const auto& habitat = set->left()->name == tile->name ? set->left() : set->right();
@@ -74,8 +78,12 @@ void BM_SortingSceneWorstDropFrame(benchmark::State& state) {
       const bool last = set->index() > set->items().size();
       const double until = e.nowMs() + (last ? 3000 : 2100);
       while (e.nowMs() < until) times.frame(e);
+      if (last) {
+        smiley = s.scene()->smiley() != nullptr;
+        break;
+      }
     }
-    if (!s.scene()->smiley()) {
+    if (!smiley) {
       state.SkipWithError("the set did not end with its smiley");
       return;
     }
