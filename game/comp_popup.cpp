@@ -2,6 +2,7 @@
 // the back-key stack as it found it.
 #include "game/comp_popup.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "engine/core/Console.h"
@@ -105,8 +106,9 @@ void PopupBuilder::buildImageBoard(Popup& p, const std::weak_ptr<Popup>& weak) {
                          Popup::kButtonW, Popup::kButtonH);
   p.closeButton = picture(g, p.board.get(), "Assets/Images/interface/close.png", Popup::kBoxW - 35, -10,
                           Popup::kButtonW, Popup::kButtonH);
-  p.board->x = s.actualWidth() / 2 - Popup::kBoxW / 2;
-  const float placeY = s.actualHeight() / 2 - Popup::kBoxH / 2 + 10;
+  const BoardFit fit = comp_popup::fitImageBoard(s.actualWidth(), s.actualHeight());
+  p.board->setScale(fit.scale);
+  p.board->x = fit.x;
 
   onEnded(p.nextButton, [weak, &g] {
     if (auto me = weak.lock(); me && !me->closing_) {
@@ -144,7 +146,7 @@ void PopupBuilder::buildImageBoard(Popup& p, const std::weak_ptr<Popup>& weak) {
     return true;
   });
   p.board->addTapListener([](const eng::TapEvent&) { return true; });
-  enter(p, weak, placeY + 30, nullptr);
+  enter(p, weak, fit.restY, nullptr);
 }
 
 void PopupBuilder::buildVideoBoard(Popup& p, const std::weak_ptr<Popup>& weak) {
@@ -440,6 +442,22 @@ PopupPtr PopupBuilder::open(Game& g, eng::Group* parent, const std::string& kind
 }
 
 namespace comp_popup {
+
+BoardFit fitImageBoard(float W, float H) {
+  // What the board shows, in its own units: the frame from 70 above the box to its foot, and the arrows
+  // 7 beyond the box's sides.
+  constexpr float kLeft = -7, kRight = Popup::kBoxW + 7, kTop = -70, kBottom = -70 + 362;
+  constexpr float kMargin = 2;
+  BoardFit f;
+  f.scale = std::min({1.0f, (W - 2 * kMargin) / (kRight - kLeft), (H - 2 * kMargin) / (kBottom - kTop)});
+  f.x = W / 2 - f.scale * Popup::kBoxW / 2;
+  // Centred and 10 below, then 30 lower at the end of its swing; where the screen is too short for that,
+  // the whole board is centred.
+  f.restY = H / 2 - f.scale * Popup::kBoxH / 2 + 40 * f.scale;
+  if (f.restY + f.scale * kTop < kMargin || f.restY + f.scale * kBottom > H - kMargin)
+    f.restY = H / 2 - f.scale * (kTop + kBottom) / 2;
+  return f;
+}
 
 PopupPtr construct(Game& g, eng::Group* parent, const std::string& kind, std::vector<std::string> items,
                    std::vector<std::string> texts) {

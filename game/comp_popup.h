@@ -90,7 +90,14 @@ class Popup : public eng::Group {
 
 using PopupPtr = std::shared_ptr<Popup>;
 
+// Where the photo board rests on a W x H content area: its own layout where it fits, scaled down and
+// centred, with its arrows and close button whole, where it does not.
+struct BoardFit {
+  float scale = 1, x = 0, restY = 0;
+};
+
 namespace comp_popup {
+BoardFit fitImageBoard(float W, float H);
 // Builds and opens the popup in `parent` (the stage when null). Kind "image": items are photo URLs and
 // texts their captions (possibly fewer); kind "video": items are the video names.
 PopupPtr construct(Game& g, eng::Group* parent, const std::string& kind, std::vector<std::string> items,

@@ -18,6 +18,7 @@
 #include "game/common/comp_parental-gate.h"
 #include "game/comp_cache.h"
 #include "game/comp_popup.h"
+#include "support/Ink.h"
 #include "support/Pictures.h"
 
 namespace game::test {
@@ -38,7 +39,12 @@ std::string photoBytes(int n) {
 
 // A started game on a wide screen (the board leaves room for the dimmer at its sides), on a plain scene.
 struct PopupFixture {
-  PopupFixture() : f(GameOptions{GameFixture::defaultRes(), 1280, 720}) {
+  explicit PopupFixture(int w = 1280, int h = 720, bool fonts = false)
+      : f([&] {
+          GameOptions o{GameFixture::defaultRes(), w, h};
+          o.realFonts = fonts;
+          return o;
+        }()) {
     for (const auto& [name, path] : globalEffects())
       f.audioLog->setDuration(f.engine->files().path(path, eng::Dir::Resource), 300);
     f.start();
@@ -182,13 +188,15 @@ TEST(FactsPopup, TheCaptionSitsOnAWhiteBandAtThePhotosFoot) {
   ASSERT_TRUE(p->caption && p->captionBand && p->photo);
   const auto photo = p->photo->contentBounds(), text = p->caption->contentBounds(),
              band = p->captionBand->contentBounds();
-  EXPECT_NEAR(text.xMin, photo.xMin + 10, 0.5);
-  EXPECT_NEAR(text.yMax, photo.yMax - 10, 0.5);
-  EXPECT_NEAR(band.xMin, text.xMin - 12, 0.5);
-  EXPECT_NEAR(band.xMax, text.xMax + 30, 0.5);
+  // In the board's own units: on this screen the board is scaled to fit.
+  const float k = p->board->xScale;
+  EXPECT_NEAR(text.xMin, photo.xMin + 10 * k, 0.5);
+  EXPECT_NEAR(text.yMax, photo.yMax - 10 * k, 0.5);
+  EXPECT_NEAR(band.xMin, text.xMin - 12 * k, 0.5);
+  EXPECT_NEAR(band.xMax, text.xMax + 30 * k, 0.5);
   EXPECT_NEAR(band.yMin, text.yMin, 0.5);
   EXPECT_NEAR(band.yMax, photo.yMax, 0.5);
-  EXPECT_LE(text.xMax - text.xMin, Popup::kPhotoW - 50 + 0.5);
+  EXPECT_LE(text.xMax - text.xMin, (Popup::kPhotoW - 50) * k + 0.5);
   EXPECT_FLOAT_EQ(p->captionBand->alpha, 0.65f);
 }
 
@@ -409,26 +417,48 @@ TEST(FactsPopup, OnAndroidTheVideoKindIsTheParentalGateTwiceARunAndThenNothing) 
   }
 }
 
-TEST(FactsPopup, PictureOfTheBoardWithAPhotoAndItsCaption) {
-  PopupFixture t;
-  auto gl = t.f.offscreenRenderer();
-  if (!gl) GTEST_SKIP() << "no GL ES 3 context";
-  Background::construct(t.g(), t.view().get());
-  t.cache(2);
-  t.cache(3);
-  auto p = t.open(3, {"Bears have a super nose and can smell food from far away.",
-                      "Many bears sleep through the cold winter in a cosy den."});
-  t.f.advance(3100);
-  t.tapOn(p->nextButton);
-  const std::string out = std::string(TEST_OUTPUT) + "/popup";
-  std::filesystem::create_directories(out);
-  gl->render(t.e().stage(), t.e().screen(), t.e().config().backgroundColor);
-  EXPECT_TRUE(gl->capturePng(out + "/facts-popup-photo.png"));
-  // Photo 1 never arrives: the notice.
-  t.tapOn(p->prevButton);
-  t.answer(1, false);
-  gl->render(t.e().stage(), t.e().screen(), t.e().config().backgroundColor);
-  EXPECT_TRUE(gl->capturePng(out + "/facts-popup-notice.png"));
+// The board as drawn on 16:9, 3:2 and 4:3 screens: whole on the screen with its arrows and close button,
+// at its own size where it fits (4:3); the photo drawn in its window and the caption's letters on their
+// white band.
+TEST(FactsPopup, TheBoardFitsEveryScreenWithItsPhotoAndCaptionDrawn) {
+  const struct {
+    int w, h;
+    bool ownSize;
+  } screens[] = {{1280, 720, false}, {960, 640, false}, {1024, 768, true}};
+  for (const auto& sc : screens) {
+    PopupFixture t(sc.w, sc.h, true);
+    auto gl = t.f.offscreenRenderer();
+    if (!gl) GTEST_SKIP() << "no GL ES 3 context";
+    Background::construct(t.g(), t.view().get());
+    t.cache(2);
+    t.cache(3);
+    auto p = t.open(3, {"Bears have a super nose and can smell food from far away.",
+                        "Many bears sleep through the cold winter in a cosy den."});
+    t.f.advance(3100);
+    t.tapOn(p->nextButton);
+    const std::string tag = std::to_string(sc.w) + "x" + std::to_string(sc.h);
+    const PixelBox screen{0, 0, sc.w - 1, sc.h - 1};
+    EXPECT_EQ(std::abs(p->board->xScale - 1) < 1e-4f, sc.ownSize) << tag;
+    for (const auto& part : {p->frame, p->nextButton, p->prevButton, p->closeButton})
+      EXPECT_TRUE(screen.holds(pixelBoxOf(t.e(), *part), 0)) << tag << " " << pixelBoxOf(t.e(), *part);
+    ASSERT_EQ(t.shown(*p), 2);
+    const PixelBox photo = inkOf(*gl, t.e(), *p->photo);
+    EXPECT_GT(photo.xMax - photo.xMin, sc.w / 4) << tag << ": no photo drawn";
+    const PixelBox caption = inkOf(*gl, t.e(), *p->caption);
+    ASSERT_FALSE(caption.empty()) << tag;
+    EXPECT_TRUE(pixelBoxOf(t.e(), *p->captionBand).holds(caption)) << tag << " caption " << caption;
+    const std::string out = std::string(TEST_OUTPUT) + "/popup";
+    std::filesystem::create_directories(out);
+    gl->render(t.e().stage(), t.e().screen(), t.e().config().backgroundColor);
+    EXPECT_TRUE(gl->capturePng(out + "/facts-popup-photo-" + tag + ".png"));
+    // Photo 1 never arrives: the notice in the photo's place.
+    t.tapOn(p->prevButton);
+    t.answer(1, false);
+    ASSERT_TRUE(p->notice);
+    EXPECT_FALSE(inkOf(*gl, t.e(), *p->notice).empty()) << tag;
+    gl->render(t.e().stage(), t.e().screen(), t.e().config().backgroundColor);
+    EXPECT_TRUE(gl->capturePng(out + "/facts-popup-notice-" + tag + ".png"));
+  }
 }
 
 }  // namespace
