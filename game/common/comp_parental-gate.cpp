@@ -16,6 +16,8 @@ constexpr const char* kClose = "common/Images/parent-gate/pl_close.png";
 constexpr const char* kAnswer = "common/Images/parent-gate/answer-button.png";
 constexpr const char* kError = "common/Images/parent-gate/button_error.png";
 constexpr float kTextGrey = 64.0f / 255.0f;
+constexpr const char* kTitleFont = "DoctorSoosBold";
+constexpr float kDigitSize = 20;
 
 // A missing picture becomes a plain shape of its size in a colour close to the picture's, so the gate
 // still looks like one and every touch it catches is still caught.
@@ -86,17 +88,21 @@ void ParentalGateMaker::build(Game& g, const std::shared_ptr<ParentalGate>& gate
   });
   gate->closeButton->addTapListener(swallowTap);
 
-  gate->question = d.makeText(board, "", lockX + 20, lockY + 25, "arial", 28);
+  // The sum in the font the board's title is drawn in.
+  gate->question = d.makeText(board, "", lockX + 20, lockY + 25, kTitleFont, 28);
   gate->question->setTextColor(kTextGrey, kTextGrey, kTextGrey);
 
-  const float rowX = lockX - 114, rowY = lockY + 60;
+  // The row centred under the lock picture (its own places, 114 left of the centre, leave it 16 units
+  // right of the middle).
+  const float rowX = lockX - 52.0f * (static_cast<float>(gate->buttons.size()) + 1) / 2, rowY = lockY + 60;
   for (size_t i = 0; i < gate->buttons.size(); ++i) {
     auto& b = gate->buttons[i];
     b.group = d.makeGroup(board);
     b.group->x = rowX + 52.0f * static_cast<float>(i + 1);
     b.group->y = rowY;
     b.picture = picture(g, b.group.get(), kAnswer, 46, 30, {0.93f, 0.93f, 0.93f, 1});
-    b.number = d.makeText(b.group.get(), "", 0, 0, "arial", 28);
+    // Smaller than the sum, so the digits keep room inside their 46 x 30 button.
+    b.number = d.makeText(b.group.get(), "", 0, 0, "arial", kDigitSize);
     b.number->setTextColor(kTextGrey, kTextGrey, kTextGrey);
     b.error = picture(g, b.group.get(), kError, 22, 22, {0.85f, 0.1f, 0.1f, 1});
     b.error->isVisible = false;
@@ -145,7 +151,12 @@ void ParentalGate::setQuestion() {
   for (size_t i = 0; i < buttons.size(); ++i) {
     auto& b = buttons[i];
     b.value = answers_[i];
-    if (b.number) b.number->setText(std::to_string(b.value));
+    if (b.number) {
+      b.number->setText(std::to_string(b.value));
+      // The digits' own middle on the button's, not their line's.
+      const auto& n = *b.number;
+      if (n.inkBottom() > n.inkTop()) b.number->y = n.height() / 2 - (n.inkTop() + n.inkBottom()) / 2;
+    }
     if (b.error) b.error->isVisible = false;
   }
 }

@@ -39,7 +39,8 @@ inline std::string kitResourceTree() {
 class KitScene : public eng::Scene {};
 
 struct KitFixture {
-  explicit KitFixture(std::string res = kitResourceTree()) : f(options(std::move(res))) {
+  // With `fonts`, texts are measured with the real fonts, for tests that look at them drawn.
+  explicit KitFixture(std::string res = kitResourceTree(), bool fonts = false) : f(options(std::move(res), fonts)) {
     for (const auto& [name, path] : globalEffects())
       f.audioLog->setDuration(f.engine->files().path(path, eng::Dir::Resource), 300);
     f.start();
@@ -51,9 +52,10 @@ struct KitFixture {
     f.advance(20);
     f.audioLog->clearLog();
   }
-  static GameOptions options(std::string res) {
+  static GameOptions options(std::string res, bool fonts = false) {
     GameOptions o;
     o.resourceDir = std::move(res);
+    o.realFonts = fonts;
     return o;
   }
   Game& g() { return *f.g; }

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "KitFixture.h"
+#include "support/Ink.h"
 #include "engine/render/Fonts.h"
 #include "engine/render/GlRenderer.h"
 #include "game/Game.h"
@@ -17,6 +18,9 @@ namespace {
 
 using test::GameFixture;
 using test::KitFixture;
+using test::PixelBox;
+using test::inkOf;
+using test::pixelBoxOf;
 
 bool isGateProduct(int v) {
   for (int p = 4; p <= 9; ++p)
@@ -26,7 +30,7 @@ bool isGateProduct(int v) {
 }
 
 struct Gate : KitFixture {
-  Gate() : KitFixture(GameFixture::defaultRes()) {}
+  explicit Gate(bool fonts = false) : KitFixture(GameFixture::defaultRes(), fonts) {}
   std::shared_ptr<ParentalGate> open() {
     gate = comp_parental_gate::construct(g(), view().get());
     gate->addEventListener("onComplete",
@@ -275,7 +279,7 @@ TEST(ParentalGate, LaysItsBoardOutAsDrawnAndScaledAndStillWorksWithoutItsPicture
 TEST(ParentalGatePicture, DrawsTheBoardOverTheDimmedScene) {
   if (!std::filesystem::exists(GameFixture::defaultRes() + "/common/Images/parent-gate/parent_lock.png"))
     GTEST_SKIP() << "the generated resources are not built";
-  Gate k;
+  Gate k(true);
   auto gl = k.f.offscreenRenderer();
   if (!gl) GTEST_SKIP() << "no GL ES 3 context";
   auto bg = k.e().display().makeRect(k.view().get(), 0, 0, k.e().screen().actualWidth(),
@@ -305,6 +309,23 @@ TEST(ParentalGatePicture, DrawsTheBoardOverTheDimmedScene) {
   const size_t at = (cy * static_cast<size_t>(w) + cx) * 4;
   EXPECT_GT(px[at], 200);
   EXPECT_GT(px[at + 1], 200);
+  // The row of answers centred under the lock, each number with room inside its button, the sum on the
+  // card.
+  const auto first = k.gate->buttons.front().picture->contentBounds();
+  const auto last = k.gate->buttons.back().picture->contentBounds();
+  EXPECT_NEAR((first.xMin + last.xMax) / 2, (lb.xMin + lb.xMax) / 2, 0.5f);
+  const int room = static_cast<int>(2 * scale);
+  for (const auto& b : k.gate->buttons) b.error->isVisible = false;  // the wrong answer's mark covers it
+  for (const auto& b : k.gate->buttons) {
+    const PixelBox button = pixelBoxOf(k.e(), *b.picture), ink = inkOf(*gl, k.e(), *b.number);
+    ASSERT_FALSE(ink.empty()) << b.value;
+    EXPECT_TRUE((PixelBox{button.xMin + room, button.yMin + room, button.xMax - room, button.yMax - room})
+                    .holds(ink, 0))
+        << b.value << ": " << ink << " in " << button;
+    EXPECT_NEAR((ink.yMin + ink.yMax) / 2.0, (button.yMin + button.yMax) / 2.0, 2 * scale) << b.value;
+  }
+  const PixelBox sum = inkOf(*gl, k.e(), *k.gate->question);
+  EXPECT_TRUE(pixelBoxOf(k.e(), *k.gate->lock).holds(sum, 0)) << sum;
   k.close();
 }
 
