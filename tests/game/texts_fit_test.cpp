@@ -4,6 +4,7 @@
 // claims; the Arabic, Japanese and Russian frames are kept to be looked at.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -107,17 +108,34 @@ TEST_P(EveryLanguage, TextsLieInsideTheirBandsRowsAndPanels) {
   }
   const PixelBox list = t.box(*menu.langList);
   size_t checked = 0;
+  std::vector<int> lefts;
+  const auto latinFace = t.f->fonts->faceFor("RobotoCondensed-Regular", "English");
   for (const auto& row : menu.rows) {
+    // The English name in the rows' own face, whatever script the native name is in.
+    const auto& first = *row->texts.front();
+    EXPECT_EQ(t.f->fonts->faceFor(first.style().font, first.text()).file, latinFace.file) << row->label;
     const PixelBox rowBox = t.box(*row->band);
     if (!list.holds(rowBox, 0)) continue;  // scrolled out of the list's window
     ++checked;
+    int left = rowBox.xMax, right = -1;
     for (const auto& text : row->texts) {
       const PixelBox ink = t.ink(*text);
       EXPECT_FALSE(ink.empty()) << language << ": " << row->label;
       EXPECT_TRUE(rowBox.holds(ink)) << language << ": the row '" << row->label << "' " << ink
                                      << " spills out of " << rowBox;
+      left = std::min(left, ink.xMin);
+      right = std::max(right, ink.xMax);
     }
+    // One left edge for the rows; Arabic's row keeps to the right.
+    if (row->value == "Arabic")
+      EXPECT_GT(right, rowBox.xMax - (rowBox.xMax - rowBox.xMin) / 5) << language;
+    else
+      lefts.push_back(left);
   }
+  ASSERT_FALSE(lefts.empty());
+  EXPECT_LE(*std::max_element(lefts.begin(), lefts.end()) - *std::min_element(lefts.begin(), lefts.end()),
+            static_cast<int>(1.5f * t.e().screen().contentScale()))
+      << language << ": the rows start at different places";
   EXPECT_GE(checked, 7u) << language;
   // Opened on the language in use: its row shows whole.
   ASSERT_TRUE(menu.markedRow()) << language;
