@@ -174,6 +174,48 @@ int timeStartUp(eng::App& app, game::Game& g, const ProcessStart& start,
   return first && settled ? 0 : 1;
 }
 
+// Why the resource folder cannot serve the game, or nothing when it can: the game reads its language list
+// before anything else, and every screen its pictures under Assets.
+std::string unreadableResources(const std::string& res) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  if (res.empty()) return "no folder was named";
+  if (!fs::is_directory(res, ec)) return "there is no such folder";
+  if (!fs::is_directory(fs::path(res) / "Assets", ec) ||
+      !fs::is_regular_file(fs::path(res) / "Assets/Data/languages.plist", ec))
+    return "it holds no resources of the game (no Assets/Data/languages.plist)";
+  return {};
+}
+
+// Says in the window what went wrong, until the window is closed, a key or a click, or half a minute.
+void showStartFault(eng::App& app, const std::string& message) {
+  eng::Engine& e = app.engine();
+  e.setContentSize(480, 480.0f * static_cast<float>(e.screen().pixelHeight()) /
+                            static_cast<float>(std::max(1, e.screen().pixelWidth())));
+  eng::TextStyle style;
+  style.text = message;
+  style.size = 16;
+  style.boxWidth = 400;
+  style.align = eng::TextAlign::Center;
+  auto text = e.display().makeText(nullptr, style);
+  text->x = e.screen().actualWidth() / 2;
+  text->y = e.screen().actualHeight() / 2;
+  text->setTextColor(0.2f, 0.15f, 0.1f);
+  e.setBackgroundColor({0.98f, 0.93f, 0.86f, 1});
+  const auto key = e.addKeyListener([&e](const eng::KeyEvent&) { return e.requestExit(), true; });
+  auto catcher = e.display().makeRect(nullptr, 0, 0, e.screen().actualWidth(), e.screen().actualHeight());
+  catcher->anchorX = catcher->anchorY = 0;
+  catcher->isVisible = false;
+  catcher->isHitTestable = true;
+  catcher->addTouchListener([&e](const eng::TouchEvent& t) {
+    if (t.phase == eng::TouchPhase::Ended) e.requestExit();
+    return true;
+  });
+  e.after(30000, [&e](int) { e.requestExit(); });
+  app.run();
+  e.removeKeyListener(key);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -205,6 +247,13 @@ int main(int argc, char** argv) {
   eng::Engine& engine = app.engine();
   for (const auto& a : o.unknown) engine.console().fault("unknown option " + a);
   if (!app.ok()) return 1;
+  if (const std::string why = unreadableResources(o.res); !why.empty()) {
+    const std::string line = "the resource folder \"" + o.res + "\" cannot be read: " + why;
+    engine.console().fault(line);
+    showStartFault(app, "The game cannot start.\n\nThe resource folder \"" + o.res + "\" cannot be read: " +
+                            why + ".\n\nStart it with --res and the folder that holds its Assets.");
+    return 2;
+  }
   marks.emplace_back("window", monotonicMs());
 
   game::Platform p;

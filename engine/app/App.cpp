@@ -98,8 +98,20 @@ App::~App() {
 void App::syncPixelSize() {
   int pw = 0, ph = 0;
   SDL_GL_GetDrawableSize(window_, &pw, &ph);
-  if (pw > 0 && ph > 0 && (pw != engine_->screen().pixelWidth() || ph != engine_->screen().pixelHeight()))
-    engine_->setPixelSize(pw, ph);
+  Screen& screen = engine_->screen();
+  if (pw <= 0 || ph <= 0 || (pw == screen.pixelWidth() && ph == screen.pixelHeight())) return;
+  // The game laid itself out for the window it started in: a new shape keeps that layout, scaled to the
+  // new window and centred, rather than showing it in a corner beside an empty band.
+  if (started_ && !screen.keepsArea()) screen.keepArea(screen.actualWidth(), screen.actualHeight());
+  engine_->setPixelSize(pw, ph);
+}
+
+void App::toggleFullScreen() {
+  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+    engine_->console().fault(std::string("the window cannot go full screen: ") + SDL_GetError());
+  syncPixelSize();
+  redraw_ = true;
 }
 
 void windowToContent(const Screen& screen, int ww, int wh, int pw, int ph, float wx, float wy, float& cx,
@@ -186,9 +198,15 @@ void App::handle(const SDL_Event& e) {
       break;
     }
     case SDL_KEYDOWN:
+      // F11 is the desktop's form of the full-screen mode the game asks for; the game never hears it.
+      if (e.key.keysym.sym == SDLK_F11) {
+        if (!e.key.repeat) toggleFullScreen();
+        break;
+      }
       if (!e.key.repeat) engine_->key(keyName(e.key.keysym.sym), KeyPhase::Down);
       break;
     case SDL_KEYUP:
+      if (e.key.keysym.sym == SDLK_F11) break;
       engine_->key(keyName(e.key.keysym.sym), KeyPhase::Up);
       break;
     case SDL_WINDOWEVENT:
@@ -234,6 +252,8 @@ bool App::step() {
     idled_ = false;
     engine_->runFrameStarts();
   }
+  // From the first round of events on, the game has laid itself out for the window's shape.
+  started_ = true;
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     handle(e);

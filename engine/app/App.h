@@ -52,6 +52,7 @@ class App {
   void handle(const SDL_Event& e);
   void touchAt(TouchPhase phase, float windowX, float windowY);
   void syncPixelSize();
+  void toggleFullScreen();
   void setSuspended(bool s);
   void redraw();
   void present();
@@ -68,6 +69,8 @@ class App {
   long long finger_ = -1;
   HeldTime time_;  // held while suspended
   bool redraw_ = false;
+  // The loop has begun: the game has laid itself out for the window's shape.
+  bool started_ = false;
   bool quit_ = false;
   bool input_ = false;  // events came since the last frame
   bool idled_ = false;  // the last wait was for input or a timer, not a frame's pace

@@ -84,7 +84,8 @@ bool FrameBuilder::scissorOf(const Container& c, const Affine& m, bool clipOn, c
   return true;
 }
 
-void FrameBuilder::build(const DisplayObject& root, float pxScale, int targetH, FrameCommands& out) {
+void FrameBuilder::build(const DisplayObject& root, float pxScale, int targetH, FrameCommands& out,
+                         float originX, float originY) {
   out.clear();
   out_ = &out;
   pxScale_ = pxScale;
@@ -95,8 +96,8 @@ void FrameBuilder::build(const DisplayObject& root, float pxScale, int targetH, 
   white_ = {res_.white(), 1, 1, 0};
   lastFile_ = nullptr;
   lastAlpha_ = -1;
-  // Content is scaled uniformly and pinned to the top-left corner.
-  visit(root, Affine{pxScale, 0, 0, pxScale, 0, 0}, 1.0f, -1);
+  // Content is scaled uniformly and pinned to the top-left corner, or to the kept area's.
+  visit(root, Affine{pxScale, 0, 0, pxScale, originX, originY}, 1.0f, -1);
   out_ = nullptr;
 }
 

@@ -63,7 +63,9 @@ class FrameBuilder {
 
   // Walks `root` into `out` (cleared first): `pxScale` pixels per content unit, the target `targetH`
   // pixels high. Snapshots with redraws pending are drawn into their canvases, and told so.
-  void build(const DisplayObject& root, float pxScale, int targetH, FrameCommands& out);
+  // `originX`, `originY`: where content's (0, 0) lies on the target, in pixels.
+  void build(const DisplayObject& root, float pxScale, int targetH, FrameCommands& out, float originX = 0,
+             float originY = 0);
 
   // Once the pictures met have loaded: draws with a texture whose picture failed are dropped, masks
   // that failed are left off, and strokes whose tiled picture failed are drawn in their plain colour.

@@ -8,6 +8,7 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
+#include <cmath>
 #include <cstring>
 #include <unordered_map>
 #include <unordered_set>
@@ -250,6 +251,25 @@ struct GlRenderer::Impl final : FrameResources, TextureBackend {
   bool composed() const { return target != RenderTarget::Window; }
   GLuint pictureFbo() const { return composed() ? mainFbo : 0; }
 
+  // Beside a kept area the window shows the background only: what the game draws past its area's edges
+  // (a backdrop wider than the screen) stays off the bars.
+  static void clearBars(GLuint fbo, const Screen& screen, const Color& bg, int W, int H) {
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    const int x0 = static_cast<int>(screen.pixelOriginX()), y0 = static_cast<int>(screen.pixelOriginY());
+    const int x1 = x0 + static_cast<int>(std::lround(screen.actualWidth() * screen.contentScale()));
+    const int y1 = y0 + static_cast<int>(std::lround(screen.actualHeight() * screen.contentScale()));
+    glEnable(GL_SCISSOR_TEST);
+    glClearColor(bg.r * bg.a, bg.g * bg.a, bg.b * bg.a, bg.a);
+    // GL counts rows from the bottom.
+    const int bars[4][4] = {{0, 0, x0, H}, {x1, 0, W - x1, H}, {0, H - y0, W, y0}, {0, 0, W, H - y1}};
+    for (const auto& b : bars) {
+      if (b[2] <= 0 || b[3] <= 0) continue;
+      glScissor(b[0], b[1], b[2], b[3]);
+      glClear(GL_COLOR_BUFFER_BIT);
+    }
+    glDisable(GL_SCISSOR_TEST);
+  }
+
   void render(Stage& stage, const Screen& screen, const Color& bg) {
     if (!ready) return;
     if (target == RenderTarget::Offscreen) GlContext::ensureOffscreen(console);
@@ -259,7 +279,7 @@ struct GlRenderer::Impl final : FrameResources, TextureBackend {
     // The target holds the picture of the last frame drawn: its commands are what this frame is set
     // against.
     std::swap(frame, prev);
-    builder.build(stage, screen.contentScale(), H, frame);
+    builder.build(stage, screen.contentScale(), H, frame, screen.pixelOriginX(), screen.pixelOriginY());
     // Pictures met for the first time are read now, those hidden under an opaque one when they show (a
     // check draws those too).
     if (checking) FrameBuilder::texturesDrawn(frame, needed);
@@ -300,9 +320,11 @@ struct GlRenderer::Impl final : FrameResources, TextureBackend {
     if (!full) lastDamage.rects = rects;
     const float clear[4] = {bg.r * bg.a, bg.g * bg.a, bg.b * bg.a, bg.a};
     // Unless the target already shows this frame.
-    if (full || !rects.empty() || canvases)
+    if (full || !rects.empty() || canvases) {
       stats.drawCalls = replay->draw(frame, pictureFbo(), W, H, clear, full ? nullptr : &rects);
-    if (checking) checkPicture(W, H, clear);
+      if (screen.keepsArea()) clearBars(pictureFbo(), screen, bg, W, H);
+    }
+    if (checking) checkPicture(screen, bg, W, H, clear);
     if (target == RenderTarget::ComposedWindow && lastDamage.none() == false) {
       // The window's back buffer is not kept: it gets the whole picture.
       glBindFramebuffer(GL_READ_FRAMEBUFFER, mainFbo);
@@ -317,7 +339,7 @@ struct GlRenderer::Impl final : FrameResources, TextureBackend {
     lastBg = bg;
   }
 
-  void checkPicture(int W, int H, const float clear[4]) {
+  void checkPicture(const Screen& screen, const Color& bg, int W, int H, const float clear[4]) {
     check = {};
     check.partial = !lastDamage.full;
     for (const PixelRect& r : lastDamage.rects) check.damagedPixels += r.area();
@@ -338,6 +360,7 @@ struct GlRenderer::Impl final : FrameResources, TextureBackend {
       checkW = W, checkH = H;
     }
     replay->draw(frame, checkFbo, W, H, clear, nullptr, true);
+    if (screen.keepsArea()) clearBars(checkFbo, screen, bg, W, H);
     const auto read = [&](GLuint fbo) {
       std::vector<uint8_t> px(size_t(W) * size_t(H) * 4);
       glBindFramebuffer(GL_FRAMEBUFFER, fbo);

@@ -2,6 +2,9 @@
 // resize, and the game's time held while the window is away.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/app/App.h"
 
 namespace eng {
@@ -61,6 +64,48 @@ TEST(DesktopWindow, ClickAfterResizeReachesTheObjectUnderIt) {
   EXPECT_EQ(hits, 1);
   clickAt(600, 700, 500, 350);
   EXPECT_EQ(hits, 2);
+}
+
+// A window resized after the game laid itself out keeps the layout's whole area: scaled uniformly into the
+// new window and centred between bars, the points mapped through the same frame.
+TEST(DesktopWindow, AResizedWindowKeepsTheLayoutsAreaCentredBetweenBars) {
+  struct Case {
+    const char* what;
+    int pw, ph;
+    float scale, ox, oy;
+  };
+  // Laid out at 960 x 540: content 605 x 340, the whole window 605 x 340.3 units.
+  const Case cases[] = {
+      {"maximised wider: bars left and right", 2560, 1080, 1080 / 340.3125f, 0, 0},
+      {"made square: bars above and below", 1000, 1000, 1000 / 605.f, 0, 0},
+      {"turned upright", 540, 960, 540 / 605.f, 0, 0},
+  };
+  for (const auto& c : cases) {
+    Screen s;
+    s.configure(605, 340, 960, 540);
+    const float aw = s.actualWidth(), ah = s.actualHeight();
+    s.keepArea(aw, ah);
+    s.configure(605, 340, c.pw, c.ph);
+    EXPECT_FLOAT_EQ(s.actualWidth(), aw) << c.what;
+    EXPECT_FLOAT_EQ(s.actualHeight(), ah) << c.what;
+    EXPECT_NEAR(s.contentScale(), std::min(c.pw / aw, c.ph / ah), 1e-4) << c.what;
+    const float fw = aw * s.contentScale(), fh = ah * s.contentScale();
+    EXPECT_NEAR(s.pixelOriginX(), std::floor((c.pw - fw) / 2), 1e-3) << c.what;
+    EXPECT_NEAR(s.pixelOriginY(), std::floor((c.ph - fh) / 2), 1e-3) << c.what;
+    // The area's corners land on the frame's corners.
+    float cx = -1, cy = -1;
+    windowToContent(s, c.pw, c.ph, c.pw, c.ph, s.pixelOriginX(), s.pixelOriginY(), cx, cy);
+    EXPECT_NEAR(cx, 0, 1e-3) << c.what;
+    EXPECT_NEAR(cy, 0, 1e-3) << c.what;
+    windowToContent(s, c.pw, c.ph, c.pw, c.ph, s.pixelOriginX() + fw, s.pixelOriginY() + fh, cx, cy);
+    EXPECT_NEAR(cx, aw, 1e-2) << c.what;
+    EXPECT_NEAR(cy, ah, 1e-2) << c.what;
+  }
+  Screen s;
+  s.configure(605, 340, 960, 540);
+  s.keepArea(0, 0);
+  EXPECT_FALSE(s.keepsArea());
+  EXPECT_FLOAT_EQ(s.pixelOriginX(), 0);
 }
 
 TEST(DesktopWindow, GameTimeStandsStillWhileSuspended) {

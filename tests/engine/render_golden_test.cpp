@@ -257,6 +257,38 @@ TEST(RenderGolden, LetterboxIsBackgroundAndContentPinnedTopLeft) {
   EXPECT_EQ(at(300, 400)[3], 255);
 }
 
+// A kept area in a window of another shape: drawn scaled and centred, with bars of the background on both
+// sides that nothing drawn past the area's edge covers.
+TEST(RenderGolden, AKeptAreaIsCentredBetweenBarsOfTheBackground) {
+  HarnessOptions o = glOptions();
+  o.pixelWidth = 480;
+  o.pixelHeight = 320;
+  Harness h(o);
+  ASSERT_NE(h.gl(), nullptr);
+  auto& screen = h.engine().screen();
+  screen.keepArea(screen.actualWidth(), screen.actualHeight());  // 480 x 320
+  h.engine().setPixelSize(800, 320);                             // wider: scale 1, bars of 160
+  auto r = h.display().makeRect(nullptr, 240, 160, 480, 320);
+  r->setFillColor(1, 0, 0);
+  auto past = h.display().makeRect(nullptr, 240, 160, 700, 100);  // wider than the area
+  past->setFillColor(0, 0, 1);
+  h.advanceFrames(1);
+  int w = 0, hh = 0;
+  const auto px = h.gl()->readPixels(w, hh);
+  ASSERT_EQ(w, 800);
+  auto at = [&](int x, int y) {
+    return &px[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4];
+  };
+  EXPECT_FLOAT_EQ(screen.pixelOriginX(), 160);
+  EXPECT_EQ(at(161, 10)[0], 255);            // the area's left edge
+  EXPECT_EQ(at(638, 310)[0], 255);           // and its right
+  EXPECT_EQ(at(400, 160)[2], 255);           // the wide rect inside the area
+  for (const int x : {20, 150, 650, 790}) {  // the bars: background, nothing else
+    EXPECT_EQ(at(x, 160)[0], std::lround(0.72 * 255)) << x;
+    EXPECT_EQ(at(x, 160)[2], std::lround(0.94 * 255)) << x;  // not the blue rect
+  }
+}
+
 TEST(RenderBatching, ThousandSpritesOfOneSheetInOneDrawAndOpaqueApart) {
   Harness h(glOptions());
   ASSERT_NE(h.gl(), nullptr);

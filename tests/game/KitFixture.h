@@ -40,7 +40,8 @@ class KitScene : public eng::Scene {};
 
 struct KitFixture {
   // With `fonts`, texts are measured with the real fonts, for tests that look at them drawn.
-  explicit KitFixture(std::string res = kitResourceTree(), bool fonts = false) : f(options(std::move(res), fonts)) {
+  explicit KitFixture(std::string res = kitResourceTree(), bool fonts = false)
+      : f(options(std::move(res), fonts)) {
     for (const auto& [name, path] : globalEffects())
       f.audioLog->setDuration(f.engine->files().path(path, eng::Dir::Resource), 300);
     f.start();

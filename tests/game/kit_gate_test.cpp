@@ -6,20 +6,20 @@
 #include <set>
 
 #include "KitFixture.h"
-#include "support/Ink.h"
 #include "engine/render/Fonts.h"
 #include "engine/render/GlRenderer.h"
 #include "game/Game.h"
 #include "game/common/comp_backbutton.h"
 #include "game/common/comp_parental-gate.h"
+#include "support/Ink.h"
 
 namespace game {
 namespace {
 
 using test::GameFixture;
+using test::inkOf;
 using test::KitFixture;
 using test::PixelBox;
-using test::inkOf;
 using test::pixelBoxOf;
 
 bool isGateProduct(int v) {
