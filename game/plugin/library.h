@@ -54,6 +54,7 @@ class DesktopAdsPlugin : public AdsPlugin {
 
   static constexpr double kLoadMs = 1500;
   bool cardShown() const { return card_ != nullptr; }
+  const std::shared_ptr<eng::Group>& card() const { return card_; }
   void closeCard();
 
  private:

@@ -5,6 +5,7 @@
 #include "engine/core/Console.h"
 #include "game/plugin/library.h"
 #include "support/Harness.h"
+#include "support/Ink.h"
 
 namespace game {
 namespace {
@@ -32,6 +33,23 @@ TEST(DesktopAdvertCard, ReadyAfterItsLoadShownOverEverythingAndClosedByATapOrThe
   h.advanceMs(50);
   if (h.gl()) {
     EXPECT_FALSE(h.capturePng("desktop-advert-card.png").empty());
+    // The card covers the screen, drawn over everything: the frame is no plain background, and the card
+    // lies on the screen.
+    ASSERT_TRUE(plugin.card());
+    const test::PixelBox screen{0, 0, e.screen().pixelWidth() - 1, e.screen().pixelHeight() - 1};
+    const test::PixelBox card = test::inkOf(*h.gl(), e, *plugin.card());
+    EXPECT_TRUE(screen.holds(card, 0)) << card;
+    EXPECT_GT(card.xMax - card.xMin, (screen.xMax - screen.xMin) * 3 / 4) << card;
+    int w = 0, hh = 0;
+    const auto px = test::frameOf(*h.gl(), e, w, hh);
+    size_t colours = 0;
+    uint32_t last = 0;
+    for (size_t i = 0; i + 3 < px.size(); i += 4 * 97) {
+      const uint32_t c = uint32_t(px[i]) << 16 | uint32_t(px[i + 1]) << 8 | px[i + 2];
+      colours += c != last;
+      last = c;
+    }
+    EXPECT_GT(colours, 50u) << "a picture, not a blank field";
   }
   // Back closes the card and stops there.
   e.key("back", eng::KeyPhase::Down);

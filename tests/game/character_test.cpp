@@ -18,6 +18,7 @@
 #include "game/Classes/AnimalAnimation.h"
 #include "game/common/comp_sound-control.h"
 #include "support/GameFixture.h"
+#include "support/Ink.h"
 
 namespace {
 
@@ -370,6 +371,19 @@ TEST(CharacterPicture, MidAnimation) {
   const std::string dir = TEST_OUTPUT;
   std::filesystem::create_directories(dir);
   EXPECT_TRUE(gl->capturePng(dir + "/character_mid_animation.png"));
+  // Both drawn, each where it stands: the risen one inside the screen and up from the grass, the close-up
+  // on the right and larger.
+  const game::test::PixelBox screen{0, 0, f.engine->screen().pixelWidth() - 1,
+                                    f.engine->screen().pixelHeight() - 1};
+  const auto risen = game::test::inkOf(*gl, *f.engine, *c), near = game::test::inkOf(*gl, *f.engine, *close);
+  ASSERT_FALSE(risen.empty());
+  ASSERT_FALSE(near.empty());
+  EXPECT_TRUE(screen.holds(risen, 0)) << risen;
+  const float k = f.engine->screen().contentScale();
+  EXPECT_LT(risen.yMin, (H - 60) * k) << "its head above the grass";
+  EXPECT_GT(near.xMin, W * 0.4f * k) << near;
+  EXPECT_GT(near.yMax - near.yMin, (risen.yMax - risen.yMin) * 0.9f);
+  EXPECT_GT(near.yMax - near.yMin, 60 * k) << "a character's height, not a speck";
 }
 
 }  // namespace

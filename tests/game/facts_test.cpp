@@ -2,6 +2,7 @@
 // a bad one), the menu's pieces and entry, its flags, and a picture of it fully open.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
@@ -15,6 +16,7 @@
 #include "game/comp_facts.h"
 #include "game/comp_ingame_menu.h"
 #include "support/Harness.h"
+#include "support/Ink.h"
 
 namespace game::test {
 namespace {
@@ -308,6 +310,22 @@ TEST(FlagMenu, PictureOfTheMenuFullyOpen) {
   t.f.advance(1000);
   gl->render(t.e().stage(), t.e().screen(), t.e().config().backgroundColor);
   EXPECT_TRUE(gl->capturePng(out + "/flag-menu-open.png"));
+  // As drawn: every part on the screen and showing, the flags unfolded to their full width, the next
+  // animal's icon on the white flag.
+  const PixelBox screen{0, 0, t.e().screen().pixelWidth() - 1, t.e().screen().pixelHeight() - 1};
+  for (const auto& part : {m->base, m->pole, m->redFlag, m->whiteFlag, m->icon}) {
+    ASSERT_TRUE(part);
+    const PixelBox ink = inkOf(*gl, t.e(), *part), box = pixelBoxOf(t.e(), *part);
+    EXPECT_FALSE(ink.empty());
+    EXPECT_TRUE(screen.holds(ink, 0)) << ink;
+    EXPECT_TRUE(box.holds(ink)) << ink << " out of " << box;
+    // A flag unfolded at last: its ink as wide as most of its picture.
+    EXPECT_GT(ink.xMax - ink.xMin, (box.xMax - box.xMin) * 0.6f) << ink;
+  }
+  // On the white flag: a tall icon, 70 units from 5 units down, may hang its last 4 below the 71-unit flag.
+  const int slack = static_cast<int>(std::ceil(4 * t.e().screen().contentScale() * 0.81f));
+  EXPECT_TRUE(pixelBoxOf(t.e(), *m->whiteFlag).holds(inkOf(*gl, t.e(), *m->icon), slack))
+      << inkOf(*gl, t.e(), *m->icon) << " on " << pixelBoxOf(t.e(), *m->whiteFlag);
 }
 
 }  // namespace

@@ -201,19 +201,30 @@ TEST(Overlay, AWaitWithAnOwnerGoesWithItAndHoldsWhileItIsPaused) {
   EXPECT_TRUE(k.g().findState<OverlayState>()->global_overlays.empty());
 }
 
+// Clean ends every wait at once: none calls back, none blocks a touch any more, none is left in the
+// registry. A second clean, or one with nothing to end, changes nothing: a wait made afterwards runs.
 TEST(Overlay, CleanEndsEveryWaitAndAnotherCleanDoesNothing) {
   KitFixture k;
+  Target t(k);
   int called = 0;
   std::vector<std::shared_ptr<Wait>> waits;
   for (int i = 0; i < 3; ++i)
     waits.push_back(Overlay::overlayAndWait(
         k.g(), 500.0 * (i + 1), [&] { ++called; }, i == 1));
-  Overlay::clean(k.g());
+  k.f.tap(100, 100);
+  EXPECT_EQ(t.touches, 0) << "blocked before the clean";
   Overlay::clean(k.g());
   for (const auto& w : waits) EXPECT_TRUE(w->group->isRemoved());
+  EXPECT_TRUE(k.g().findState<OverlayState>()->global_overlays.empty());
+  k.f.tap(100, 100);
+  EXPECT_EQ(t.touches, 1) << "no blocker left";
+  Overlay::clean(k.g());
   k.f.advance(2000);
   EXPECT_EQ(called, 0);
-  Overlay::clean(k.g());  // before any wait of a fresh game: nothing to do
+  auto later = Overlay::overlayAndWait(k.g(), 300, [&] { ++called; });
+  k.f.advance(400);
+  EXPECT_EQ(called, 1) << "a wait after the cleans runs as any other";
+  EXPECT_TRUE(later->group->isRemoved());
 }
 
 // The quiz leaves on the back key during a blocking wait; the menu that follows takes touches at once.

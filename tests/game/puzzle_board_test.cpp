@@ -295,7 +295,8 @@ TEST_P(ReleaseNearHome, SetsHomeAtOnceWithinTenUnitsElseSpringsBackWithWrong) {
     EXPECT_FLOAT_EQ(p->x, p->start_x + r.dx);
     EXPECT_FLOAT_EQ(p->y, p->start_y + r.dy);
     EXPECT_EQ(played("wrong"), 1u);
-    k.f.advance(PuzzleBoard::kReturnMs - 50);
+    // The spring home takes 550 ms.
+    k.f.advance(550 - 50);
     EXPECT_TRUE(p->transition && p->transition->isListed()) << "still springing home";
     k.f.advance(70);
     EXPECT_FLOAT_EQ(p->x, p->start_x);
@@ -454,7 +455,7 @@ TEST_F(Board, ACancelledTouchSendsThePieceHomeAndFreesTheFocus) {
   EXPECT_EQ(p->hasBegan, 0);
   EXPECT_EQ(k.e().input().focus(), nullptr);
   EXPECT_EQ(played("wrong"), 1u);
-  k.f.advance(PuzzleBoard::kReturnMs + 20);
+  k.f.advance(550 + 20);
   EXPECT_FLOAT_EQ(p->x, p->start_x);
   EXPECT_FLOAT_EQ(p->shadow.image->x, 1.5f) << "the shadow is dropped too";
   // The next touch is followed as usual.

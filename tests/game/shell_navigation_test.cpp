@@ -5,6 +5,7 @@
 #include "game/Ads.h"
 #include "game/Classes/Util/Director.h"
 #include "game/common/comp_backbutton.h"
+#include "game/common/comp_sound-control.h"
 #include "game/transition-helper.h"
 #include "support/GameFixture.h"
 
@@ -97,6 +98,7 @@ TEST(Director, ReplayThroughTheDetourArrivesBuiltAnewWithTheSameParams) {
   n.g->Director->animateFadeTo("Scenes.Games.scene-memory", eng::Value::object({{"level", 2}}));
   n.advance(500);
   n.log.clear();
+  const size_t fullScreenBefore = n.nativePtr->callsNamed("setFullScreenSystemUi").size();
   n.g->Director->animateFadeTo(
       "transition-helper", eng::Value::object({{"next_scene", "Scenes.Games.scene-memory"}, {"level", 3}}));
   n.advance(1000);
@@ -107,7 +109,8 @@ TEST(Director, ReplayThroughTheDetourArrivesBuiltAnewWithTheSameParams) {
   EXPECT_EQ(memory, (std::vector<std::string>{
                         "Scenes.Games.scene-memory.exit", "Scenes.Games.scene-memory.destroy",
                         "Scenes.Games.scene-memory.create 3", "Scenes.Games.scene-memory.enter 3"}));
-  EXPECT_GE(n.nativePtr->calls().size(), 1u);
+  // Each change of the replay asked for full screen first: into the detour and on to the game.
+  EXPECT_EQ(n.nativePtr->callsNamed("setFullScreenSystemUi").size() - fullScreenBefore, 2u);
 }
 
 // A missing target or one that names no scene: both detours say so and go on to the menu, so the child
@@ -237,6 +240,16 @@ TEST(StartUp, StoredSwitchesOffAndADayAlreadyStored) {
     Navigation n(o);
     EXPECT_EQ(n.storePtr->get("day_of_install"), eng::Value(1000));
     EXPECT_EQ(n.storePtr->get("sound"), eng::Value("off"));
+    // Really off: an effect plays nothing, and music named by a screen does not start.
+    SoundControls& sc = *n.g->sound_controls;
+    EXPECT_FALSE(sc.has_sound_enabled());
+    EXPECT_FALSE(sc.has_music_enabled());
+    n.audioLog->clearLog();
+    sc.play_effect("Button");
+    sc.set_music("Assets/Sound/music/Landing.mp3");
+    sc.play_music();
+    n.advance(100);
+    EXPECT_TRUE(n.audioLog->calls("play").empty());
   }
 }
 
