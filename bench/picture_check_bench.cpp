@@ -63,7 +63,7 @@ void BM_HugePhotoThroughTheCache(benchmark::State& state) {
   const std::string file = hugePng();
   std::ifstream in(file, std::ios::binary);
   const std::string body((std::istreambuf_iterator<char>(in)), {});
-  double worstFrame = 0, growth = 0, peak = 0;
+  double worstFrame = 0, worstCpu = 0, growth = 0, peak = 0;
   for (auto _ : state) {
     bench::BenchGame b;
     auto* net = static_cast<eng::FakeNetwork*>(b.g->platform.network.get());
@@ -72,21 +72,26 @@ void BM_HugePhotoThroughTheCache(benchmark::State& state) {
     cache->addEventListener("onError", [&heard](const eng::Event&) { return heard = true, true; });
     cache->addEventListener("onLoaded", [&heard](const eng::Event&) { return heard = true, true; });
     const std::string url = "https://photos.test/qmb-animals/AnimalsImages/Bear/9.jpg";
+    // A first frame of the fresh game, so that its own start is not counted against the photo.
+    b.engine->advance(b.engine->frameMs());
     cache->get_file(url);
     net->completeUrl(url, false, 200, body);
     resetPeak();
     const double before = statusMb("VmRSS:");
-    // Frames until the cache has answered; the longest one is what a child would feel.
+    // Frames until the cache has answered; the longest one is what a child would feel. Its time on the
+    // wall clock counts other work on the machine too; the thread's CPU time does not.
     for (int i = 0; i < 600 && !heard; ++i) {
-      const double t0 = nowMs();
+      const double t0 = nowMs(), c0 = bench::threadCpuMs();
       b.engine->advance(b.engine->frameMs());
       worstFrame = std::max(worstFrame, nowMs() - t0);
+      worstCpu = std::max(worstCpu, bench::threadCpuMs() - c0);
     }
     growth = std::max(growth, statusMb("VmRSS:") - before);
     peak = std::max(peak, statusMb("VmHWM:") - before);
     if (!heard) state.SkipWithError("the cache never answered");
   }
   state.counters["worst_frame_ms"] = worstFrame;
+  state.counters["worst_frame_cpu_ms"] = worstCpu;
   state.counters["rss_growth_MB"] = growth;
   state.counters["peak_growth_MB"] = peak;
   state.counters["file_KB"] = static_cast<double>(body.size()) / 1024.0;
