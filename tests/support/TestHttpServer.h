@@ -68,8 +68,14 @@ class TestHttpServer {
   ~TestHttpServer() {
     stop_ = true;
     acceptor_.join();
-    const std::lock_guard lock(mutex_);
-    for (auto& t : handlers_) t.join();
+    // No handler is added once the acceptor is gone. They are joined without the lock, which one that is
+    // still counting its request needs.
+    std::vector<std::thread> handlers;
+    {
+      const std::lock_guard lock(mutex_);
+      handlers.swap(handlers_);
+    }
+    for (auto& t : handlers) t.join();
     close(listener_);
   }
   TestHttpServer(const TestHttpServer&) = delete;
