@@ -9,7 +9,10 @@
 namespace eng {
 
 Presenter::Presenter(SDL_Window* window) : window_(window) {
-#if defined(SDL_VIDEO_DRIVER_X11)
+  // The copy of rectangles stays off unless the build asks for it: on Mesa's software driver a copy
+  // after the window changed size reads past the driver's buffer and ends the program (or X refuses it
+  // and ends it), and the window can be resized at any moment. Whole swaps are always safe.
+#if defined(SDL_VIDEO_DRIVER_X11) && defined(GAME_COPY_SUB_BUFFER)
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;

@@ -1,7 +1,7 @@
-// Puts a rendered frame on the screen. Where the platform can copy part of the back buffer to the window
-// (X11 with GLX_MESA_copy_sub_buffer), only the rectangles that changed are copied and the back buffer is
-// never swapped, so it keeps the last picture for the next frame to draw over. Elsewhere the back buffer
-// is swapped whole and is not kept.
+// Puts a rendered frame on the screen: the back buffer is swapped whole and is not kept, so the renderer
+// composes its partial frames in a picture of its own. A build with GAME_COPY_SUB_BUFFER defined copies
+// only the changed rectangles on X11 with GLX_MESA_copy_sub_buffer instead, keeping the back buffer; it is
+// off because a resized window breaks it on Mesa's software driver.
 #pragma once
 #include "engine/render/Renderer.h"
 
