@@ -8,7 +8,7 @@
 #include "game/Ads.h"
 #include "game/Classes/Games/CompletedDialog.h"
 #include "game/Classes/Games/Education/Education.h"
-#include "game/Classes/Games/Education/Pieces.h"
+#include "game/Classes/Games/Education/QuestionCommon.h"
 #include "game/Classes/Games/PauseDialog.h"
 #include "game/Classes/Util/Director.h"
 #include "game/Classes/Util/Overlay.h"

@@ -11,7 +11,7 @@
 #include "engine/display/Group.h"
 #include "engine/display/Image.h"
 #include "game/Assets/GameSheets.h"
-#include "game/Classes/Games/Education/Pieces.h"
+#include "game/Classes/Games/Education/QuestionCommon.h"
 #include "game/Game.h"
 #include "game/common/comp_drag.h"
 

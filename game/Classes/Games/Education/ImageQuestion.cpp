@@ -4,7 +4,7 @@
 #include "engine/core/TextUtil.h"
 #include "engine/runtime/Engine.h"
 #include "game/Assets/Images/Games/Education/Education.h"
-#include "game/Classes/Games/Education/Pieces.h"
+#include "game/Classes/Games/Education/QuestionCommon.h"
 #include "game/Classes/Util/TapRecognizer.h"
 #include "game/common/comp_sound-control.h"
 

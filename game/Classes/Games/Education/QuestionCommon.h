@@ -1,4 +1,4 @@
-// What the quiz's question pieces share: where an animal's picture is, the sound a piece says when it pops,
+// What the quiz's questions share: where an animal's picture is, the sound a question says when it pops,
 // and the pulse of a pop.
 #pragma once
 #include <functional>

@@ -1,5 +1,5 @@
-// The question pieces' shared files, sound and pulse.
-#include "game/Classes/Games/Education/Pieces.h"
+// What the quiz's questions share: the animal's picture file, the spoken sound and the pulse.
+#include "game/Classes/Games/Education/QuestionCommon.h"
 
 #include "engine/runtime/Engine.h"
 #include "game/Game.h"
