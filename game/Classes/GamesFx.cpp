@@ -141,5 +141,24 @@ void play_baloons(Game& g, const std::shared_ptr<eng::Group>& group) {
   g.engine.to(group, std::move(s));
 }
 
+std::vector<std::array<float, 2>> finaleBurstPoints(Game& g) {
+  // As fractions of the screen's actual area.
+  static constexpr std::array<std::array<float, 2>, 10> kRing{{{0.15f, 0.15f},
+                                                               {0.3f, 0.15f},
+                                                               {0.6f, 0.15f},
+                                                               {0.85f, 0.15f},
+                                                               {0.15f, 0.6f},
+                                                               {0.85f, 0.6f},
+                                                               {0.15f, 0.8f},
+                                                               {0.3f, 0.8f},
+                                                               {0.6f, 0.8f},
+                                                               {0.85f, 0.8f}}};
+  std::vector<std::array<float, 2>> points(kRing.begin(), kRing.end());
+  g.shuffle(points);
+  const auto& s = g.engine.screen();
+  for (auto& p : points) p = {s.originX() + p[0] * s.actualWidth(), s.originY() + p[1] * s.actualHeight()};
+  return points;
+}
+
 }  // namespace GamesFx
 }  // namespace game

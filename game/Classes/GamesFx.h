@@ -3,7 +3,9 @@
 // "onFXEnded" on the given group; `show_smily_no_baloons` is the celebration alone; `play_baloons` the
 // balloon stage alone. Nothing is kept between calls: the caller holds the returned group to `clean` it.
 #pragma once
+#include <array>
 #include <memory>
+#include <vector>
 
 #include "engine/display/Group.h"
 #include "engine/display/Shapes.h"
@@ -28,6 +30,9 @@ std::shared_ptr<GamesCelebration> show_smily(Game& g, const std::shared_ptr<eng:
 std::shared_ptr<GamesCelebration> show_smily_no_baloons(Game& g, const std::shared_ptr<eng::Group>& group);
 // 20 balloons into `group`, one every 10 ms, and "onFXEnded" on it 5500 ms later.
 void play_baloons(Game& g, const std::shared_ptr<eng::Group>& group);
+// Where a game's finale bursts go, in content units: a ring of ten points round the middle of the screen,
+// in the game's random order.
+std::vector<std::array<float, 2>> finaleBurstPoints(Game& g);
 }  // namespace GamesFx
 
 }  // namespace game

@@ -9,6 +9,7 @@
 #include "game/Classes/Games/Cleaning/Sponge.h"
 #include "game/Classes/Games/Cleaning/Sun.h"
 #include "game/Classes/Games/Cleaning/Wind.h"
+#include "game/Classes/GamesFx.h"
 #include "game/Game.h"
 
 namespace game::cleaning {
@@ -194,12 +195,9 @@ void Cleaning::departed() {
 
 void Cleaning::finale() {
   stage_ = Stage::Finale;
-  const auto& s = g_.engine.screen();
-  auto points = std::vector<std::array<float, 2>>(kBurstPoints.begin(), kBurstPoints.end());
-  g_.shuffle(points);
+  const auto points = GamesFx::finaleBurstPoints(g_);
   for (size_t k = 1; k <= points.size(); ++k) {
-    const float px = s.originX() + points[k - 1][0] * s.actualWidth();
-    const float py = s.originY() + points[k - 1][1] * s.actualHeight();
+    const float px = points[k - 1][0], py = points[k - 1][1];
     life_.waitOn(self(), kBurstStepMs * static_cast<double>(k) + 1,
                  [this, px, py] { insert(CartoonFX::emitSmallCirclesFromPoint(g_, px, py)); });
   }

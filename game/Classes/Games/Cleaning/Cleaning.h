@@ -30,17 +30,6 @@ class Cleaning : public eng::Group {
   // The animal's feet stay this far above the bottom of the screen.
   static constexpr float kPonyMargin = 6;
   static constexpr const char* kSounds = "Assets/Images/Games/Cleaning/Sounds/";
-  // Where the finale bursts, as fractions of the screen: a ring around the animal.
-  static constexpr std::array<std::array<float, 2>, 10> kBurstPoints{{{0.15f, 0.15f},
-                                                                      {0.3f, 0.15f},
-                                                                      {0.6f, 0.15f},
-                                                                      {0.85f, 0.15f},
-                                                                      {0.15f, 0.6f},
-                                                                      {0.85f, 0.6f},
-                                                                      {0.15f, 0.8f},
-                                                                      {0.3f, 0.8f},
-                                                                      {0.6f, 0.8f},
-                                                                      {0.85f, 0.8f}}};
 
   // One phase: the kind its tool cleans, the auto-removal's period and the bar's icon.
   struct Phase {

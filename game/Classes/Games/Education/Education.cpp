@@ -14,6 +14,7 @@
 #include "game/Classes/Games/Education/ProgressIndicator.h"
 #include "game/Classes/Games/Education/Timer.h"
 #include "game/Classes/Games/Education/TrueFalse.h"
+#include "game/Classes/GamesFx.h"
 #include "game/Classes/Util/Collision.h"
 #include "game/Classes/Util/Overlay.h"
 #include "game/common/comp_sound-control.h"
@@ -27,16 +28,6 @@ const std::set<std::string> kNoSoundQuestion = {"Goldfish", "Urchin", "Reindeer"
 constexpr float kBarScale = 0.75f, kBarTop = 20, kClockAbove = 10, kRowTop = 45, kBoardAboveBottom = 5;
 constexpr float kQuestionAbove = 10, kBottomMargin = 4;
 
-constexpr std::array<std::pair<float, float>, 10> kBurstPoints{{{0.15f, 0.15f},
-                                                                {0.3f, 0.15f},
-                                                                {0.6f, 0.15f},
-                                                                {0.85f, 0.15f},
-                                                                {0.15f, 0.6f},
-                                                                {0.85f, 0.6f},
-                                                                {0.15f, 0.8f},
-                                                                {0.3f, 0.8f},
-                                                                {0.6f, 0.8f},
-                                                                {0.85f, 0.8f}}};
 }  // namespace
 
 int eduModeIndex(const Game& g) {
@@ -275,12 +266,9 @@ void Education::timeUp() {
   if (over_) return;
   over_ = true;
   if (board_) board_->letGoAll();
-  auto points = std::vector<std::pair<float, float>>(kBurstPoints.begin(), kBurstPoints.end());
-  g_.shuffle(points);
-  const auto& s = g_.engine.screen();
+  const auto points = GamesFx::finaleBurstPoints(g_);
   for (size_t i = 0; i < points.size(); ++i) {
-    const float x = s.originX() + points[i].first * s.actualWidth();
-    const float y = s.originY() + points[i].second * s.actualHeight();
+    const float x = points[i][0], y = points[i][1];
     life_.waitOn(
         self(), kBurstStepMs * static_cast<double>(i + 1),
         [this, x, y] { insert(CartoonFX::emitSmallCirclesFromPoint(g_, x, y)); }, "eduBurst");
