@@ -2,7 +2,11 @@
 # Plays the desktop program in a real window under Xvfb while the machine is kept busy: random clicks and
 # drags for a while, then it is closed, by the back key (pressed until the game leaves) or by the close
 # request a window manager's close button sends. Each round must end with status 0 and print no fault.
-#   tools/desktop_session.sh [-b BUILD_DIR] [-s SECONDS] [-n ROUNDS] [-l LOADERS] [-c back|close|both]
+# With -w the window is also changed between the taps, often a frame apart: resized to random shapes, made
+# full screen and back (F11), minimised and mapped again; with -p the window is saved as a PNG before it
+# closes, back at its first size.
+#   tools/desktop_session.sh [-b BUILD_DIR] [-s SECONDS] [-n ROUNDS] [-l LOADERS] [-c back|close|both] [-w]
+#                            [-p PNG]
 # Needs Xvfb and xdotool (Debian packages xvfb, xdotool).
 set -uo pipefail
 cd "$(dirname "$0")/.."
@@ -11,14 +15,18 @@ seconds=60
 rounds=2
 loaders=$(nproc)
 close=both
-while getopts "b:s:n:l:c:" opt; do
+changes=0
+png=
+while getopts "b:s:n:l:c:wp:" opt; do
   case $opt in
     b) build=$OPTARG ;;
     s) seconds=$OPTARG ;;
     n) rounds=$OPTARG ;;
     l) loaders=$OPTARG ;;
     c) close=$OPTARG ;;
-    *) sed -n '2,6p' "$0" >&2; exit 2 ;;
+    w) changes=1 ;;
+    p) png=$OPTARG ;;
+    *) sed -n '2,10p' "$0" >&2; exit 2 ;;
   esac
 done
 program=$build/game/animal_puzzle
@@ -30,7 +38,7 @@ pids=()
 cleanup() {
   for p in "${pids[@]}"; do kill -KILL "$p" 2>/dev/null; done
   for p in "${pids[@]}"; do wait "$p" 2>/dev/null; done
-  rm -rf "$work"
+  [[ -n ${KEEP_LOGS:-} ]] && cp "$work"/out-*.log /tmp/ 2>/dev/null; rm -rf "$work"
 }
 trap cleanup EXIT
 trap 'exit 130' INT TERM
@@ -77,10 +85,25 @@ x.XCloseDisplay(d)
 EOF
 }
 
+# A change of the window's shape or state, as a window manager or the player makes it.
+change_window() {
+  case $((RANDOM % 10)) in
+    0) xdotool key --window "$1" F11 2>/dev/null ;;
+    1) xdotool windowminimize "$1" sleep 0.05 windowmap "$1" 2>/dev/null ;;
+    *) xdotool windowsize "$1" $((200 + RANDOM % 1700)) $((150 + RANDOM % 1000)) 2>/dev/null ;;
+  esac
+}
+
 # Random play: mostly taps, some drags (pieces, the menu's pager), on the whole window.
 play() {
-  local win=$1 end=$((SECONDS + seconds)) x y x2 y2
+  local win=$1 end=$((SECONDS + seconds)) x y x2 y2 n
   while ((SECONDS < end)) && kill -0 "$2" 2>/dev/null; do
+    if ((changes)); then
+      for ((n = RANDOM % 6; n > 0; --n)); do
+        change_window "$win"
+        sleep 0.0$((RANDOM % 4))
+      done
+    fi
     x=$((RANDOM % 960)) y=$((RANDOM % 640))
     if ((RANDOM % 4 == 0)); then
       x2=$((RANDOM % 960)) y2=$((RANDOM % 640))
@@ -112,6 +135,13 @@ for ((r = 1; r <= rounds; ++r)); do
       continue
     fi
     play "$win" "$game"
+    if ((changes)); then
+      xdotool windowsize "$win" 960 640 2>/dev/null
+      sleep 1
+    fi
+    if [[ -n $png ]] && kill -0 "$game" 2>/dev/null; then
+      xwd -silent -id "$win" | python3 tools/xwd_png.py "$png"
+    fi
     if [[ $how == back ]]; then
       # Back from wherever the child left it, a press at a time (each is locked for 500 ms), until it leaves.
       presses=0

@@ -1,55 +1,237 @@
-// Showing frames: rectangles copied on X11, whole swaps elsewhere.
+// Showing frames: the changed rectangles put into an X11 window under software GL, whole swaps elsewhere.
 #include "engine/app/Presenter.h"
 
+#include <GLES3/gl3.h>
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>
 
+#include <algorithm>
 #include <cstring>
+#include <string>
+
+#if defined(GAME_X11_PUT)
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
+#endif
 
 namespace eng {
 
+#if defined(GAME_X11_PUT)
+
+namespace {
+// Whether `list` holds `word` as a whole, space-separated word.
+bool hasWord(const char* list, const char* word) {
+  if (!list) return false;
+  const size_t n = std::strlen(word);
+  for (const char* p = std::strstr(list, word); p; p = std::strstr(p + 1, word)) {
+    const char after = p[n];
+    if ((p == list || p[-1] == ' ') && (after == ' ' || after == '\0')) return true;
+  }
+  return false;
+}
+
+// X errors while shared memory is attached: a remote or refusing server fails the attach, which must not
+// end the program (Xlib's own handler does).
+bool g_xFailed = false;
+int noteXError(Display*, XErrorEvent*) {
+  g_xFailed = true;
+  return 0;
+}
+}  // namespace
+
+struct Presenter::X {
+  Display* display = nullptr;
+  ::Window window = 0;
+  Visual* visual = nullptr;
+  int depth = 0;
+  GC gc = nullptr;
+  bool shmAvailable = false;
+  bool bgra = false;  // GL reads pixels in the window's byte order
+  // The image of the whole frame the rectangles are put from, `w` x `h`.
+  XImage* image = nullptr;
+  XShmSegmentInfo shm{};
+  bool shared = false;
+  std::vector<char> plain;  // the image's pixels when not shared
+  int w = 0, h = 0;
+
+  ~X() {
+    drop();
+    if (gc) XFreeGC(display, gc);
+  }
+
+  void drop() {
+    if (!image) return;
+    if (shared) {
+      XShmDetach(display, &shm);
+      XSync(display, False);
+      shmdt(shm.shmaddr);
+    }
+    image->data = nullptr;  // ours, not Xlib's to free
+    XDestroyImage(image);
+    image = nullptr;
+    shared = false;
+    w = h = 0;
+  }
+
+  bool attach(int width, int height) {
+    image = XShmCreateImage(display, visual, static_cast<unsigned>(depth), ZPixmap, nullptr, &shm,
+                            static_cast<unsigned>(width), static_cast<unsigned>(height));
+    if (!image) return false;
+    const size_t bytes = static_cast<size_t>(image->bytes_per_line) * static_cast<size_t>(height);
+    shm.shmid = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
+    if (shm.shmid < 0) {
+      XDestroyImage(image);
+      image = nullptr;
+      return false;
+    }
+    shm.shmaddr = static_cast<char*>(shmat(shm.shmid, nullptr, 0));
+    if (shm.shmaddr == reinterpret_cast<char*>(-1)) {
+      shmctl(shm.shmid, IPC_RMID, nullptr);
+      XDestroyImage(image);
+      image = nullptr;
+      return false;
+    }
+    shm.readOnly = False;
+    image->data = shm.shmaddr;
+    g_xFailed = false;
+    XSync(display, False);
+    auto* old = XSetErrorHandler(noteXError);
+    const bool attached = XShmAttach(display, &shm) && (XSync(display, False), !g_xFailed);
+    XSetErrorHandler(old);
+    // The segment goes once both sides let go of it.
+    shmctl(shm.shmid, IPC_RMID, nullptr);
+    if (!attached) {
+      shmdt(shm.shmaddr);
+      image->data = nullptr;
+      XDestroyImage(image);
+      image = nullptr;
+      return false;
+    }
+    shared = true;
+    return true;
+  }
+
+  // An image of the frame's size: shared with the server when it can be, else sent with each put.
+  bool ensure(int width, int height) {
+    if (image && w == width && h == height) return true;
+    drop();
+    if (!(shmAvailable && attach(width, height))) {
+      shmAvailable = false;
+      image = XCreateImage(display, visual, static_cast<unsigned>(depth), ZPixmap, 0, nullptr,
+                           static_cast<unsigned>(width), static_cast<unsigned>(height), 32, 0);
+      if (!image) return false;
+      plain.assign(static_cast<size_t>(image->bytes_per_line) * static_cast<size_t>(height), 0);
+      image->data = plain.data();
+    }
+    w = width, h = height;
+    return true;
+  }
+};
+
 Presenter::Presenter(SDL_Window* window) : window_(window) {
-  // The copy of rectangles stays off unless the build asks for it: on Mesa's software driver a copy
-  // after the window changed size reads past the driver's buffer and ends the program (or X refuses it
-  // and ends it), and the window can be resized at any moment. Whole swaps are always safe.
-#if defined(SDL_VIDEO_DRIVER_X11) && defined(GAME_COPY_SUB_BUFFER)
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
-  // Only a GLX context has the copy; SDL may have made an EGL one.
-  using CurrentContext = void* (*)();
-  using Extensions = const char* (*)(Display*, int);
-  const auto current = reinterpret_cast<CurrentContext>(SDL_GL_GetProcAddress("glXGetCurrentContext"));
-  const auto extensions = reinterpret_cast<Extensions>(SDL_GL_GetProcAddress("glXQueryExtensionsString"));
-  if (!current || !extensions || !current()) return;
-  const char* list = extensions(info.info.x11.display, DefaultScreen(info.info.x11.display));
-  if (!list) return;
-  // A whole word of the list.
-  const char* want = "GLX_MESA_copy_sub_buffer";
-  bool found = false;
-  for (const char* p = std::strstr(list, want); p && !found; p = std::strstr(p + 1, want)) {
-    const char after = p[std::strlen(want)];
-    found = (p == list || p[-1] == ' ') && (after == ' ' || after == '\0');
-  }
-  if (!found) return;
-  copySub_ = reinterpret_cast<CopySub>(SDL_GL_GetProcAddress("glXCopySubBufferMESA"));
-  display_ = info.info.x11.display;
-  drawable_ = info.info.x11.window;
-#endif
+  // Only a driver that draws in software shows its frames by putting pixels into the window itself; a
+  // GPU's swap is cheap and its window may be flipped, so it keeps swapping.
+  const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  const std::string name = renderer ? renderer : "";
+  if (name.find("llvmpipe") == std::string::npos && name.find("softpipe") == std::string::npos) return;
+  auto x = std::make_unique<X>();
+  x->display = info.info.x11.display;
+  x->window = info.info.x11.window;
+  XWindowAttributes a;
+  if (!XGetWindowAttributes(x->display, x->window, &a) || !a.visual) return;
+  // 32-bit pixels, blue in the lowest byte: the layout of every common TrueColor visual.
+  XVisualInfo want;
+  want.visualid = XVisualIDFromVisual(a.visual);
+  int n = 0;
+  XVisualInfo* vi = XGetVisualInfo(x->display, VisualIDMask, &want, &n);
+  const bool layout = vi && n > 0 && vi->c_class == TrueColor && vi->red_mask == 0xff0000 &&
+                      vi->green_mask == 0xff00 && vi->blue_mask == 0xff;
+  if (vi) XFree(vi);
+  if (!layout || (a.depth != 24 && a.depth != 32) || ImageByteOrder(x->display) != LSBFirst) return;
+  x->visual = a.visual;
+  x->depth = a.depth;
+  x->shmAvailable = XShmQueryExtension(x->display) == True;
+  x->gc = XCreateGC(x->display, x->window, 0, nullptr);
+  if (!x->gc) return;
+  x->bgra = hasWord(reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS)), "GL_EXT_read_format_bgra");
+  x_ = std::move(x);
 }
 
-void Presenter::present(const FrameDamage& damage, int w, int h) {
+Presenter::~Presenter() = default;
+
+void Presenter::put(const PixelRect& rect, int w, int h) {
+  const PixelRect r = rect.intersected({0, 0, w, h});
+  if (r.empty()) return;
+  const size_t rowBytes = static_cast<size_t>(r.w) * 4;
+  rows_.resize(rowBytes * static_cast<size_t>(r.h));
+  // GL counts rows from the bottom; the window from the top.
+  constexpr GLenum kBgra = 0x80E1;  // GL_BGRA_EXT
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(r.x, h - (r.y + r.h), r.w, r.h, x_->bgra ? kBgra : GL_RGBA, GL_UNSIGNED_BYTE, rows_.data());
+  XImage* im = x_->image;
+  for (int i = 0; i < r.h; ++i) {
+    const uint8_t* src = rows_.data() + static_cast<size_t>(r.h - 1 - i) * rowBytes;
+    auto* dst = reinterpret_cast<uint8_t*>(im->data) + static_cast<size_t>(r.y + i) * im->bytes_per_line +
+                static_cast<size_t>(r.x) * 4;
+    if (x_->bgra) {
+      std::memcpy(dst, src, rowBytes);
+    } else {
+      for (int p = 0; p < r.w; ++p, src += 4, dst += 4) {
+        dst[0] = src[2];
+        dst[1] = src[1];
+        dst[2] = src[0];
+        dst[3] = src[3];
+      }
+    }
+  }
+  if (x_->shared)
+    XShmPutImage(x_->display, x_->window, x_->gc, im, r.x, r.y, r.x, r.y, static_cast<unsigned>(r.w),
+                 static_cast<unsigned>(r.h), False);
+  else
+    XPutImage(x_->display, x_->window, x_->gc, im, r.x, r.y, r.x, r.y, static_cast<unsigned>(r.w),
+              static_cast<unsigned>(r.h));
+  ++rectsPut_;
+  pixelsPut_ += static_cast<uint64_t>(r.area());
+}
+
+void Presenter::present(const FrameDamage& damage, int w, int h, unsigned fbo) {
   if (damage.none()) return;
-  if (!copySub_) {
+  if (!x_) {
     SDL_GL_SwapWindow(window_);
     return;
   }
-  // The copy counts rows from the bottom, as GL does; it flushes what was drawn first.
-  if (damage.full) {
-    copySub_(display_, drawable_, 0, 0, w, h);
-    return;
-  }
-  for (const PixelRect& r : damage.rects) copySub_(display_, drawable_, r.x, h - (r.y + r.h), r.w, r.h);
+  if (w <= 0 || h <= 0 || !x_->ensure(w, h)) return;
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
+  if (damage.full)
+    put({0, 0, w, h}, w, h);
+  else
+    for (const PixelRect& r : damage.rects) put(r, w, h);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  // The server has taken the pixels before the next frame writes the shared image again.
+  if (x_->shared)
+    XSync(x_->display, False);
+  else
+    XFlush(x_->display);
 }
+
+#else
+
+struct Presenter::X {};
+
+Presenter::Presenter(SDL_Window* window) : window_(window) {}
+Presenter::~Presenter() = default;
+void Presenter::put(const PixelRect&, int, int) {}
+
+void Presenter::present(const FrameDamage& damage, int, int, unsigned) {
+  if (!damage.none()) SDL_GL_SwapWindow(window_);
+}
+
+#endif
 
 }  // namespace eng

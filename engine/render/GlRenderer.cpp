@@ -248,8 +248,7 @@ struct GlRenderer::Impl final : FrameResources, TextureBackend {
     }
   }
 
-  bool composed() const { return target != RenderTarget::Window; }
-  GLuint pictureFbo() const { return composed() ? mainFbo : 0; }
+  GLuint pictureFbo() const { return mainFbo; }
 
   // Beside a kept area the window shows the background only: what the game draws past its area's edges
   // (a backdrop wider than the screen) stays off the bars.
@@ -306,7 +305,7 @@ struct GlRenderer::Impl final : FrameResources, TextureBackend {
     pictures.trim();
     if ((frameNo & 63) == 0) collect();
 
-    if (composed()) ensureMain(W, H);
+    ensureMain(W, H);
     bool full = !partial || mustRedraw || W != lastW || H != lastH || bg.r != lastBg.r || bg.g != lastBg.g ||
                 bg.b != lastBg.b || bg.a != lastBg.a;
     if (!full) full = !damage.compare(prev, frame, W, H, rects);
@@ -443,6 +442,10 @@ const GlRenderer::PartialCheck& GlRenderer::lastCheck() const {
 
 FrameDamage GlRenderer::lastDamage() const {
   return impl_->lastDamage;
+}
+
+unsigned GlRenderer::framebuffer() const {
+  return impl_->mainFbo;
 }
 
 void GlRenderer::redrawAll() {

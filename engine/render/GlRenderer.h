@@ -17,9 +17,9 @@ struct FrameCommands;
 
 enum class RenderTarget {
   Offscreen,  // a framebuffer of the screen's pixel size on the process's headless context
-  // The default framebuffer of the context current when rendering, whose pixels stay from one frame to
-  // the next (the window shows what changed by copying those rectangles, never by swapping).
-  Window,
+  // A framebuffer of the renderer's own, kept from frame to frame, which the window's presenter reads the
+  // changed rectangles from: nothing is copied to the default framebuffer.
+  Composed,
   // A framebuffer of the renderer's own, copied whole to the default framebuffer after each frame that
   // changed anything (the window then swaps): for windows whose back buffer is not kept.
   ComposedWindow,
@@ -51,6 +51,8 @@ class GlRenderer : public Renderer {
   bool capturePng(const std::string& path) override;
   // Waits until the rasteriser has finished everything sent so far.
   void finish();
+  // The framebuffer each frame is composed in (0 before the first frame).
+  unsigned framebuffer() const;
 
   // A check of the partial frames, for tests: after each frame the same commands are also drawn whole
   // into a picture of their own, as if nothing had been kept (what an opaque picture hides drawn too), and
