@@ -3,7 +3,7 @@
 // kept from it), then the same frame is drawn whole from nothing, and the two pictures must agree pixel for
 // pixel. The landing with the settings, the menu turned by swipes, a puzzle from its scatter through the
 // reward chain to the flag menu and the facts popup, and the mini-games played by hand and by a random
-// finger.
+// finger; the sorting game on its own run, so that the two longest runs go side by side.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -12,11 +12,13 @@
 #include <string>
 
 #include "PuzzleRoad.h"
+#include "SortingChild.h"
 #include "WashingRoad.h"
 #include "engine/render/GlRenderer.h"
 #include "game/Classes/Slider.h"
 #include "game/Scenes/Games/scene-education.h"
 #include "game/Scenes/Games/scene-memory.h"
+#include "game/Scenes/Games/scene-sorting.h"
 #include "game/Scenes/scene-landing.h"
 #include "game/comp_popup.h"
 #include "game/comp_settings_menu.h"
@@ -248,6 +250,48 @@ TEST(PartialRedraw, APuzzleFromItsScatterToTheFactsPopupDrawsAsWholeFrames) {
 
   EXPECT_EQ(check->wrong, 0);
   check->expectMostlyPartial("puzzle, reward chain, flag menu, popup");
+}
+
+// No screen opens the sorting game: it is opened by its name from the menu, as the program's start-up
+// option opens it, and played by hand through its first set, the set's smiley and the next set coming in.
+TEST(PartialRedraw, TheSortingGameOpenedFromTheMenuDrawsAsWholeFrames) {
+  if (!PuzzleRoad::haveResources()) GTEST_SKIP() << "no generated resources";
+  WashingRoad r(720, 480);
+  CheckedRenderer* check = checkFrames(r.f);
+  if (!check) GTEST_SKIP() << "no GL ES 3 context";
+  auto& e = r.e();
+  auto& scenes = e.scenes();
+
+  check->where = "menu";
+  eng::SceneOptions none;
+  none.effect = eng::SceneEffect::None;
+  scenes.gotoScene("Scenes.scene-landing", none);
+  r.f.advance(1000);
+  auto* landing = dynamic_cast<SceneLanding*>(scenes.scene("Scenes.scene-landing"));
+  ASSERT_TRUE(landing);
+  const auto [px, py] = centreOf(*landing->playButton());
+  r.f.tap(px, py);
+  r.f.advance(2000);
+  ASSERT_EQ(r.current(), "Scenes.scene-menu");
+
+  check->where = "sorting, first set";
+  go(e, SceneSorting::kName);
+  r.f.advance(20);
+  SortingChild child(r.f);
+  ASSERT_TRUE(child.scene());
+  int turn = 0;
+  Sorting* first = &child.set();
+  child.finishSet(turn);
+  check->look("sorting");
+  check->where = "sorting, the smiley and the next set";
+  for (int i = 0; i < 900 && child.scene()->set().get() == first; ++i) r.f.advance(e.frameMs());
+  ASSERT_NE(child.scene()->set().get(), first);
+  for (int k = 0; k < 2 && child.waitForTile(); ++k) child.sortOne(turn++);
+  r.f.advance(1000);
+  EXPECT_GE(child.scene()->sets(), 2);
+
+  EXPECT_EQ(check->wrong, 0);
+  check->expectMostlyPartial("menu, sorting");
 }
 
 }  // namespace
