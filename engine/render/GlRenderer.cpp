@@ -279,6 +279,19 @@ struct GlRenderer::Impl final : FrameResources, TextureBackend {
     // against.
     std::swap(frame, prev);
     builder.build(stage, screen.contentScale(), H, frame, screen.pixelOriginX(), screen.pixelOriginY());
+    // What left goes before what came is read, so the two are never held together. The walk has marked
+    // what this frame draws, which stays.
+    if (purged) {
+      // A scene purge: what no object uses any more goes now, not when the budget runs out.
+      purged = false;
+      std::unordered_set<std::string> inUse;
+      FrameBuilder::picturesInUse(stage, inUse);
+      pictures.releaseExcept(inUse);
+    }
+    if (!leaving.empty()) {
+      pictures.releaseOnly(leaving);
+      leaving.clear();
+    }
     // Pictures met for the first time are read now, those hidden under an opaque one when they show (a
     // check draws those too).
     if (checking) FrameBuilder::texturesDrawn(frame, needed);
@@ -290,17 +303,6 @@ struct GlRenderer::Impl final : FrameResources, TextureBackend {
       FrameBuilder::texturesDrawn(frame, needed);
       failed.merge(pictures.loadMet(needed));
       FrameBuilder::dropFailed(frame, failed, whiteTex);
-    }
-    if (purged) {
-      // A scene purge: what no object uses any more goes now, not when the budget runs out.
-      purged = false;
-      std::unordered_set<std::string> inUse;
-      FrameBuilder::picturesInUse(stage, inUse);
-      pictures.releaseExcept(inUse);
-    }
-    if (!leaving.empty()) {
-      pictures.releaseOnly(leaving);
-      leaving.clear();
     }
     pictures.trim();
     if ((frameNo & 63) == 0) collect();

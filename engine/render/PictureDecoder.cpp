@@ -98,7 +98,11 @@ void decodeAll(const std::vector<std::string>& files,
       done.wait(g, [&] { return !finished.empty(); });
       batch.swap(finished);
     }
-    for (const size_t i : batch) ready(i, std::move(out[i]));
+    for (const size_t i : batch) {
+      // Each picture's pixels go as soon as it is handed over, not when the last of the batch is.
+      DecodedPicture d = std::move(out[i]);
+      ready(i, std::move(d));
+    }
     handed += batch.size();
   }
   for (auto& t : pool) t.join();

@@ -25,7 +25,8 @@ DecodedPicture decodePicture(const std::string& file);
 bool decodableAhead(const std::string& file);
 
 // Decodes `files` on up to four threads, the largest files first so the longest decode starts at once,
-// and hands each result to `ready` on the calling thread as it comes, while the others still decode.
+// and hands each result to `ready` on the calling thread as it comes, while the others still decode. The
+// pixels are freed when `ready` returns, unless it moves them away.
 void decodeAll(const std::vector<std::string>& files,
                const std::function<void(size_t index, DecodedPicture&& picture)>& ready);
 

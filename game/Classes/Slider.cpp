@@ -244,12 +244,18 @@ void Slider::showNear() {
     Slide& s = slides_[k];
     const float left = s.group->x;
     // On the screen, or within a screen's width of it, at some point of the way.
-    const bool near = left + lo < 2 * W && left + hi + W > -W;
+    const float margin = neighbours_ ? W : 0;
+    const bool near = left + lo < W + margin && left + hi + W > -margin;
     if (near == s.group->isVisible) continue;
     s.group->isVisible = near;
     if (!near)
       if (auto* r = e.renderer()) r->releasePicturesOf(*s.group);
   }
+}
+
+void Slider::keepNeighbours(bool on) {
+  neighbours_ = on;
+  showNear();
 }
 
 eng::ObjectPtr Slider::slide() const {

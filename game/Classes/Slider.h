@@ -54,6 +54,10 @@ class Slider : public eng::Group {
   float getMaxHeight() const;
   // The dots and the arrows stop reacting; swipes still turn pages.
   void clean();
+  // Off: only the slides on the screen show, not those next to it, which a swipe would bring in. For the
+  // time its screen fades in or out, when no swipe is due and a neighbour's pictures would only add to
+  // those of the other screen.
+  void keepNeighbours(bool on);
 
   int currentIndex() const { return current_; }
   size_t slideCount() const { return slides_.size(); }
@@ -69,8 +73,9 @@ class Slider : public eng::Group {
   void stepBack();
   void step(int delta);
   bool onSwipe(const eng::TouchEvent& e);
-  // Shows the slides on the screen or next to it, wherever the strip is between where it stands and
-  // where it is going, and hides the others; a slide hidden gives its pictures back.
+  // Shows the slides on the screen or next to it (only on it without neighbours), wherever the strip is
+  // between where it stands and where it is going, and hides the others; a slide hidden gives its
+  // pictures back.
   void showNear();
 
   Game& game_;
@@ -84,6 +89,7 @@ class Slider : public eng::Group {
   int current_ = 1;
   eng::TransitionHandle stripMove_ = 0;
   float targetX_ = 0;  // where the strip is going
+  bool neighbours_ = true;
   // The swipe under way.
   bool dragged_ = false;
   float startX_ = 0, lastX_ = 0;

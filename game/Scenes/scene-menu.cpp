@@ -509,6 +509,8 @@ void SceneMenu::create(const eng::Value&) {
     auto& G = *globals_;
     if (!G._G_SLIDE_INDEX) G._G_SLIDE_INDEX = e.random().intIn(1, kSlides);
     pager_->jumpToSlide(*G._G_SLIDE_INDEX, 0);
+    // While the menu fades in, over the screen it replaces, only the slide it opens on is drawn.
+    pager_->keepNeighbours(false);
   }
   // 7, 8, 9
   addHome();
@@ -528,10 +530,13 @@ void SceneMenu::enter(const eng::Value&) {
   }));
   backPushed_ = true;
   g_.ads->showPanel();
+  if (pager_) pager_->keepNeighbours(true);
 }
 
 void SceneMenu::exit() {
   g_.engine.transitions().cancelAll();
+  // The screen that comes fades in over this slide alone.
+  if (pager_) pager_->keepNeighbours(false);
   // A performance cut short would go on playing its sounds over the next screen.
   if (character_) character_->stopAnimation();
   if (backPushed_) {

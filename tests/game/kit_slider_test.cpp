@@ -273,6 +273,18 @@ TEST(Slider, OnlyTheSlidesOnOrNextToTheScreenShowAndAJumpShowsThoseItPasses) {
   k.swipe(300, 500);
   k.e().advance(600);
   EXPECT_EQ(shown(), "000000111");
+  // Without neighbours only what is on the screen shows, and a finger that drags one in shows it at once.
+  k.pager->keepNeighbours(false);
+  EXPECT_EQ(shown(), "000000010");
+  k.e().touch(P::Began, 300, 150);
+  k.e().touch(P::Moved, 310, 150);
+  k.e().advance(k.e().frameMs());
+  EXPECT_EQ(shown(), "000000110");
+  k.e().touch(P::Ended, 310, 150);
+  k.e().advance(600);
+  EXPECT_EQ(shown(), "000000010") << "back where it was";
+  k.pager->keepNeighbours(true);
+  EXPECT_EQ(shown(), "000000111");
 }
 
 }  // namespace

@@ -792,14 +792,33 @@ TEST(MenuRoad, LandingToPuzzleAndBackByTheBackKey) {
   ASSERT_TRUE(landing && landing->playPicture());
   const auto play = landing->playPicture()->contentBounds();
   f.tap((play.xMin + play.xMax) / 2, (play.yMin + play.yMax) / 2);
+  // While a screen fades over another, the menu draws the slide on the screen and not its neighbours.
+  const auto shown = [](SceneMenu& m) {
+    std::string s;
+    for (size_t i = 0; i < m.pager()->slideCount(); ++i) s += m.pager()->strip()->childAt(i)->isVisible ? '1' : '0';
+    return s;
+  };
+  const auto only = [](int slide, int from, int to) {
+    std::string s(9, '0');
+    for (int k = std::max(1, slide + from); k <= std::min(9, slide + to); ++k) s[static_cast<size_t>(k - 1)] = '1';
+    return s;
+  };
+  for (int i = 0; i < 200 && !sm.scene("Scenes.scene-menu"); ++i) f.advance(f.engine->frameMs());
+  auto* menu = dynamic_cast<SceneMenu*>(sm.scene("Scenes.scene-menu"));
+  ASSERT_TRUE(menu && menu->pager());
+  ASSERT_TRUE(sm.isChanging());
+  const int slide = menu->pager()->currentIndex();
+  f.advance(f.engine->frameMs());
+  EXPECT_EQ(shown(*menu), only(slide, 0, 0)) << "fading in";
   f.advance(2500);
   ASSERT_EQ(sm.currentName(), "Scenes.scene-menu");
-  auto* menu = dynamic_cast<SceneMenu*>(sm.scene("Scenes.scene-menu"));
-  ASSERT_TRUE(menu);
-  const int slide = menu->pager()->currentIndex();
+  EXPECT_EQ(shown(*menu), only(slide, -1, 1)) << "entered";
   const MenuAnimal& a = menu->slides()[static_cast<size_t>(slide - 1)]->images.back();
   const std::string name = a.scene;
   f.tapOn(*a.picture);
+  f.advance(f.engine->frameMs());
+  ASSERT_TRUE(sm.isChanging());
+  EXPECT_EQ(shown(*menu), only(slide, 0, 0)) << "fading out";
   f.advance(1000);
   ASSERT_EQ(sm.currentName(), "Scenes.scene-puzzle");
   EXPECT_EQ(dynamic_cast<ScenePuzzle*>(sm.scene("Scenes.scene-puzzle"))->animal(), name);
