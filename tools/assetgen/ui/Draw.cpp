@@ -59,12 +59,15 @@ void writeDrawnSingle(const Context& ctx, const std::string& relPath, int w, int
   writePng(out.get(), ctx.resDir + "/" + relPath);
 }
 
-void writeDrawnJpeg(const Context& ctx, const std::string& relPath, int w, int h, const Painter& paint) {
+void writeDrawnJpeg(const Context& ctx, const std::string& relPath, int w, int h, const Painter& paint,
+                    double hdScale) {
   const SurfacePtr s4 = drawAt(w, h, 4, paint);
   const SurfacePtr s2 = downscale(s4.get(), 2);
   const SurfacePtr s1 = downscale(s2.get(), 2);
   writeJpeg(s1.get(), ctx.resDir + "/" + relPath);
-  writeJpeg(s2.get(), ctx.resDir + "/" + withSuffix(relPath, "-hd"));
+  // Another twin size is drawn at twice its size and box-filtered down, for the same edges.
+  const SurfacePtr hd = hdScale == 2 ? nullptr : downscale(drawAt(w, h, 2 * hdScale, paint).get(), 2);
+  writeJpeg(hd ? hd.get() : s2.get(), ctx.resDir + "/" + withSuffix(relPath, "-hd"));
   writeJpeg(ipadhdOf(s4.get()).get(), ctx.resDir + "/" + withSuffix(relPath, "-ipadhd"));
 }
 
@@ -442,6 +445,14 @@ void addJpeg(TaskList& tasks, const Context& ctx, const std::string& relPath, in
       "ui: " + relPath, twinPaths(relPath),
       "jpeg " + version + " " + sizeFingerprint(w, h) + " " + inputsFingerprint(ctx),
       [=](const Context& c) { writeDrawnJpeg(c, relPath, w, h, [&](cairo_t* cr) { paint(cr, c); }); }));
+}
+
+void addBackdrop(TaskList& tasks, const Context& ctx, const std::string& relPath, int w, int h,
+                 const std::string& version, CtxPainter paint) {
+  tasks.push_back(makeTask(
+      "ui: " + relPath, twinPaths(relPath),
+      "backdrop " + version + " " + sizeFingerprint(w, h) + " " + inputsFingerprint(ctx),
+      [=](const Context& c) { writeDrawnJpeg(c, relPath, w, h, [&](cairo_t* cr) { paint(cr, c); }, 1.5); }));
 }
 
 }  // namespace assetgen::ui

@@ -32,7 +32,10 @@ void writeDrawn(const Context& ctx, const std::string& relPath, int w, int h, co
 void writeDrawnSingle(const Context& ctx, const std::string& relPath, int w, int h, const Painter& paint,
                       int scale = 1);
 // Same for JPEGs (backgrounds, cards), composited over white by the writer.
-void writeDrawnJpeg(const Context& ctx, const std::string& relPath, int w, int h, const Painter& paint);
+// `hdScale`: the "-hd" twin's size over the base picture's (the game takes whichever twin is the smallest
+// enlarged 1.3 times at most); 2 or 1.5.
+void writeDrawnJpeg(const Context& ctx, const std::string& relPath, int w, int h, const Painter& paint,
+                    double hdScale = 2);
 // The 4x master of a drawing, for pictures that are post-processed before writing.
 SurfacePtr drawAt(int w, int h, double scale, const Painter& paint);
 
@@ -81,6 +84,10 @@ void addSingle(TaskList& tasks, const Context& ctx, const std::string& relPath, 
                const std::string& version, CtxPainter paint);
 void addJpeg(TaskList& tasks, const Context& ctx, const std::string& relPath, int w, int h,
              const std::string& version, CtxPainter paint);
+// A full-screen backdrop's JPEGs: its "-hd" twin 1.5 times the base, which a 1280 x 720 window shows
+// nearly pixel for pixel where a twice-as-large one would be shrunk and held at twice the memory.
+void addBackdrop(TaskList& tasks, const Context& ctx, const std::string& relPath, int w, int h,
+                 const std::string& version, CtxPainter paint);
 std::vector<std::string> twinPaths(const std::string& relPath);
 std::string inputsFingerprint(const Context& ctx);
 

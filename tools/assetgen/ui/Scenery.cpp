@@ -316,23 +316,23 @@ void addSceneryTasks(TaskList& t, const Context& ctx) {
                 {"background-grassland.jpg", Theme::Grassland}};
   for (const auto& th : themes) {
     const Theme theme = th.theme;
-    addJpeg(t, ctx, std::string("Assets/Images/") + th.file, 1024, 576, "bg2",
+    addBackdrop(t, ctx, std::string("Assets/Images/") + th.file, 1024, 576, "bg2",
             [theme](cairo_t* cr, const Context& c) {
               landscape(cr, c, {theme, 1024, 576, seedOf("background", uint64_t(theme)), true, 0, false});
             });
   }
-  addJpeg(t, ctx, "Assets/Images/Background.jpg", 1024, 576, "bg2", [](cairo_t* cr, const Context& c) {
+  addBackdrop(t, ctx, "Assets/Images/Background.jpg", 1024, 576, "bg2", [](cairo_t* cr, const Context& c) {
     landscape(cr, c, {Theme::Grassland, 1024, 576, seedOf("meadow"), true, 0, false});
   });
   // The full-screen backdrops are opaque: stored as JPEGs under their pictures' names, they decode in a
   // fraction of a PNG's time, draw without blending and hide what lies beneath them.
-  addJpeg(t, ctx, "Assets/Images/interface/Background.jpg", 1024, 576, "landing3",
+  addBackdrop(t, ctx, "Assets/Images/interface/Background.jpg", 1024, 576, "landing3",
           [](cairo_t* cr, const Context& c) {
             landscape(cr, c, {Theme::Grassland, 1024, 576, seedOf("landing"), false, 0, true});
           });
-  addJpeg(t, ctx, "Assets/Images/scene-theme-select/main-bg.jpg", 1024, 768, "sky1",
+  addBackdrop(t, ctx, "Assets/Images/scene-theme-select/main-bg.jpg", 1024, 768, "sky1",
           [](cairo_t* cr, const Context& c) { sky(cr, c, 1024, 768); });
-  addJpeg(t, ctx, "common/Images/scene-info/main-bg.jpg", 1024, 768, "sky1",
+  addBackdrop(t, ctx, "common/Images/scene-info/main-bg.jpg", 1024, 768, "sky1",
           [](cairo_t* cr, const Context& c) { sky(cr, c, 1024, 768); });
 }
 
