@@ -29,6 +29,9 @@ namespace {
 
 // Texts not drawn for this many frames give their texture back.
 constexpr uint64_t kTextIdleFrames = 60;
+// Pictures that no object has used for this many frames give theirs back: long enough that an effect
+// making the same sprite again and again (balloons, bursts) keeps it between two of them.
+constexpr uint64_t kPictureIdleFrames = 120;
 // Text and canvas contents are numbered apart from pictures', so two textures never share a version.
 constexpr uint64_t kOwnVersions = uint64_t(1) << 48;
 
@@ -291,6 +294,13 @@ struct GlRenderer::Impl final : FrameResources, TextureBackend {
     if (!leaving.empty()) {
       pictures.releaseOnly(leaving);
       leaving.clear();
+    }
+    if ((frameNo & 63) == 32) {
+      // Pictures of objects removed within a screen (a photo replaced, a celebration over) go too, not
+      // only when the screen does.
+      std::unordered_set<std::string> inUse;
+      FrameBuilder::picturesInUse(stage, inUse);
+      pictures.releaseExcept(inUse, kPictureIdleFrames);
     }
     // Pictures met for the first time are read now, those hidden under an opaque one when they show (a
     // check draws those too).

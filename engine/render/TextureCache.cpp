@@ -102,11 +102,11 @@ void TextureCache::trim() {
   }
 }
 
-void TextureCache::releaseExcept(const std::unordered_set<std::string>& inUse) {
+void TextureCache::releaseExcept(const std::unordered_set<std::string>& inUse, uint64_t idleFrames) {
   for (auto it = entries_.begin(); it != entries_.end();) {
     const auto next = std::next(it);
     const Entry& e = it->second;
-    if (e.drawnFrame != frame_ && !inUse.count(e.file)) release(it);
+    if (e.drawnFrame != frame_ && frame_ - e.drawnFrame > idleFrames && !inUse.count(e.file)) release(it);
     it = next;
   }
 }

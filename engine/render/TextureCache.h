@@ -1,9 +1,10 @@
 // The textures of picture files. A picture the walk meets for the first time gets its texture name and
 // size (from the file's header) at once; its pixels are decoded after the walk, all new pictures of the
-// frame together on a few threads, and uploaded before the frame is drawn. Memory is given back two ways:
-// textures over a byte budget go least recently drawn first, and after a scene purge every texture whose
-// picture no object uses any more goes; neither ever takes a picture drawn in the current frame. A
-// picture given back is read again the next time it is drawn.
+// frame together on a few threads, and uploaded before the frame is drawn. Memory is given back three
+// ways: textures over a byte budget go least recently drawn first; after a scene purge every texture whose
+// picture no object uses any more goes; and, now and then, so does one that no object has used for a while
+// (a photo replaced, a celebration over). None ever takes a picture drawn in the current frame. A picture
+// given back is read again the next time it is drawn.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -52,8 +53,9 @@ class TextureCache {
   uint64_t budget() const { return budget_; }
   // While over the budget, gives back the least recently drawn texture not drawn in this frame.
   void trim();
-  // Gives back every texture not drawn in this frame whose picture is not in `inUse`.
-  void releaseExcept(const std::unordered_set<std::string>& inUse);
+  // Gives back every texture whose picture is not in `inUse` and that was last drawn more than
+  // `idleFrames` frames ago (0: any frame but this one).
+  void releaseExcept(const std::unordered_set<std::string>& inUse, uint64_t idleFrames = 0);
   // Gives back the textures of the pictures in `files` not drawn in this frame (and their tiled twins).
   void releaseOnly(const std::unordered_set<std::string>& files);
   void clear();

@@ -1,5 +1,6 @@
 // Picture memory on the GL renderer: textures given back under the budget or after a scene purge come
-// back unchanged when drawn again, and a purge gives back what the removed scenes alone used.
+// back unchanged when drawn again, a purge gives back what the removed scenes alone used, and pictures no
+// object has used for a while go within a screen too.
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
@@ -122,6 +123,39 @@ TEST(RenderMemory, AScenePurgeGivesBackWhatOnlyTheRemovedScenesUsed) {
   EXPECT_EQ(h.gl()->pictureBytes(), shared + one);
   ASSERT_FALSE(px.empty());
   EXPECT_LT(px[(160 * 480 + 240) * 4], 60) << "one's hue in the middle";
+}
+
+// Within one screen: a picture whose object is gone goes once it has not been drawn for two seconds or
+// so; one whose object is only hidden stays, and so does one that another object takes up in time.
+TEST(RenderMemory, PicturesNoObjectUsesForAWhileAreGivenBack) {
+  Harness h(glOptions());
+  ASSERT_NE(h.gl(), nullptr);
+  writeBall(h.tempDir() + "/gone.png", 16, 16, 30);
+  writeBall(h.tempDir() + "/hidden.png", 32, 32, 120);
+  writeBall(h.tempDir() + "/again.png", 48, 48, 220);
+  auto gone = h.display().makeImage(nullptr, "gone.png", 60, 60, Dir::Temporary);
+  auto hidden = h.display().makeImage(nullptr, "hidden.png", 60, 60, Dir::Temporary);
+  auto again = h.display().makeImage(nullptr, "again.png", 60, 60, Dir::Temporary);
+  ASSERT_TRUE(gone && hidden && again);
+  const uint64_t g = 16 * 16 * 4, hi = 32 * 32 * 4, a = 48 * 48 * 4;
+  h.advanceFrames(1);
+  ASSERT_EQ(h.gl()->pictureBytes(), g + hi + a);
+  gone->removeSelf();
+  hidden->isVisible = false;
+  again->removeSelf();
+  h.advanceFrames(100);
+  EXPECT_EQ(h.gl()->pictureBytes(), g + hi + a) << "not yet: a burst may make the same sprite again";
+  // The same picture on a new object before it went: kept, not read again.
+  again = h.display().makeImage(nullptr, "again.png", 60, 60, Dir::Temporary);
+  h.advanceFrames(200);
+  EXPECT_EQ(h.gl()->pictureBytes(), hi + a);
+  again->removeSelf();
+  h.advanceFrames(200);
+  EXPECT_EQ(h.gl()->pictureBytes(), hi);
+  // Shown again, the hidden picture draws from the texture it kept.
+  hidden->isVisible = true;
+  h.advanceFrames(1);
+  EXPECT_EQ(h.gl()->pictureBytes(), hi);
 }
 
 }  // namespace
