@@ -10,9 +10,11 @@
 #include <memory>
 #include <string>
 
+#include "engine/audio/SdlBackend.h"
 #include "engine/core/Console.h"
 #include "engine/runtime/Engine.h"
 #include "game/Game.h"
+#include "game/Scenes/scene-puzzle.h"
 #include "support/Doubles.h"
 
 namespace bench {
@@ -52,8 +54,11 @@ struct FrameTimes {
 struct BenchGame {
   std::unique_ptr<eng::Engine> engine;
   std::unique_ptr<game::Game> g;
+  game::test::Doubles doubles;
 
-  explicit BenchGame(int pixelWidth = 960, int pixelHeight = 640) {
+  // `realAudio`: the mixer (SDL's dummy device without a sound card) decodes and plays every sound, as the
+  // program's does, in place of the recording double.
+  explicit BenchGame(int pixelWidth = 960, int pixelHeight = 640, bool realAudio = false) {
     eng::EngineConfig c;
     c.resourceDir = resources();
     c.pixelWidth = pixelWidth;
@@ -63,7 +68,40 @@ struct BenchGame {
     console.setQuiet(true);
     game::test::DoublesOptions d;
     d.keepAudioLog = false;
-    g = std::make_unique<game::Game>(*engine, game::test::makeDoublesPlatform(*engine, d));
+    game::Platform p = game::test::makeDoublesPlatform(*engine, d, &doubles);
+    if (realAudio) {
+      p.audio = std::make_unique<eng::Audio>(eng::openAudioBackend(console), console);
+      doubles.audio = nullptr;
+    }
+    g = std::make_unique<game::Game>(*engine, std::move(p));
+  }
+
+  // Drags every piece of the open puzzle home, as a finger would; false when one cannot be picked up.
+  bool solvePuzzle(game::ScenePuzzle& scene) {
+    auto board = scene.board();
+    for (int guard = 0; board->piecesLeft() > 0 && guard < 200; ++guard) {
+      std::shared_ptr<game::PuzzleLayer> piece;
+      float cx = 0, cy = 0;
+      for (const auto& p : board->pieces()) {
+        if (!p->isDraggable()) continue;
+        p->localToContent(p->pictureWidth / 2, p->pictureHeight / 2, cx, cy);
+        // Whatever takes the touch there first is what the finger picks up.
+        for (const auto& hit : engine->stage().hitTest(cx, cy))
+          if (hit->hasTouchListeners()) {
+            piece = std::dynamic_pointer_cast<game::PuzzleLayer>(hit);
+            break;
+          }
+        if (piece) break;
+      }
+      if (!piece) return false;
+      const float dx = (piece->end_x - piece->x) * board->xScale,
+                  dy = (piece->end_y - piece->y) * board->yScale;
+      engine->touch(eng::TouchPhase::Began, cx, cy);
+      engine->advance(engine->frameMs());
+      engine->touch(eng::TouchPhase::Moved, cx + dx, cy + dy);
+      engine->touch(eng::TouchPhase::Ended, cx + dx, cy + dy);
+    }
+    return board->piecesLeft() == 0;
   }
 };
 

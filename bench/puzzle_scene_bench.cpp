@@ -40,29 +40,7 @@ struct SolvedPuzzle : bench::BenchGame {
     auto* s = dynamic_cast<game::ScenePuzzle*>(engine->scenes().scene("Scenes.scene-puzzle"));
     if (!s || s->board()->pieces().empty()) return false;
     engine->advance(1800);
-    auto board = s->board();
-    for (int guard = 0; board->piecesLeft() > 0 && guard < 200; ++guard) {
-      std::shared_ptr<game::PuzzleLayer> piece;
-      float cx = 0, cy = 0;
-      for (const auto& p : board->pieces()) {
-        if (!p->isDraggable()) continue;
-        p->localToContent(p->pictureWidth / 2, p->pictureHeight / 2, cx, cy);
-        for (const auto& hit : engine->stage().hitTest(cx, cy))
-          if (hit->hasTouchListeners()) {
-            piece = std::dynamic_pointer_cast<game::PuzzleLayer>(hit);
-            break;
-          }
-        if (piece) break;
-      }
-      if (!piece) return false;
-      const float dx = (piece->end_x - piece->x) * board->xScale,
-                  dy = (piece->end_y - piece->y) * board->yScale;
-      engine->touch(eng::TouchPhase::Began, cx, cy);
-      engine->advance(engine->frameMs());
-      engine->touch(eng::TouchPhase::Moved, cx + dx, cy + dy);
-      engine->touch(eng::TouchPhase::Ended, cx + dx, cy + dy);
-    }
-    return board->piecesLeft() == 0;
+    return solvePuzzle(*s);
   }
 };
 

@@ -1,15 +1,20 @@
 // Memory over a long session at 1280 x 720, drawn by the real renderer: the landing, the menu turned
-// through all nine slides, then each of the 45 puzzles opened from the menu with a cross-fade, scattered,
-// and left back to the menu, and the grown-ups' screens. The process's peak and current resident memory
-// (from /proc) and the renderer's texture bytes are reported; the menu after the 10th and the 45th puzzle
-// must hold the same.
+// through all nine slides, then each of the 45 puzzles opened from the menu with a cross-fade, solved by
+// drags and played through its reward chain (celebration, name vehicle, name and cry, character, flag
+// menu, facts popup with its photos), and left back to the menu; then the grown-ups' screens. Sounds go
+// through the real mixer (on SDL's dummy device when there is no sound card), so their samples count. The
+// process's peak resident memory (VmHWM, which counts what a frame holds for a moment too) must stay
+// within 150 MiB, and the menu after the 45th puzzle must hold what it held after the 10th: the run ends
+// in an error above either bound. Counters: resident memory (VmRSS) at each stage, the peak, and the
+// renderer's texture bytes.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
-#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "bench/BenchGame.h"
@@ -19,12 +24,19 @@
 #include "game/SceneList.h"
 #include "game/Scenes/scene-menu.h"
 #include "game/Scenes/scene-puzzle.h"
+#include "game/comp_ingame_menu.h"
+#include "game/comp_popup.h"
 #include "game/config.h"
 #include "game/main.h"
+#include "support/FakeNetwork.h"
+#include "support/Touches.h"
 
 namespace {
 
 constexpr double kMiB = 1024.0 * 1024.0;
+constexpr double kPeakBoundMiB = 150;
+// What the menu may gain from the 10th puzzle to the 45th: the allocator's slack, not a puzzle's pictures.
+constexpr double kGrowthBoundMiB = 2;
 
 // A line of /proc/self/status in MiB ("VmHWM", "VmRSS").
 double procMiB(const char* key) {
@@ -41,12 +53,95 @@ double procMiB(const char* key) {
   return 0;
 }
 
+struct Session : bench::BenchGame {
+  eng::GlRenderer* renderer = nullptr;
+  // The stage during which the peak rose last, for the report.
+  std::string peakStage;
+  double peakSeen = 0;
+  void stage(const std::string& name) {
+    const double hwm = procMiB("VmHWM");
+    if (hwm > peakSeen) peakSeen = hwm, peakStage = name;
+  }
+
+  Session() : BenchGame(1280, 720, true) {}
+
+  eng::Engine& e() { return *engine; }
+  void frames(double ms) { e().advance(ms); }
+  template <class Pred>
+  bool until(double ms, Pred done) {
+    for (double t = 0; t < ms && !done(); t += e().frameMs()) e().advance(e().frameMs());
+    return done();
+  }
+  void go(const std::string& scene, eng::Value params = eng::Value::object()) {
+    eng::SceneOptions o;
+    o.effect = eng::SceneEffect::CrossFade;
+    o.timeMs = 400;
+    o.params = std::move(params);
+    e().scenes().gotoScene(scene, std::move(o));
+  }
+  void tapOn(const eng::DisplayObject& o) {
+    eng::test::tapOn(e(), o);
+    frames(e().frameMs());
+  }
+  // Every photo asked for, answered from the resource tree as the storage host would.
+  void servePhotos() {
+    for (const auto& p : doubles.network->pending()) {
+      if (p.url.rfind("file://", 0) != 0) continue;
+      std::ifstream in(p.url.substr(7), std::ios::binary);
+      std::stringstream body;
+      body << in.rdbuf();
+      doubles.network->completeUrl(p.url, false, 200, body.str());
+    }
+  }
+  game::ScenePuzzle* puzzle() {
+    return dynamic_cast<game::ScenePuzzle*>(e().scenes().scene("Scenes.scene-puzzle"));
+  }
+
+  // One puzzle from the menu: faded in, scattered, solved, its whole reward chain, the facts popup
+  // turned once and closed, and back to the menu. An empty answer when it went; else what went wrong.
+  std::string playPuzzle(const std::string& animal) {
+    go("Scenes.scene-puzzle", eng::Value::object({{"selected_object", animal}}));
+    frames(1800);  // faded in and scattered
+    stage(animal + ": fading in over the menu and scattering");
+    game::ScenePuzzle* s = puzzle();
+    if (!s || e().scenes().currentName() != "Scenes.scene-puzzle") return animal + ": the puzzle did not open";
+    if (!solvePuzzle(*s)) return animal + ": a piece could not be dragged home";
+    stage(animal + ": solving");
+    if (!until(40000, [&] { return s->flagMenu() != nullptr; })) return animal + ": no flag menu";
+    frames(1600);
+    stage(animal + ": the reward chain to the flag menu");
+    const auto menu = s->flagMenu();
+    if (menu->redFlag && menu->facts) {
+      tapOn(*menu->redFlag);
+      frames(100);
+      servePhotos();
+      frames(game::Popup::kEntryMs + 300);
+      if (const auto popup = menu->facts->popup()) {
+        if (popup->nextButton) tapOn(*popup->nextButton);
+        frames(50);
+        servePhotos();
+        frames(600);
+        if (popup->closeButton) tapOn(*popup->closeButton);
+        frames(game::Popup::kFallMs + 400);
+      }
+    }
+    stage(animal + ": the facts popup");
+    go("Scenes.scene-menu");
+    frames(1200);
+    stage(animal + ": fading back to the menu");
+    if (e().scenes().currentName() != "Scenes.scene-menu") return animal + ": not back on the menu";
+    return "";
+  }
+};
+
 void BM_LongSessionMemory(benchmark::State& state) {
   // As the program does: large blocks go back to the system when freed.
   mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+  // The software rasteriser's threads as the measures have them, whatever the machine's cores.
+  setenv("LP_NUM_THREADS", "8", 0);
   for (auto _ : state) {
-    bench::BenchGame b(1280, 720);
-    auto& e = *b.engine;
+    Session b;
+    auto& e = b.e();
     auto fonts = std::make_shared<eng::Fonts>(bench::resources(), e.console());
     e.display().setMeasurer(fonts);
     auto gl = eng::GlRenderer::makeOffscreen(fonts, e.console());
@@ -54,24 +149,18 @@ void BM_LongSessionMemory(benchmark::State& state) {
       state.SkipWithError("no GL ES 3 context");
       return;
     }
-    eng::GlRenderer* renderer = gl.get();
+    b.renderer = gl.get();
     e.setRenderer(std::move(gl));
     game::registerScenes(*b.g);
     game::registerPuzzleScenes(*b.g);
     game::config(*b.g);
     game::main(*b.g);
     e.random().seed(20270101);
-    e.advance(1500);
+    b.frames(1500);
+    b.stage("the landing");
     const double landing = procMiB("VmRSS");
-    auto go = [&](const std::string& scene, eng::Value params) {
-      eng::SceneOptions o;
-      o.effect = eng::SceneEffect::CrossFade;
-      o.timeMs = 400;
-      o.params = std::move(params);
-      e.scenes().gotoScene(scene, std::move(o));
-    };
-    go("Scenes.scene-menu", eng::Value::object());
-    e.advance(2000);
+    b.go("Scenes.scene-menu");
+    b.frames(2000);
     auto* menu = dynamic_cast<game::SceneMenu*>(e.scenes().scene("Scenes.scene-menu"));
     if (!menu || !menu->pager()) {
       state.SkipWithError("the menu did not come up (resources?)");
@@ -79,22 +168,25 @@ void BM_LongSessionMemory(benchmark::State& state) {
     }
     for (int s = 1; s <= 9; ++s) {
       menu->pager()->jumpToSlide(s);
-      e.advance(900);
+      b.frames(900);
     }
+    b.stage("the menu's nine slides");
     const double menuRss = procMiB("VmRSS");
     double after10 = 0, after45 = 0, tex10 = 0, tex45 = 0;
     const auto& animals = b.g->ganimals;
     for (size_t i = 0; i < 45 && i < animals.size(); ++i) {
-      go("Scenes.scene-puzzle", eng::Value::object({{"selected_object", animals[i]}}));
-      e.advance(2400);  // faded in, scattered
-      go("Scenes.scene-menu", eng::Value::object());
-      e.advance(1200);
-      if (i == 9) after10 = procMiB("VmRSS"), tex10 = static_cast<double>(renderer->textureBytes());
-      if (i == 44) after45 = procMiB("VmRSS"), tex45 = static_cast<double>(renderer->textureBytes());
+      const std::string wrong = b.playPuzzle(animals[i]);
+      if (!wrong.empty()) {
+        state.SkipWithError(wrong.c_str());
+        return;
+      }
+      if (i == 9) after10 = procMiB("VmRSS"), tex10 = static_cast<double>(b.renderer->textureBytes());
+      if (i == 44) after45 = procMiB("VmRSS"), tex45 = static_cast<double>(b.renderer->textureBytes());
     }
     for (const char* grownUps : {"Scenes.scene-parents", "common.scene-privacy", "Scenes.scene-more-apps"}) {
-      go(grownUps, eng::Value::object());
-      e.advance(1500);
+      b.go(grownUps);
+      b.frames(1500);
+      b.stage(grownUps);
     }
     const double peak = procMiB("VmHWM");
     state.counters["landing_MiB"] = landing;
@@ -104,6 +196,18 @@ void BM_LongSessionMemory(benchmark::State& state) {
     state.counters["peak_MiB"] = peak;
     state.counters["textures_after_10_MiB"] = tex10 / kMiB;
     state.counters["textures_after_45_MiB"] = tex45 / kMiB;
+    std::fprintf(stderr,
+                 "resident memory at 1280 x 720: landing %.1f MiB, menu %.1f, menu after 10 / 45 puzzles %.1f / "
+                 "%.1f, peak %.1f (last raised by %s); textures after 10 / 45 puzzles %.1f / %.1f MiB\n",
+                 landing, menuRss, after10, after45, peak, b.peakStage.c_str(), tex10 / kMiB, tex45 / kMiB);
+    char why[160] = "";
+    if (peak > kPeakBoundMiB)
+      std::snprintf(why, sizeof why, "peak memory %.1f MiB, above the bound of %.0f MiB", peak, kPeakBoundMiB);
+    else if (after45 - after10 > kGrowthBoundMiB || tex45 > tex10)
+      std::snprintf(why, sizeof why, "the menu grew from %.1f MiB after the 10th puzzle to %.1f after the 45th",
+                    after10, after45);
+    if (*why) std::fprintf(stderr, "%s\n", why);
+    if (*why) state.SkipWithError(why);
   }
 }
 BENCHMARK(BM_LongSessionMemory)->Iterations(1)->Unit(benchmark::kSecond);
