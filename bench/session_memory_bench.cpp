@@ -104,7 +104,8 @@ struct Session : bench::BenchGame {
     frames(1800);  // faded in and scattered
     stage(animal + ": fading in over the menu and scattering");
     game::ScenePuzzle* s = puzzle();
-    if (!s || e().scenes().currentName() != "Scenes.scene-puzzle") return animal + ": the puzzle did not open";
+    if (!s || e().scenes().currentName() != "Scenes.scene-puzzle")
+      return animal + ": the puzzle did not open";
     if (!solvePuzzle(*s)) return animal + ": a piece could not be dragged home";
     stage(animal + ": solving");
     if (!until(40000, [&] { return s->flagMenu() != nullptr; })) return animal + ": no flag menu";
@@ -196,16 +197,19 @@ void BM_LongSessionMemory(benchmark::State& state) {
     state.counters["peak_MiB"] = peak;
     state.counters["textures_after_10_MiB"] = tex10 / kMiB;
     state.counters["textures_after_45_MiB"] = tex45 / kMiB;
-    std::fprintf(stderr,
-                 "resident memory at 1280 x 720: landing %.1f MiB, menu %.1f, menu after 10 / 45 puzzles %.1f / "
-                 "%.1f, peak %.1f (last raised by %s); textures after 10 / 45 puzzles %.1f / %.1f MiB\n",
-                 landing, menuRss, after10, after45, peak, b.peakStage.c_str(), tex10 / kMiB, tex45 / kMiB);
+    std::fprintf(
+        stderr,
+        "resident memory at 1280 x 720: landing %.1f MiB, menu %.1f, menu after 10 / 45 puzzles %.1f / "
+        "%.1f, peak %.1f (last raised by %s); textures after 10 / 45 puzzles %.1f / %.1f MiB\n",
+        landing, menuRss, after10, after45, peak, b.peakStage.c_str(), tex10 / kMiB, tex45 / kMiB);
     char why[160] = "";
     if (peak > kPeakBoundMiB)
-      std::snprintf(why, sizeof why, "peak memory %.1f MiB, above the bound of %.0f MiB", peak, kPeakBoundMiB);
+      std::snprintf(why, sizeof why, "peak memory %.1f MiB, above the bound of %.0f MiB", peak,
+                    kPeakBoundMiB);
     else if (after45 - after10 > kGrowthBoundMiB || tex45 > tex10)
-      std::snprintf(why, sizeof why, "the menu grew from %.1f MiB after the 10th puzzle to %.1f after the 45th",
-                    after10, after45);
+      std::snprintf(why, sizeof why,
+                    "the menu grew from %.1f MiB after the 10th puzzle to %.1f after the 45th", after10,
+                    after45);
     if (*why) std::fprintf(stderr, "%s\n", why);
     if (*why) state.SkipWithError(why);
   }

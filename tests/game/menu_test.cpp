@@ -795,12 +795,14 @@ TEST(MenuRoad, LandingToPuzzleAndBackByTheBackKey) {
   // While a screen fades over another, the menu draws the slide on the screen and not its neighbours.
   const auto shown = [](SceneMenu& m) {
     std::string s;
-    for (size_t i = 0; i < m.pager()->slideCount(); ++i) s += m.pager()->strip()->childAt(i)->isVisible ? '1' : '0';
+    for (size_t i = 0; i < m.pager()->slideCount(); ++i)
+      s += m.pager()->strip()->childAt(i)->isVisible ? '1' : '0';
     return s;
   };
   const auto only = [](int slide, int from, int to) {
     std::string s(9, '0');
-    for (int k = std::max(1, slide + from); k <= std::min(9, slide + to); ++k) s[static_cast<size_t>(k - 1)] = '1';
+    for (int k = std::max(1, slide + from); k <= std::min(9, slide + to); ++k)
+      s[static_cast<size_t>(k - 1)] = '1';
     return s;
   };
   for (int i = 0; i < 200 && !sm.scene("Scenes.scene-menu"); ++i) f.advance(f.engine->frameMs());

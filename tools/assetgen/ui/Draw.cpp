@@ -449,10 +449,12 @@ void addJpeg(TaskList& tasks, const Context& ctx, const std::string& relPath, in
 
 void addBackdrop(TaskList& tasks, const Context& ctx, const std::string& relPath, int w, int h,
                  const std::string& version, CtxPainter paint) {
-  tasks.push_back(makeTask(
-      "ui: " + relPath, twinPaths(relPath),
-      "backdrop " + version + " " + sizeFingerprint(w, h) + " " + inputsFingerprint(ctx),
-      [=](const Context& c) { writeDrawnJpeg(c, relPath, w, h, [&](cairo_t* cr) { paint(cr, c); }, 1.5); }));
+  tasks.push_back(makeTask("ui: " + relPath, twinPaths(relPath),
+                           "backdrop " + version + " " + sizeFingerprint(w, h) + " " + inputsFingerprint(ctx),
+                           [=](const Context& c) {
+                             writeDrawnJpeg(
+                                 c, relPath, w, h, [&](cairo_t* cr) { paint(cr, c); }, 1.5);
+                           }));
 }
 
 }  // namespace assetgen::ui

@@ -317,9 +317,9 @@ void addSceneryTasks(TaskList& t, const Context& ctx) {
   for (const auto& th : themes) {
     const Theme theme = th.theme;
     addBackdrop(t, ctx, std::string("Assets/Images/") + th.file, 1024, 576, "bg2",
-            [theme](cairo_t* cr, const Context& c) {
-              landscape(cr, c, {theme, 1024, 576, seedOf("background", uint64_t(theme)), true, 0, false});
-            });
+                [theme](cairo_t* cr, const Context& c) {
+                  landscape(cr, c, {theme, 1024, 576, seedOf("background", uint64_t(theme)), true, 0, false});
+                });
   }
   addBackdrop(t, ctx, "Assets/Images/Background.jpg", 1024, 576, "bg2", [](cairo_t* cr, const Context& c) {
     landscape(cr, c, {Theme::Grassland, 1024, 576, seedOf("meadow"), true, 0, false});
@@ -327,13 +327,13 @@ void addSceneryTasks(TaskList& t, const Context& ctx) {
   // The full-screen backdrops are opaque: stored as JPEGs under their pictures' names, they decode in a
   // fraction of a PNG's time, draw without blending and hide what lies beneath them.
   addBackdrop(t, ctx, "Assets/Images/interface/Background.jpg", 1024, 576, "landing3",
-          [](cairo_t* cr, const Context& c) {
-            landscape(cr, c, {Theme::Grassland, 1024, 576, seedOf("landing"), false, 0, true});
-          });
+              [](cairo_t* cr, const Context& c) {
+                landscape(cr, c, {Theme::Grassland, 1024, 576, seedOf("landing"), false, 0, true});
+              });
   addBackdrop(t, ctx, "Assets/Images/scene-theme-select/main-bg.jpg", 1024, 768, "sky1",
-          [](cairo_t* cr, const Context& c) { sky(cr, c, 1024, 768); });
+              [](cairo_t* cr, const Context& c) { sky(cr, c, 1024, 768); });
   addBackdrop(t, ctx, "common/Images/scene-info/main-bg.jpg", 1024, 768, "sky1",
-          [](cairo_t* cr, const Context& c) { sky(cr, c, 1024, 768); });
+              [](cairo_t* cr, const Context& c) { sky(cr, c, 1024, 768); });
 }
 
 }  // namespace assetgen::ui
