@@ -5,15 +5,19 @@
 #include <SDL2/SDL_image.h>
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
+#include <time.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "bench/Bunnymark.h"
 #include "engine/core/Console.h"
 #include "engine/render/Fonts.h"
+#include "engine/render/FrameBuilder.h"
 #include "engine/render/GlContext.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/runtime/Engine.h"
@@ -115,20 +119,33 @@ std::unique_ptr<Scene> mixedScene() {
   return s;
 }
 
+// The CPU time this thread has used, in seconds.
+double threadCpu() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 void runCpu(benchmark::State& state, Scene& s) {
   if (!s.gl) {
     state.SkipWithError("no GL context");
     return;
   }
+  double cpu = 0;
   for (auto _ : state) {
     const auto t0 = std::chrono::steady_clock::now();
+    const double c0 = threadCpu();
     s.move();
     s.engine->advance(s.engine->frameMs());
+    cpu += threadCpu() - c0;
     const auto t1 = std::chrono::steady_clock::now();
     state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
     // The rasteriser catches up outside the timing, so the next frame never waits for it.
     s.gl->finish();
   }
+  // The issuing thread's own clock: what the frame cost it, waits for the driver's threads left out.
+  state.counters["cpu_us"] =
+      cpu * 1e6 / static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
   state.counters["draws"] = s.gl->lastFrame().drawCalls;
   state.counters["objects"] = s.gl->lastFrame().objectsDrawn;
 }
@@ -187,17 +204,73 @@ void BM_SpritesLoop(benchmark::State& state) {
 }
 BENCHMARK(BM_SpritesLoop)->Arg(7500)->Arg(10000)->UseRealTime()->Unit(benchmark::kMillisecond);
 
+// The frame walk alone, on the CPU without GL: what building the commands of N moving sprites costs.
+void BM_SpritesWalk(benchmark::State& state) {
+  struct Resources : FrameResources {
+    uint32_t white() override { return 1; }
+    TexInfo picture(const std::string&, bool) override { return {2, 128, 32, 1}; }
+    TexInfo text(const Text&, float) override { return {}; }
+    Canvas& canvas(const Snapshot&, int, int) override { return canvas_; }
+    Canvas canvas_;
+  } res;
+  auto s = spriteScene(static_cast<int>(state.range(0)));
+  FrameBuilder builder(res);
+  FrameCommands frame;
+  for (auto _ : state) {
+    s->move();
+    builder.build(s->engine->stage(), 1, 720, frame);
+    benchmark::DoNotOptimize(frame.verts.data());
+  }
+  state.counters["objects"] = frame.objectsDrawn;
+}
+BENCHMARK(BM_SpritesWalk)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
 void BM_MixedSceneCpu(benchmark::State& state) {
   auto s = mixedScene();
   runCpu(state, *s);
 }
 BENCHMARK(BM_MixedSceneCpu)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
+// `--bunnymark=N [--frames=F] [--report=K] [--no-glthread]`: the sprite scene in a real window instead of
+// the benchmarks.
+bool bunnymarkMode(int argc, char** argv, int& status) {
+  bench::BunnymarkOptions o;
+  bool on = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    const auto value = [&](const char* name, long& out) {
+      const std::string p = std::string(name) + "=";
+      if (a.rfind(p, 0) != 0) return false;
+      out = std::strtol(a.c_str() + p.size(), nullptr, 10);
+      return true;
+    };
+    long v = 0;
+    if (value("--bunnymark", v)) {
+      on = true;
+      o.sprites = static_cast<int>(std::max(1L, v));
+    } else if (value("--frames", v)) {
+      o.frames = std::max(0L, v);
+    } else if (value("--report", v)) {
+      o.report = static_cast<int>(std::max(1L, v));
+    } else if (a == "--no-glthread") {
+      o.glThread = false;
+    }
+  }
+  if (on) status = bench::runBunnymark(o, benchDir());
+  return on;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Mesa's software rasteriser with eight threads, on SDL's headless video driver.
+  // Mesa's software rasteriser with eight threads.
   setenv("LP_NUM_THREADS", "8", 0);
+  if (int status = 0; bunnymarkMode(argc, argv, status)) {
+    std::error_code ec;
+    std::filesystem::remove_all(benchDir(), ec);
+    return status;
+  }
+  // The benchmarks draw on SDL's headless video driver.
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
