@@ -248,7 +248,7 @@ void FrameBuilder::visit(const DisplayObject& o, const Affine& parent, float par
   if (o.mask) extra = maskExtra(o, m, extra);
   switch (o.kind()) {
     case Kind::Group:
-      for (const auto& c : static_cast<const Group&>(o).children()) visit(*c, m, alpha, extra);
+      visitChildren(static_cast<const Group&>(o).children(), m, alpha, extra);
       break;
     case Kind::Container:
       visitContainer(static_cast<const Container&>(o), m, alpha, extra);
@@ -311,7 +311,7 @@ void FrameBuilder::visitContainer(const Container& c, const Affine& m, float alp
   float ox, oy;
   c.childOrigin(ox, oy);
   const Affine cm = m * Affine::translate(ox, oy);
-  for (const auto& ch : c.children()) visit(*ch, cm, alpha, extra);
+  visitChildren(c.children(), cm, alpha, extra);
   if (!unturned) {
     out_->cmds.push_back(clipCmd(Cmd::StencilOut, stencil_--));
     out_->cmds.back().box = clipBox;
@@ -321,24 +321,26 @@ void FrameBuilder::visitContainer(const Container& c, const Affine& m, float alp
   std::copy(save, save + 4, sc_);
 }
 
-void FrameBuilder::drawImage(const Image& img, const Affine& m, float alpha, int extra) {
+// The corners of a picture's quad in its own units (TL, BL, BR, TR) and their texture coordinates.
+inline void FrameBuilder::pictureQuad(const Image& img, const TexInfo& t, float xy[8], float uv[8]) {
   const TextureSource& s = img.source;
-  if (s.file.empty()) return;
-  const TexInfo t = pictureOf(s.file);
-  if (!t.ok()) return;
-  extra = effectExtra(img, m, extra);
   const float w = img.width(), h = img.height();
   const float bx = -img.anchorX * w, by = -img.anchorY * h;
   const float x0 = bx + s.quadX0 * w, x1 = bx + s.quadX1 * w, y0 = by + s.quadY0 * h, y1 = by + s.quadY1 * h;
   const float* o = img.cornerOffsets.data();
-  const float xy[8] = {x0 + o[0], y0 + o[1], x0 + o[2], y1 + o[3],
-                       x1 + o[4], y1 + o[5], x1 + o[6], y0 + o[7]};
+  xy[0] = x0 + o[0], xy[1] = y0 + o[1], xy[2] = x0 + o[2], xy[3] = y1 + o[3];
+  xy[4] = x1 + o[4], xy[5] = y1 + o[5], xy[6] = x1 + o[6], xy[7] = y0 + o[7];
   const float iw = 1.0f / static_cast<float>(t.w), ih = 1.0f / static_cast<float>(t.h);
   const float sw = s.srcW > 0 ? s.srcW : static_cast<float>(t.w),
               sh = s.srcH > 0 ? s.srcH : static_cast<float>(t.h);
   const float u0 = s.srcX * iw, v0 = s.srcY * ih, u1 = (s.srcX + sw) * iw, v1 = (s.srcY + sh) * ih;
-  const float uv[8] = {u0, v0, u0, v1, u1, v1, u1, v0};
-  uint8_t blend = blendOf(img.blendMode, inCanvas_);
+  uv[0] = u0, uv[1] = v0, uv[2] = u0, uv[3] = v1, uv[4] = u1, uv[5] = v1, uv[6] = u1, uv[7] = v0;
+}
+
+// The blend and premultiplied colour of a picture drawn at `alpha` (its own included).
+inline void FrameBuilder::pictureInk(const Image& img, float alpha, int extra, uint8_t& blend,
+                                     uint32_t& color) {
+  blend = blendOf(img.blendMode, inCanvas_);
   const float a = img.fill.a * alpha;
   if (blend == FrameCommands::kNormal && img.opaque && a >= 1.0f && extra < 0) blend = FrameCommands::kOpaque;
   // Runs of sprites share a tint and alpha: pack the colour once.
@@ -346,7 +348,91 @@ void FrameBuilder::drawImage(const Image& img, const Affine& m, float alpha, int
       img.fill.a != lastFill_.a || alpha != lastAlpha_) {
     lastFill_ = img.fill, lastAlpha_ = alpha, lastPacked_ = premul(img.fill, alpha);
   }
-  quad(m, xy, uv, lastPacked_, t, blend, extra);
+  color = lastPacked_;
+}
+
+void FrameBuilder::drawImage(const Image& img, const Affine& m, float alpha, int extra) {
+  if (img.source.file.empty()) return;
+  const TexInfo t = pictureOf(img.source.file);
+  if (!t.ok()) return;
+  extra = effectExtra(img, m, extra);
+  float xy[8], uv[8];
+  pictureQuad(img, t, xy, uv);
+  uint8_t blend;
+  uint32_t color;
+  pictureInk(img, alpha, extra, blend, color);
+  quad(m, xy, uv, color, t, blend, extra);
+}
+
+namespace {
+
+// A picture that is nothing but a quad of its texture, moved and scaled: no clip, mask, fill effect or
+// turn of its own, its corners where its rectangle's are.
+bool plainPicture(const DisplayObject& o) {
+  if ((o.kind() != Kind::Image && o.kind() != Kind::Sprite) || o.mask || o.wipe || o.rotation != 0)
+    return false;
+  const Image& img = static_cast<const Image&>(o);
+  if (img.source.file.empty()) return false;
+  for (const float c : img.cornerOffsets)
+    if (c != 0) return false;
+  return true;
+}
+
+}  // namespace
+
+// Children in order. Runs of plain pictures of one file, the bulk of a scene of many sprites, take a
+// shorter way that puts down exactly what the general walk does: while the frame's last draw has their
+// state, each one's quad goes straight onto it.
+void FrameBuilder::visitChildren(const std::vector<ObjectPtr>& kids, const Affine& m, float alpha,
+                                 int extra) {
+  for (size_t i = 0; i < kids.size();) {
+    if (!pictureRuns_ || !plainPicture(*kids[i])) {
+      visit(*kids[i++], m, alpha, extra);
+      continue;
+    }
+    const std::string& file = static_cast<const Image&>(*kids[i]).source.file;
+    TexInfo t;
+    bool asked = false;  // the texture is asked for when a picture of the run first shows
+    FrameCommands& f = *out_;
+    int joined = -1;  // the frame's last draw, which the run's quads join, and its blend
+    uint8_t joinedBlend = 0;
+    for (; i < kids.size(); ++i) {
+      const DisplayObject& o = *kids[i];
+      if (!o.isVisible) continue;
+      if (!plainPicture(o)) break;
+      const Image& img = static_cast<const Image&>(o);
+      if (img.source.file != file) break;
+      const float a = alpha * o.alpha;
+      if (a <= 0) continue;
+      if (!asked) t = pictureOf(file), asked = true;
+      if (!t.ok()) continue;
+      const Affine mm = m * o.localTransform();
+      float xy[8], uv[8];
+      pictureQuad(img, t, xy, uv);
+      uint8_t blend;
+      uint32_t color;
+      pictureInk(img, a, extra, blend, color);
+      if (joined < 0 || blend != joinedBlend || static_cast<size_t>(joined) + 1 != f.cmds.size()) {
+        quad(mm, xy, uv, color, t, blend, extra);
+        const Cmd& last = f.cmds.back();
+        joined = sameState(last, t, blend, extra) ? static_cast<int>(f.cmds.size()) - 1 : -1;
+        joinedBlend = blend;
+        continue;
+      }
+      FrameCommands::Vertex* q = f.verts.grow(4);
+      Bounds box = Bounds::empty();
+      for (int k = 0; k < 4; ++k) {
+        const float lx = xy[k * 2], ly = xy[k * 2 + 1];
+        q[k] = {mm.a * lx + mm.c * ly + mm.tx, mm.b * lx + mm.d * ly + mm.ty, uv[k * 2], uv[k * 2 + 1],
+                color};
+        box.add(q[k].x, q[k].y);
+      }
+      Cmd& c = f.cmds[static_cast<size_t>(joined)];
+      c.box.add(box);
+      ++f.objectsDrawn;
+      quadIndices(f.listOf(c), static_cast<uint32_t>(f.verts.size() - 4));
+    }
+  }
 }
 
 void FrameBuilder::drawText(const Text& txt, const Affine& m, float alpha, int extra) {

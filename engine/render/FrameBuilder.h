@@ -67,6 +67,11 @@ class FrameBuilder {
   void build(const DisplayObject& root, float pxScale, int targetH, FrameCommands& out, float originX = 0,
              float originY = 0);
 
+  // Runs of plain pictures of one file (no turn, mask or fill effect of their own) take a shorter way
+  // through the walk that puts down the same commands; off, every object takes the general way (for
+  // comparing the two).
+  void setPictureRuns(bool on) { pictureRuns_ = on; }
+
   // Once the pictures met have loaded: draws with a texture whose picture failed are dropped, masks
   // that failed are left off, and strokes whose tiled picture failed are drawn in their plain colour.
   // `failed` maps each failed texture name to whether it was a tiled (stroke) picture.
@@ -97,6 +102,11 @@ class FrameBuilder {
 
   void visit(const DisplayObject& o, const Affine& parent, float parentAlpha, int extra);
   void visitContainer(const Container& c, const Affine& m, float alpha, int extra);
+  void visitChildren(const std::vector<ObjectPtr>& kids, const Affine& m, float alpha, int extra);
+  [[gnu::always_inline]] static void pictureQuad(const Image& img, const TexInfo& t, float xy[8],
+                                                 float uv[8]);
+  [[gnu::always_inline]] void pictureInk(const Image& img, float alpha, int extra, uint8_t& blend,
+                                         uint32_t& color);
   void drawImage(const Image& img, const Affine& m, float alpha, int extra);
   void drawText(const Text& txt, const Affine& m, float alpha, int extra);
   void drawShape(const Shape& s, const Affine& m, float alpha, int extra);
@@ -118,6 +128,7 @@ class FrameBuilder {
   const TexInfo& pictureOf(const std::string& file);
 
   FrameResources& res_;
+  bool pictureRuns_ = true;
   FrameCommands* out_ = nullptr;
   float pxScale_ = 1;  // pixels per content unit of the target being drawn
   int targetH_ = 0;

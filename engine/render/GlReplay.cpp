@@ -206,16 +206,24 @@ void GlReplay::send(FrameCommands& frame) {
     const PodBuffer<uint32_t>& l = frame.lists[static_cast<size_t>(c.list)];
     if (l.size()) std::memcpy(idx_.grow(l.size()), l.data(), l.size() * sizeof(uint32_t));
   }
-  const size_t vb = frame.verts.size() * sizeof(Vertex), ib = idx_.size() * sizeof(uint32_t);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  // A fresh store each frame: the driver need not wait for the previous frame's draws.
-  if (vb > vboBytes_) vboBytes_ = std::max(vb, vboBytes_ * 2);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vboBytes_), nullptr, GL_STREAM_DRAW);
-  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vb), frame.verts.data());
+  upload(GL_ARRAY_BUFFER, vboBytes_, frame.verts.data(), frame.verts.size() * sizeof(Vertex));
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
-  if (ib > iboBytes_) iboBytes_ = std::max(ib, iboBytes_ * 2);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(iboBytes_), nullptr, GL_STREAM_DRAW);
-  glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(ib), idx_.data());
+  upload(GL_ELEMENT_ARRAY_BUFFER, iboBytes_, idx_.data(), idx_.size() * sizeof(uint32_t));
+}
+
+// One store kept for every frame, made anew only when a frame outgrows it: a new store is cleared by the
+// driver, which for a frame of thousands of sprites costs as much as building it. The data go at its
+// start, where Mesa's GL thread hands a large upload straight to the driver, which copies it once (after
+// the thread has run what it had queued); anywhere else it copies one twice, through fresh memory of its
+// own. Writing through a mapping instead makes that thread wait on every map, after which it stops taking
+// the driver's work off this thread.
+void GlReplay::upload(GLenum target, size_t& capacity, const void* data, size_t bytes) {
+  if (bytes > capacity) {
+    capacity = std::max(bytes, capacity * 2);
+    glBufferData(target, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
+  }
+  if (bytes) glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
 }
 
 // What GL holds between commands, so that each is only told what differs.

@@ -40,6 +40,8 @@ class GlReplay {
   struct State;
   const Program& program(int flags);
   void send(FrameCommands& frame);
+  // Puts `bytes` of `data` at the start of the buffer bound to `target`, whose store holds `capacity`.
+  static void upload(GLenum target, size_t& capacity, const void* data, size_t bytes);
   // Replays commands [begin, end) of the frame; with `rect` (target pixels, y down) only there.
   void replay(State& st, const FrameCommands& frame, size_t begin, size_t end, const PixelRect* rect);
 

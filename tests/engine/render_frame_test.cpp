@@ -5,6 +5,7 @@
 #include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -16,6 +17,7 @@
 #include "engine/display/Shapes.h"
 #include "engine/display/Snapshot.h"
 #include "engine/display/Text.h"
+#include "engine/render/Damage.h"
 #include "engine/render/FrameBuilder.h"
 #include "engine/render/TextureCache.h"
 
@@ -191,6 +193,114 @@ TEST(FrameWalk, JoinsADrawToAnEarlierOneOnlyWhereNothingBetweenOverlaps) {
   w.build();
   EXPECT_EQ(w.draws(), 1u);
   EXPECT_EQ(w.res.asked.size(), 1u) << "a run of one sheet asks for its texture once";
+}
+
+// Runs of plain pictures take a shorter way through the walk; it must put down exactly what the general
+// way does, wherever a run is broken or its state changes.
+TEST(FrameWalk, RunsOfPicturesPutDownWhatTheGeneralWalkDoes) {
+  struct Case {
+    const char* what;
+    std::function<void(Group&)> make;
+  };
+  const auto many = [](Group& g, const std::string& file, int n, float dx = 0) {
+    for (int i = 0; i < n; ++i)
+      picture(g, file, dx + static_cast<float>(i % 20) * 13.5f, static_cast<float>(i / 20) * 11.25f);
+  };
+  const Case cases[] = {
+      {"one sheet", [&](Group& g) { many(g, "sheet", 300); }},
+      {"scaled, anchored, cut from a sheet",
+       [&](Group& g) {
+         many(g, "sheet", 40);
+         for (size_t i = 0; i < g.childCount(); ++i) {
+           auto& img = static_cast<Image&>(*g.childAt(i));
+           img.xScale = 1 + static_cast<float>(i % 3) * 0.5f, img.yScale = 0.75f;
+           img.anchorX = 0.25f;
+           img.source.srcX = 16, img.source.srcW = 16, img.source.srcH = 32;
+           img.source.quadX0 = 0.125f;
+         }
+       }},
+      {"broken by others",
+       [&](Group& g) {
+         many(g, "sheet", 30);
+         picture(g, "other", 50, 20)->rotation = 30;  // over the run: a new draw after it
+         many(g, "sheet", 30);
+         picture(g, "sheet", 400, 300)->rotation = 10;
+         picture(g, "sheet", 410, 300)->setCornerOffset(2, 3, 4);
+         auto masked = picture(g, "sheet", 420, 300);
+         masked->mask = Mask{};
+         masked->mask->file = "mask";
+         picture(g, "sheet", 430, 300)->wipe = LinearWipe{};
+         picture(g, "far", 900, 600);  // apart from the run: the run's next pictures join the first draw
+         many(g, "sheet", 10, 300);
+       }},
+      {"tints, alphas, blends and the hidden",
+       [&](Group& g) {
+         many(g, "sheet", 60);
+         for (size_t i = 0; i < g.childCount(); ++i) {
+           auto& img = static_cast<Image&>(*g.childAt(i));
+           if (i % 7 == 0) img.setFillColor(1, 0.5f, 0.25f);
+           if (i % 11 == 0) img.alpha = 0.5f;
+           if (i % 13 == 0) img.alpha = 0;
+           if (i % 17 == 0) img.isVisible = false;
+           if (i % 19 == 0) img.blendMode = BlendMode::Add;
+           if (i % 23 == 0) img.opaque = true;
+         }
+       }},
+      {"in a faded group, a clipping container and a turned one",
+       [&](Group& g) {
+         auto faded = std::make_shared<Group>();
+         faded->alpha = 0.6f;
+         g.insert(faded);
+         many(*faded, "sheet", 30);
+         auto clip = std::make_shared<Container>(100, 60);
+         clip->x = 200, clip->y = 200;
+         g.insert(clip);
+         many(*clip, "sheet", 30, -50);
+         auto turned = std::make_shared<Container>(100, 60);
+         turned->x = 300, turned->y = 200, turned->rotation = 20;
+         g.insert(turned);
+         many(*turned, "sheet", 30, -50);
+       }},
+      {"a picture that cannot be read",
+       [&](Group& g) {
+         many(g, "broken", 20);
+         many(g, "sheet", 20);
+       }},
+  };
+  for (const Case& c : cases) {
+    const auto build = [&](bool runs, FakeResources& res, FrameCommands& frame) {
+      res.failing = {"broken"};
+      FrameBuilder builder(res);
+      builder.setPictureRuns(runs);
+      Stage stage;
+      c.make(stage);
+      builder.build(stage, 1.5f, 480, frame, 3, 7);
+    };
+    FakeResources generalRes, runRes;
+    FrameCommands general, runs;
+    build(false, generalRes, general);
+    build(true, runRes, runs);
+    EXPECT_EQ(runRes.asked, generalRes.asked) << c.what;
+    EXPECT_EQ(runs.objectsDrawn, general.objectsDrawn) << c.what;
+    ASSERT_EQ(runs.cmds.size(), general.cmds.size()) << c.what;
+    ASSERT_EQ(runs.verts.size(), general.verts.size()) << c.what;
+    EXPECT_EQ(std::memcmp(runs.verts.data(), general.verts.data(), runs.verts.size() * sizeof(runs.verts[0])),
+              0)
+        << c.what;
+    for (size_t i = 0; i < runs.cmds.size(); ++i) {
+      EXPECT_TRUE(DamageTracker::same(runs, i, general, i)) << c.what << ", command " << i;
+      const Bounds &a = runs.cmds[i].box, &b = general.cmds[i].box;
+      EXPECT_TRUE(a.xMin == b.xMin && a.yMin == b.yMin && a.xMax == b.xMax && a.yMax == b.yMax)
+          << c.what << ", command " << i;
+      ASSERT_EQ(runs.indexCount(runs.cmds[i]), general.indexCount(general.cmds[i])) << c.what;
+      if (const size_t n = runs.indexCount(runs.cmds[i])) {
+        EXPECT_EQ(std::memcmp(runs.lists[size_t(runs.cmds[i].list)].data(),
+                              general.lists[size_t(general.cmds[i].list)].data(), n * 4),
+                  0)
+            << c.what << ", command " << i;
+      }
+    }
+  }
 }
 
 TEST(FrameWalk, DigestsTellWhichCommandsChanged) {
