@@ -154,6 +154,7 @@ void App::present() {
     ++framesShown_;
     presenter_->present(d, engine_->screen().pixelWidth(), engine_->screen().pixelHeight(),
                         gl_ ? gl_->framebuffer() : 0);
+    if (shown_) shown_();
   }
 }
 

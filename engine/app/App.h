@@ -3,6 +3,7 @@
 // frames a second. A frame runs when input came or the engine has work; one that changes nothing on the
 // screen shows nothing, and while nothing is due the loop sleeps until the next input or timer.
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -47,6 +48,8 @@ class App {
   // Frames run so far, and those of them that put something new on the screen.
   uint64_t framesRun() const { return framesRun_; }
   uint64_t framesShown() const { return framesShown_; }
+  // Called each time a frame has been handed to the window, as soon as that (a copy or a swap) returned.
+  void setShownListener(std::function<void()> fn) { shown_ = std::move(fn); }
 
  private:
   void handle(const SDL_Event& e);
@@ -77,6 +80,7 @@ class App {
   bool idled_ = false;  // the last wait was for input or a timer, not a frame's pace
   double nextFrameMs_ = 0;
   uint64_t framesRun_ = 0, framesShown_ = 0;
+  std::function<void()> shown_;
 };
 
 }  // namespace eng
