@@ -26,6 +26,7 @@ struct PlayOptions {
 };
 
 class Console;
+class LaterLoads;
 
 class Audio {
  public:
@@ -52,6 +53,21 @@ class Audio {
   Sound loadSound(const std::string& path);
   // Music: the backend may decode it as it plays; it plays on a numbered channel with the same rules.
   Sound loadStream(const std::string& path);
+
+  // Loads that need not hold up what the engine is doing now. Unless loading in the background is on,
+  // these are loadSound and loadStream. With it on, the handle comes at once (never empty) and its file is
+  // read by a thread of its own once startBackgroundLoads is called; a sound that is not read yet when it
+  // is played is read there and then (waiting for the thread if it is reading it), and a stream's play
+  // starts on its channel as soon as the thread has read it (the channel counts as playing meanwhile).
+  // A file that cannot be read says so on the console and plays nothing.
+  Sound loadSoundLater(const std::string& path);
+  Sound loadStreamLater(const std::string& path);
+  // On for the desktop program, before its first picture; off (the default) for tests and tools.
+  void setLoadingInBackground(bool on) { loadLater_ = on; }
+  // Starts the thread on every later load asked for so far and after.
+  void startBackgroundLoads();
+  // Whether no later load is waiting or being read.
+  bool backgroundLoadsDone() const;
   // Drops the handle; the data is freed once no channel plays it any more.
   void dispose(Sound& sound);
 
@@ -99,6 +115,9 @@ class Audio {
     std::optional<Fade> fade;
     double endMs = 0;   // when the play should end by its length; infinite for an endless loop
     double leftMs = 0;  // while paused: what was left of it
+    // A stream whose file is still being read: the play the backend starts once it is.
+    bool waiting = false;
+    int loops = 0, fadeInMs = 0;
   };
   struct Pending {
     SoundCompletion fn;
@@ -110,12 +129,18 @@ class Audio {
   Channel& at(int channel) { return channels_[static_cast<size_t>(channel - 1)]; }
   const Channel& at(int channel) const { return channels_[static_cast<size_t>(channel - 1)]; }
   Sound load(const std::string& path, bool stream);
+  Sound loadLater(const std::string& path, bool stream);
+  // Starts the plays of streams read since the last frame; says what could not be read.
+  void startWaitingPlays();
+  void sayLaterFaults();
   // Takes the backend's natural ends into the pending list, so channel state is current.
   void collectFinished();
   void end(int channel, bool completed);
 
   std::unique_ptr<AudioBackend> backend_;
   Console& console_;
+  bool loadLater_ = false;
+  std::shared_ptr<LaterLoads> later_;  // made on the first later load in the background
   std::array<Channel, kChannels> channels_{};
   std::vector<Pending> pending_;
   uint64_t plays_ = 0;

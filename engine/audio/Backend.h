@@ -1,6 +1,7 @@
 // The seam between the channel logic of Audio and whatever makes the noise (SDL_mixer on the desktop,
 // a silent one that keeps time). Audio keeps all channel state; a backend only carries out what it is told
-// and reports plays that ended by themselves.
+// and reports plays that ended by themselves. Its calls never overlap, but a load may come from Audio's
+// loading thread.
 #pragma once
 #include <memory>
 #include <string>

@@ -17,7 +17,7 @@ class SoundBuffer {
 
   const std::string& path() const { return path_; }
   // Length of one play, without loops.
-  double durationMs() const { return durationMs_; }
+  virtual double durationMs() const { return durationMs_; }
   bool isStream() const { return isStream_; }
 
  private:

@@ -472,6 +472,144 @@ TEST_F(AudioTest, CompletionsOfADestroyedAudioNeverRun) {
   EXPECT_FALSE(called);
 }
 
+// Later loads: the handle at once, the file read by the loading thread once it is started, or by a play
+// that comes first.
+class LaterLoadTest : public AudioTest {
+ protected:
+  LaterLoadTest() { audio->setLoadingInBackground(true); }
+
+  // Real time: the loading thread reads while the test waits.
+  bool waitForLoads() {
+    for (int i = 0; i < 5000 && !audio->backgroundLoadsDone(); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return audio->backgroundLoadsDone();
+  }
+  size_t loadsOf(const std::string& path) const {
+    size_t n = 0;
+    for (const AudioCall& c : rec->calls("load")) n += c.file == path;
+    return n;
+  }
+  std::vector<AudioCall> playsOn(int channel) const {
+    std::vector<AudioCall> out;
+    for (const AudioCall& c : rec->calls("play"))
+      if (c.channel == channel) out.push_back(c);
+    return out;
+  }
+};
+
+TEST_F(LaterLoadTest, PlaysAskedBeforeTheirSoundIsReadStillSound) {
+  const Sound fx = audio->loadSoundLater(shortWav);
+  const Sound tune = audio->loadStreamLater(longWav);
+  const Sound lost = audio->loadSoundLater(dir.path("lost.mp3"));
+  const Sound lostTune = audio->loadStreamLater(dir.path("lost-tune.mp3"));
+  EXPECT_TRUE(fx && tune && lost && lostTune) << "a later load always gives a handle";
+  EXPECT_TRUE(tune.isStream());
+  EXPECT_TRUE(rec->calls("load").empty()) << "nothing is read before the loading starts";
+
+  // An effect played first is read there and then, and plays at once.
+  std::vector<Completion> fxDone, tuneDone, lostDone;
+  PlayOptions o = on(10);
+  o.onComplete = recordInto(fxDone);
+  EXPECT_EQ(audio->play(fx, o), 10);
+  ASSERT_EQ(playsOn(10).size(), 1u);
+  EXPECT_EQ(playsOn(10)[0].file, shortWav);
+  // Music waits on its channel, which counts as playing, and keeps the frames coming.
+  o = on(1);
+  o.fadeInMs = 5000;
+  o.onComplete = recordInto(tuneDone);
+  EXPECT_EQ(audio->play(tune, o), 1);
+  o = on(2);
+  o.onComplete = recordInto(lostDone);
+  EXPECT_EQ(audio->play(lostTune, o), 2);
+  EXPECT_TRUE(audio->isActive(1));
+  EXPECT_EQ(audio->findFreeChannel(), 3);
+  runTo(300);
+  ASSERT_TRUE(audio->nextWorkMs());
+  EXPECT_LE(*audio->nextWorkMs(), now);
+  EXPECT_TRUE(playsOn(1).empty()) << "not read yet";
+  ASSERT_EQ(fxDone.size(), 1u);
+  EXPECT_TRUE(fxDone[0].completed);
+
+  audio->startBackgroundLoads();
+  ASSERT_TRUE(waitForLoads());
+  const double startedAt = now;
+  runTo(now + 16);
+  ASSERT_EQ(playsOn(1).size(), 1u) << "the music starts once it is read";
+  EXPECT_EQ(playsOn(1)[0].file, longWav);
+  EXPECT_EQ(playsOn(1)[0].ms, 5000);
+  EXPECT_TRUE(playsOn(2).empty());
+  EXPECT_FALSE(audio->isActive(2)) << "a stream that cannot be read frees its channel";
+  EXPECT_TRUE(console.contains(dir.path("lost-tune.mp3")));
+  runTo(startedAt + 1100);
+  ASSERT_EQ(tuneDone.size(), 1u);
+  EXPECT_TRUE(tuneDone[0].completed);
+  EXPECT_TRUE(lostDone.empty()) << "what never played reports no end";
+
+  // An unreadable effect is said when the thread finds it so, and plays nothing, saying no more.
+  EXPECT_TRUE(console.contains(dir.path("lost.mp3")));
+  console.clear();
+  EXPECT_EQ(audio->play(lost, on(11)), 0);
+  EXPECT_EQ(audio->play(lost, on(11)), 0);
+  EXPECT_TRUE(console.lines().empty());
+  // Every file was read once.
+  for (const std::string& path : {shortWav, longWav, dir.path("lost.mp3"), dir.path("lost-tune.mp3")})
+    EXPECT_EQ(loadsOf(path), 1u) << path;
+}
+
+TEST_F(LaterLoadTest, AWaitingStreamStoppedOrPausedKeepsTheChannelRules) {
+  const Sound tune = audio->loadStreamLater(midWav);
+  std::vector<Completion> stopped;
+  PlayOptions o = on(1);
+  o.onComplete = recordInto(stopped);
+  audio->play(tune, o);
+  audio->stop(1);
+  audio->play(tune, on(3));
+  audio->pause(3);
+  runTo(100);
+  ASSERT_EQ(stopped.size(), 1u);
+  EXPECT_FALSE(stopped[0].completed);
+  EXPECT_TRUE(rec->calls("stop").empty()) << "nothing to stop in the mixer yet";
+
+  audio->startBackgroundLoads();
+  ASSERT_TRUE(waitForLoads());
+  runTo(now + 16);
+  EXPECT_TRUE(playsOn(1).empty()) << "a stopped play never starts";
+  ASSERT_EQ(playsOn(3).size(), 1u);
+  EXPECT_TRUE(audio->isPaused(3));
+  ASSERT_EQ(rec->calls("pause").size(), 1u);
+  runTo(now + 1000);
+  EXPECT_TRUE(audio->isActive(3)) << "paused, so it does not run out";
+  audio->resume(3);
+  runTo(now + 300);
+  EXPECT_FALSE(audio->isActive(3));
+}
+
+TEST_F(LaterLoadTest, PlaysWhileTheThreadReadsEachSoundOnceAndAClosedAudioReadsNoMore) {
+  std::vector<Sound> sounds;
+  for (int i = 0; i < 48; ++i)
+    sounds.push_back(audio->loadSoundLater(dir.write("fx" + std::to_string(i) + ".wav", sineWav(20 + i))));
+  audio->startBackgroundLoads();
+  // The engine thread plays them from the last while the loading thread reads them from the first.
+  for (int i = 47; i >= 0; --i) EXPECT_NE(audio->play(sounds[static_cast<size_t>(i)], on(1 + i % 32)), 0);
+  ASSERT_TRUE(waitForLoads());
+  EXPECT_EQ(rec->calls("load").size(), 48u);
+  for (int i = 0; i < 48; ++i) {
+    EXPECT_EQ(loadsOf(dir.path("fx" + std::to_string(i) + ".wav")), 1u) << i;
+    EXPECT_NEAR(sounds[static_cast<size_t>(i)].durationMs(), 20 + i, 1) << i;
+  }
+
+  // Closed while its thread reads: the thread ends, and handles kept read nothing more.
+  std::vector<Sound> more;
+  for (int i = 0; i < 48; ++i)
+    more.push_back(audio->loadSoundLater(dir.path("fx" + std::to_string(i) + ".wav")));
+  audio->startBackgroundLoads();
+  audio.reset();
+  for (const Sound& s : more) {
+    const double ms = s.durationMs();
+    EXPECT_TRUE(ms == 0 || ms > 19) << ms;
+  }
+}
+
 // The SDL_mixer backend on the silent driver: real time, so the checks poll with a generous limit.
 class SdlAudioTest : public ::testing::Test {
  protected:

@@ -43,6 +43,8 @@ std::string AudioCall::text() const {
 }
 
 void RecordingAudioBackend::record(AudioCall call) {
+  // Loads may come from the audio's loading thread.
+  const std::lock_guard lock(logLock_);
   if (keepLog_) log_.push_back(std::move(call));
 }
 

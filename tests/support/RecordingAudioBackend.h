@@ -2,6 +2,7 @@
 // the engine time for tests to read ("file X played on channel 10"); plays can also be given a length or
 // ended when the test says.
 #pragma once
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,7 @@ class RecordingAudioBackend : public SilentAudioBackend {
  private:
   void record(AudioCall call);
 
+  std::mutex logLock_;
   std::vector<AudioCall> log_;
   bool keepLog_ = true;
 };
