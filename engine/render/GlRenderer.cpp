@@ -87,6 +87,9 @@ struct GlRenderer::Impl final : FrameResources, TextureBackend {
   int lastW = 0, lastH = 0;
   bool purged = false;
   std::unordered_set<std::string> leaving;  // pictures of parts of the tree that left the screen
+  // Texture names made ahead, handed out before new ones are asked for: with a GL thread, asking for a
+  // name waits for everything sent before it, and the first screen's pictures would wait for the driver.
+  std::vector<GLuint> spareNames;
 
   Impl(std::shared_ptr<Fonts> f, Console& c, RenderTarget t) : fonts(std::move(f)), console(c), target(t) {
     if (target == RenderTarget::Offscreen && !GlContext::ensureOffscreen(console)) return;
@@ -106,6 +109,7 @@ struct GlRenderer::Impl final : FrameResources, TextureBackend {
     for (auto& [k, t] : texts) glDeleteTextures(1, &t.tex.id);
     for (auto& [k, s] : snaps) dropSnap(s);
     glDeleteTextures(1, &whiteTex);
+    if (!spareNames.empty()) glDeleteTextures(static_cast<GLsizei>(spareNames.size()), spareNames.data());
     replay.reset();
     if (mainFbo) {
       glDeleteFramebuffers(1, &mainFbo);
@@ -122,6 +126,11 @@ struct GlRenderer::Impl final : FrameResources, TextureBackend {
   // ---- Picture textures ---------------------------------------------------------------------------
 
   uint32_t create() override {
+    if (!spareNames.empty()) {
+      const GLuint id = spareNames.back();
+      spareNames.pop_back();
+      return id;
+    }
     GLuint id = 0;
     glGenTextures(1, &id);
     return id;
@@ -228,6 +237,49 @@ struct GlRenderer::Impl final : FrameResources, TextureBackend {
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
       console.fault("WARNING: offscreen framebuffer incomplete");
     mainW = w, mainH = h;
+  }
+
+  // One pixel drawn the ways a first screen draws (pictures opaque and blended) and, for a composed
+  // window, copied to it: a software driver makes the code of each such draw the first time it meets it
+  // (tens of milliseconds), which with a GL thread happens there, while the game goes on building its
+  // first screen, instead of inside its first frame. The first frame is drawn whole over that pixel.
+  void warmUp(int W, int H) {
+    if (!ready || W <= 0 || H <= 0) return;
+    if (target == RenderTarget::Offscreen) GlContext::ensureOffscreen(console);
+    constexpr size_t kSpareNames = 64;
+    const size_t had = spareNames.size();
+    spareNames.resize(had + kSpareNames);
+    glGenTextures(static_cast<GLsizei>(kSpareNames), spareNames.data() + had);
+    FrameCommands f;
+    auto quad = [&f, this](uint8_t blend) {
+      FrameCommands::Cmd c;
+      c.blend = blend;
+      c.tex = whiteTex;
+      c.box = {0, 0, 1, 1};
+      const auto base = static_cast<uint32_t>(f.verts.size());
+      FrameCommands::Vertex* v = f.verts.grow(4);
+      v[0] = {0, 0, 0, 0, 0xFFFFFFFFu};
+      v[1] = {1, 0, 1, 0, 0xFFFFFFFFu};
+      v[2] = {1, 1, 1, 1, 0xFFFFFFFFu};
+      v[3] = {0, 1, 0, 1, 0xFFFFFFFFu};
+      PodBuffer<uint32_t>& l = f.listOf(c);
+      for (const uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) l.push_back(base + i);
+      f.cmds.push_back(c);
+    };
+    quad(FrameCommands::kOpaque);
+    quad(FrameCommands::kNormal);
+    ensureMain(W, H);
+    const float clear[4] = {0, 0, 0, 1};
+    const std::vector<PixelRect> pixel{{0, 0, 1, 1}};
+    replay->draw(f, pictureFbo(), W, H, clear, &pixel);
+    if (target == RenderTarget::ComposedWindow) {
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, mainFbo);
+      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+      glBlitFramebuffer(0, 0, 1, 1, 0, 0, 1, 1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+    glFlush();
+    mustRedraw = true;
   }
 
   // Caches of objects that are gone, or texts not drawn for a while, give their textures back.
@@ -458,6 +510,10 @@ FrameDamage GlRenderer::lastDamage() const {
 
 unsigned GlRenderer::framebuffer() const {
   return impl_->mainFbo;
+}
+
+void GlRenderer::warmUp(int width, int height) {
+  impl_->warmUp(width, height);
 }
 
 void GlRenderer::redrawAll() {

@@ -53,6 +53,10 @@ class GlRenderer : public Renderer {
   void finish();
   // The framebuffer each frame is composed in (0 before the first frame).
   unsigned framebuffer() const;
+  // Has the driver prepare, ahead of the first frame of a `width` x `height` target, the code of the
+  // draws every screen makes, so that a driver doing it on a thread of its own overlaps it with the work
+  // before that frame. Draws nothing that frame keeps.
+  void warmUp(int width, int height);
 
   // A check of the partial frames, for tests: after each frame the same commands are also drawn whole
   // into a picture of their own, as if nothing had been kept (what an opaque picture hides drawn too), and
