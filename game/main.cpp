@@ -71,7 +71,8 @@ void main(Game& g) {
   // 5
   g.sound_controls = std::make_unique<SoundControls>(e, g.audio(), g.store());
   g.sound_controls->construct();
-  g.sound_controls->prepare_effect(
+  // The landing plays none of them: they are read after its first picture, where the mixer allows it.
+  g.sound_controls->prepare_effect_later(
       SoundControls::EffectTable(globalEffects().begin(), globalEffects().end()));
   g.tweens = std::make_unique<Tweens>(e);
   // 6: the backdrop, under every scene for the whole run.

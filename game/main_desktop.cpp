@@ -122,28 +122,28 @@ Options parse(int argc, char** argv) {
 }
 
 // Runs frames until the landing screen has settled and prints how long each step of start-up took. The
-// first frame counts once the rasteriser has finished it. Settled: the first frame after the one on which
-// the landing is complete (current with no change under way, its music playing unless music is off),
-// when a touch given during that frame has its answer; the landing has no entry animation of its own, and
-// its play icon pulses for as long as it shows.
+// first frame counts when the landing's first picture has been handed to the window (its copy or swap
+// returned), as a watcher of the window sees it. Settled: the first frame after the one on which the landing
+// is complete (current with no change under way, its music playing unless music is off), when a touch given
+// during that frame has its answer; the landing has no entry animation of its own, and its play icon pulses
+// for as long as it shows.
 int timeStartUp(eng::App& app, game::Game& g, const ProcessStart& start,
                 const std::vector<std::pair<std::string, double>>& marks) {
   eng::Engine& engine = app.engine();
-  auto* gl = dynamic_cast<eng::GlRenderer*>(engine.renderer());
   std::optional<double> first, settled;
   int frames = 0, firstFrame = 0, settledFrame = 0;
+  app.setShownListener([&] {
+    if (first || engine.scenes().currentName() != "Scenes.scene-landing") return;
+    first = monotonicMs() - start.ms;
+    firstFrame = frames + 1;
+  });
   bool complete = false;
   constexpr int kMaxFrames = 600;
   while (!settled && frames < kMaxFrames && app.step()) {
-    if (gl) gl->finish();
     ++frames;
     const double t = monotonicMs() - start.ms;
     const auto& sm = engine.scenes();
-    if (sm.currentName() != "Scenes.scene-landing") continue;
-    if (!first) {
-      first = t;
-      firstFrame = frames;
-    }
+    if (!first || sm.currentName() != "Scenes.scene-landing") continue;
     if (complete) {
       settled = t;
       settledFrame = frames;
@@ -171,6 +171,7 @@ int timeStartUp(eng::App& app, game::Game& g, const ProcessStart& start,
     line += ", not settled";
   }
   app.engine().console().print(line);
+  app.setShownListener(nullptr);
   return first && settled ? 0 : 1;
 }
 
@@ -255,10 +256,15 @@ int main(int argc, char** argv) {
     return 2;
   }
   marks.emplace_back("window", monotonicMs());
+  // The driver prepares its drawing code while the game builds the landing.
+  if (auto* gl = dynamic_cast<eng::GlRenderer*>(engine.renderer()))
+    gl->warmUp(engine.screen().pixelWidth(), engine.screen().pixelHeight());
 
   game::Platform p;
   eng::Console& console = engine.console();
   p.audio = std::make_unique<eng::Audio>(eng::openAudioBackend(console), console);
+  // Sounds the first picture does not need (the effects, the landing's music) are read after it.
+  p.audio->setLoadingInBackground(true);
   p.store = std::make_unique<eng::SqliteKeyValueStore>(
       eng::SqliteKeyValueStore::userDataPath(console, "Studio", "AnimalPuzzle", "settings.db"), console);
   eng::DesktopNativeSettings ns;
@@ -282,6 +288,19 @@ int main(int argc, char** argv) {
                                                if (!desktop->busy()) return std::nullopt;
                                                return eng::Engine::kEveryFrame;
                                              });
+  // The frame after the first one starts only once that one is on the screen.
+  eng::Audio* audio = &g.audio();
+  bool loading = false;
+  const auto startLoads = engine.addFrameStart(
+      [&engine, &loading, audio](double) {
+        if (loading || engine.frameCount() < 2) return;
+        loading = true;
+        audio->startBackgroundLoads();
+      },
+      [&loading]() -> std::optional<double> {
+        if (loading) return std::nullopt;
+        return eng::Engine::kEveryFrame;
+      });
   game::registerScenes(g);
   game::config(g);
   marks.emplace_back("config", monotonicMs());
@@ -292,6 +311,7 @@ int main(int argc, char** argv) {
   else if (!o.scene.empty())
     game::openSceneByName(g, o.scene);
   const int status = o.timing ? timeStartUp(app, g, start, marks) : app.run();
+  engine.removeHook(startLoads);
   engine.removeHook(pump);
   return status;
 }

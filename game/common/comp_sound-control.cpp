@@ -63,15 +63,23 @@ void SoundControls::construct() {
   state_->playing = false;
 }
 
-void SoundControls::prepare_effect(const EffectTable& effects) {
+void SoundControls::prepare(const EffectTable& effects, bool later) {
   for (const auto& [name, resource] : effects) {
     // A failed load leaves the name silent: the sound it had before is dropped too.
     state_->effects.erase(name);
     const std::string file = resolve_(resource);
     if (file.empty()) continue;
-    eng::Sound sound = audio_.loadSound(file);
+    eng::Sound sound = later ? audio_.loadSoundLater(file) : audio_.loadSound(file);
     if (sound) state_->effects.emplace(name, std::move(sound));
   }
+}
+
+void SoundControls::prepare_effect(const EffectTable& effects) {
+  prepare(effects, false);
+}
+
+void SoundControls::prepare_effect_later(const EffectTable& effects) {
+  prepare(effects, true);
 }
 
 void SoundControls::prepare_effect_local(const EffectTable& effects) {
@@ -249,7 +257,8 @@ void SoundControls::startMusic() {
   // The stream it replaces is released here, not left to the end of the run.
   audio_.dispose(s.musicStream);
   const std::string file = resolve_(s.musicFile);
-  if (!file.empty()) s.musicStream = audio_.loadStream(file);
+  // Opening it may wait for the start-up's first picture; its play starts once it is open.
+  if (!file.empty()) s.musicStream = audio_.loadStreamLater(file);
   audio_.setVolume(kMusicChannel, kMusicVolume);
   if (s.musicStream) {
     eng::PlayOptions options;
@@ -372,7 +381,10 @@ const std::string& SoundControls::rememberedMusic() const {
 }
 
 void SoundControls::save(const std::string& key, const char* value) {
-  if (!store_.save(key, eng::Value(value))) engine_.console().fault("sound: could not store \"" + key + "\"");
+  const eng::Value v(value);
+  // Each start stores the switches again; a value already stored costs no write (nor its wait for the disk).
+  if (store_.get(key) == v) return;
+  if (!store_.save(key, v)) engine_.console().fault("sound: could not store \"" + key + "\"");
 }
 
 }  // namespace game

@@ -61,6 +61,9 @@ class SoundControls {
   void construct();
   void prepare_effect(const EffectTable& effects);
   void prepare_effect_local(const EffectTable& effects);
+  // As prepare_effect, with the files read when the mixer reads later loads (at start-up, after the
+  // first picture): a name played before its file is read is read there and then.
+  void prepare_effect_later(const EffectTable& effects);
 
   void play_effect(const std::string& name);
   void play_effect_low(const std::string& name);
@@ -113,6 +116,7 @@ class SoundControls {
 
  private:
   struct State;
+  void prepare(const EffectTable& effects, bool later);
   void playRotating(const std::string& name, double volume);
   void startMusic();
   void save(const std::string& key, const char* value);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <thread>
 #include <tuple>
 
 #include "LandingFixture.h"
@@ -164,6 +165,40 @@ TEST(Landing, OpensWithItsMusicPlayedOnceAndAnEmptyBackKeyStack) {
   EXPECT_EQ(music->loops, 0);
   EXPECT_TRUE(t.g().backbutton->empty());
   EXPECT_FALSE(t.f.nativePtr->callsNamed("setFullScreenSystemUi").empty());
+}
+
+// As the desktop program starts: the effects and the music are read after the first picture, by the
+// mixer's loading thread. The music waits for it on its channel; an effect asked for before is read there
+// and then; nothing is lost or read twice.
+TEST(Landing, WithItsSoundsReadAfterTheFirstPictureTheMusicWaitsAndAnEffectStillPlays) {
+  GameOptions o;
+  o.soundsReadLater = true;
+  LandingFixture t(o);
+  eng::Audio& audio = t.g().audio();
+  EXPECT_TRUE(t.f.audioLog->calls("play").empty());
+  EXPECT_TRUE(audio.isActive(SoundControls::kMusicChannel)) << "the music holds its channel";
+  t.g().sound_controls->play_effect("Button");
+  EXPECT_EQ(t.f.timesPlayed("Button"), 1u);
+
+  audio.startBackgroundLoads();
+  for (int i = 0; i < 10000 && !audio.backgroundLoadsDone(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_TRUE(audio.backgroundLoadsDone());
+  t.f.advance(50);
+  const auto plays = t.f.audioLog->calls("play");
+  const auto music =
+      std::find_if(plays.begin(), plays.end(), [](const eng::AudioCall& c) { return c.channel == 1; });
+  ASSERT_NE(music, plays.end());
+  EXPECT_EQ(std::filesystem::path(music->file).filename(), "Landing.mp3");
+  EXPECT_EQ(music->loops, 0);
+  EXPECT_EQ(music->ms, SoundControls::kMusicFadeInMs);
+  const auto loads = t.f.audioLog->calls("load");
+  EXPECT_EQ(loads.size(), globalEffects().size() + 1) << "each effect name and the music read once";
+  for (const auto& c : loads) EXPECT_TRUE(c.ok) << c.text();
+  t.g().sound_controls->play_effect("Button");
+  t.g().sound_controls->play_effect("cheer");
+  EXPECT_EQ(t.f.timesPlayed("Button"), 2u);
+  EXPECT_EQ(t.f.timesPlayed("cheer"), 1u);
 }
 
 // What each button does, and when a touch counts: it must begin on the button and end on it, less than 15

@@ -39,6 +39,7 @@ struct GameOptions {
   eng::Value::Object stored;  // settings present before start-up
   bool realFonts =
       false;  // texts measured with the fonts (`fonts`), for tests that draw them; fixed metrics if not
+  bool soundsReadLater = false;  // the mixer's later loads wait for its loading thread, as on the desktop
 };
 
 class GameFixture {
@@ -76,6 +77,7 @@ class GameFixture {
     network = made.network;
     plugin = made.plugin;
     g = std::make_unique<Game>(*engine, std::move(p));
+    g->audio().setLoadingInBackground(o.soundsReadLater);
   }
   ~GameFixture() {
     g.reset();
