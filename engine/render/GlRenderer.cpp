@@ -86,6 +86,7 @@ struct GlRenderer::Impl final : FrameResources, TextureBackend {
   uint64_t frameNo = 0;
   int lastW = 0, lastH = 0;
   bool purged = false;
+  bool pictureStale = false;  // the last frame was drawn straight into the window, not into mainFbo
   std::unordered_set<std::string> leaving;  // pictures of parts of the tree that left the screen
   // Texture names made ahead, handed out before new ones are asked for: with a GL thread, asking for a
   // name waits for everything sent before it, and the first screen's pictures would wait for the driver.
@@ -373,6 +374,11 @@ struct GlRenderer::Impl final : FrameResources, TextureBackend {
     bool full = !partial || mustRedraw || W != lastW || H != lastH || bg.r != lastBg.r || bg.g != lastBg.g ||
                 bg.b != lastBg.b || bg.a != lastBg.a;
     if (!full) full = !damage.compare(prev, frame, W, H, rects);
+    // A whole frame for a window whose back buffer is not kept goes straight into that buffer, sparing the
+    // copy of the whole screen. The renderer's own picture then lags behind: the next frame that is not
+    // whole is drawn whole into it (and a picture read back is drawn there first).
+    const bool direct = target == RenderTarget::ComposedWindow && full && !checking && !screen.keepsArea();
+    if (!direct && pictureStale) full = true;
     const bool canvases = std::any_of(frame.cmds.begin(), frame.cmds.end(), [](const FrameCommands::Cmd& c) {
       return c.op == FrameCommands::Cmd::BeginTarget;
     });
@@ -384,11 +390,12 @@ struct GlRenderer::Impl final : FrameResources, TextureBackend {
     const float clear[4] = {bg.r * bg.a, bg.g * bg.a, bg.b * bg.a, bg.a};
     // Unless the target already shows this frame.
     if (full || !rects.empty() || canvases) {
-      stats.drawCalls = replay->draw(frame, pictureFbo(), W, H, clear, full ? nullptr : &rects);
+      stats.drawCalls = replay->draw(frame, direct ? 0 : pictureFbo(), W, H, clear, full ? nullptr : &rects);
       if (screen.keepsArea()) clearBars(pictureFbo(), screen, bg, W, H);
     }
+    pictureStale = direct;
     if (checking) checkPicture(screen, bg, W, H, clear);
-    if (target == RenderTarget::ComposedWindow && lastDamage.none() == false) {
+    if (target == RenderTarget::ComposedWindow && !direct && lastDamage.none() == false) {
       // The window's back buffer is not kept: it gets the whole picture.
       glBindFramebuffer(GL_READ_FRAMEBUFFER, mainFbo);
       glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
@@ -457,6 +464,12 @@ struct GlRenderer::Impl final : FrameResources, TextureBackend {
     w = h = 0;
     if (!ready || lastW <= 0) return {};
     if (target == RenderTarget::Offscreen) GlContext::ensureOffscreen(console);
+    if (pictureStale) {
+      // The last frame went straight to the window (it had no bars): draw it into the own picture.
+      const float clear[4] = {lastBg.r * lastBg.a, lastBg.g * lastBg.a, lastBg.b * lastBg.a, lastBg.a};
+      replay->draw(frame, mainFbo, lastW, lastH, clear, nullptr, true);
+      pictureStale = false;
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, pictureFbo());
     std::vector<uint8_t> px(static_cast<size_t>(lastW) * static_cast<size_t>(lastH) * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);

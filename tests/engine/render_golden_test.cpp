@@ -13,6 +13,7 @@
 #include <functional>
 
 #include "engine/core/Console.h"
+#include "engine/display/Shapes.h"
 #include "engine/render/Fonts.h"
 #include "engine/render/GlRenderer.h"
 #include "support/Harness.h"
@@ -238,6 +239,52 @@ TEST(RenderGolden, SameSceneGivesIdenticalBytesTwice) {
     else
       EXPECT_TRUE(px == first);
   }
+}
+
+// For a window whose back buffer is not kept, a whole frame goes straight into the window and the
+// renderer's own picture lags behind: the next frame that is not whole must be drawn whole into it, and a
+// picture read back must be drawn there first. Both must look as the same frames drawn offscreen.
+TEST(RenderWindow, WholeFramesGoStraightToTheWindowAndTheOwnPictureCatchesUp) {
+  Harness ref(glOptions()), win(glOptions());
+  ASSERT_NE(ref.gl(), nullptr);
+  auto fonts = std::make_shared<Fonts>(win.engine().config().resourceDir, win.console());
+  auto owned = std::make_unique<GlRenderer>(fonts, win.console(), RenderTarget::ComposedWindow);
+  GlRenderer* gl = owned.get();
+  win.engine().setRenderer(std::move(owned));
+  std::shared_ptr<Rect> dots[2];
+  int k = 0;
+  for (Harness* h : {&ref, &win}) {
+    buildScene(*h);
+    dots[k] = h->display().makeRect(nullptr, 100, 100, 10, 10);
+    dots[k++]->setFillColor(0.9f, 0.1f, 0.1f);
+  }
+  const auto frame = [&](float dx) {
+    for (auto& d : dots) d->x += dx;
+    ref.advanceFrames(1);
+    win.advanceFrames(1);
+  };
+  const auto same = [&](const char* when) {
+    int w = 0, h = 0, w2 = 0, h2 = 0;
+    const auto a = ref.gl()->readPixels(w, h), b = gl->readPixels(w2, h2);
+    ASSERT_FALSE(a.empty()) << when;
+    EXPECT_TRUE(a == b && w == w2 && h == h2) << when;
+  };
+  frame(0);
+  EXPECT_TRUE(gl->lastDamage().full);
+  frame(5);
+  EXPECT_FALSE(ref.gl()->lastDamage().full) << "a small move is a partial frame";
+  EXPECT_TRUE(gl->lastDamage().full) << "after a frame straight to the window, the next is drawn whole";
+  same("the frame after one straight to the window");
+  frame(5);
+  EXPECT_FALSE(gl->lastDamage().full);
+  same("a partial frame");
+  gl->redrawAll();
+  frame(5);
+  EXPECT_TRUE(gl->lastDamage().full);
+  same("read back after a frame straight to the window");
+  frame(5);
+  EXPECT_FALSE(gl->lastDamage().full) << "a read-back brought the own picture up to date";
+  same("a partial frame after the read-back");
 }
 
 TEST(RenderGolden, LetterboxIsBackgroundAndContentPinnedTopLeft) {
