@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -32,6 +33,12 @@ inline double threadCpuMs() {
   timespec ts{};
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
   return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
+}
+
+// Starts the process's peak resident memory (VmHWM) again from what it holds now, so a figure is not the
+// peak an earlier benchmark in the same process left.
+inline void resetPeakMemory() {
+  std::ofstream("/proc/self/clear_refs") << "5";
 }
 
 // Frames timed one by one in this thread's CPU time: the worst and the mean.

@@ -50,10 +50,6 @@ double statusMb(const char* key) {
     if (line.rfind(key, 0) == 0) return std::stod(line.substr(std::string(key).size())) / 1024.0;
   return 0;
 }
-void resetPeak() {
-  std::ofstream("/proc/self/clear_refs") << "5";
-}
-
 double nowMs() {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch())
       .count();
@@ -76,7 +72,7 @@ void BM_HugePhotoThroughTheCache(benchmark::State& state) {
     b.engine->advance(b.engine->frameMs());
     cache->get_file(url);
     net->completeUrl(url, false, 200, body);
-    resetPeak();
+    bench::resetPeakMemory();
     const double before = statusMb("VmRSS:");
     // Frames until the cache has answered; the longest one is what a child would feel. Its time on the
     // wall clock counts other work on the machine too; the thread's CPU time does not.
@@ -103,7 +99,7 @@ void BM_HugePhotoDecodedWhole(benchmark::State& state) {
   const std::string file = hugePng();
   double ms = 0, peak = 0;
   for (auto _ : state) {
-    resetPeak();
+    bench::resetPeakMemory();
     const double before = statusMb("VmRSS:");
     const double t0 = nowMs();
     SDL_Surface* s = IMG_Load(file.c_str());

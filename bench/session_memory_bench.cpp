@@ -141,6 +141,7 @@ void BM_LongSessionMemory(benchmark::State& state) {
   // The software rasteriser's threads as the measures have them, whatever the machine's cores.
   setenv("LP_NUM_THREADS", "8", 0);
   for (auto _ : state) {
+    bench::resetPeakMemory();
     Session b;
     auto& e = b.e();
     auto fonts = std::make_shared<eng::Fonts>(bench::resources(), e.console());

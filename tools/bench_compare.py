@@ -1,0 +1,160 @@
+#!/usr/bin/env python3
+"""The benchmarks of two builds side by side: each family run in turn in both, medians and new/old ratios.
+
+    tools/bench_compare.py --old OLD_BUILD [--new NEW_BUILD] [-n ROUNDS] [--filter REGEX]
+                           [--min-time SECONDS] [--out DIR]
+
+Both builds are Release build folders with bench/engine_bench (and their own res/). Every benchmark
+family (the name before its first '/') runs in a process of its own, so no family inherits another's
+heap, threads or peak memory. In each round the families run one after another, each in both builds
+back to back, the build that goes first alternating from round to round: load from other work on the
+machine falls on both alike. The machine's load (1-minute average) is noted at every run.
+
+Printed: per benchmark, the median over the rounds of the wall and CPU time and of every counter it
+reports, for the old and the new build, and new/old. The raw JSON of every run goes to --out.
+"""
+import argparse
+import json
+import os
+import re
+import statistics
+import subprocess
+import sys
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(HERE)
+
+
+def binary(build):
+    path = os.path.join(build, "bench", "engine_bench")
+    if not os.access(path, os.X_OK):
+        sys.exit(f"bench_compare: no benchmark binary at {path}")
+    return path
+
+
+def families(exe, pattern):
+    out = subprocess.run([exe, "--benchmark_list_tests"], capture_output=True, text=True, check=True,
+                         env=environment()).stdout
+    names = []
+    for line in out.split():
+        family = line.split("/")[0]
+        if family not in names and re.search(pattern, family):
+            names.append(family)
+    return names
+
+
+def environment():
+    env = dict(os.environ)
+    env.setdefault("SDL_VIDEODRIVER", "offscreen")
+    env.setdefault("SDL_AUDIODRIVER", "dummy")
+    env.setdefault("LP_NUM_THREADS", "8")
+    return env
+
+
+def load():
+    with open("/proc/loadavg") as f:
+        return float(f.read().split()[0])
+
+
+def run(exe, family, min_time, out_file):
+    cmd = [exe, f"--benchmark_filter=^{family}(/|$)", "--benchmark_format=json"]
+    if min_time:
+        cmd.append(f"--benchmark_min_time={min_time}")
+    started = time.monotonic()
+    proc = subprocess.run(cmd, capture_output=True, text=True, env=environment())
+    seconds = time.monotonic() - started
+    if out_file:
+        with open(out_file, "w") as f:
+            f.write(proc.stdout)
+    if proc.returncode != 0:
+        print(f"  {family}: exit status {proc.returncode}: {proc.stderr.strip()[-300:]}", file=sys.stderr)
+    try:
+        report = json.loads(proc.stdout)
+    except json.JSONDecodeError:
+        print(f"  {family}: no JSON report", file=sys.stderr)
+        return {}, seconds
+    # Each benchmark's figures: its times in its unit and every counter, by the benchmark's full name.
+    figures = {}
+    skip = {"name", "run_name", "run_type", "repetitions", "repetition_index", "threads", "iterations",
+            "time_unit", "family_index", "per_family_instance_index", "aggregate_name", "aggregate_unit",
+            "error_occurred", "error_message", "label"}
+    for b in report.get("benchmarks", []):
+        if b.get("error_occurred"):
+            print(f"  {b['name']}: {b.get('error_message')}", file=sys.stderr)
+            continue
+        unit = b.get("time_unit", "ns")
+        row = {f"real_{unit}": b["real_time"], f"cpu_{unit}": b["cpu_time"]}
+        for key, value in b.items():
+            if key in skip or key in ("real_time", "cpu_time") or not isinstance(value, (int, float)):
+                continue
+            row[key] = float(value)
+        figures[b["name"]] = row
+    return figures, seconds
+
+
+def fmt(v):
+    if v is None:
+        return "—"
+    a = abs(v)
+    if a == 0:
+        return "0"
+    if a >= 1000:
+        return f"{v:,.0f}"
+    if a >= 10:
+        return f"{v:.1f}"
+    if a >= 0.1:
+        return f"{v:.3f}"
+    return f"{v:.3g}"
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    ap.add_argument("--old", required=True, help="the build folder compared against")
+    ap.add_argument("--new", default=os.path.join(ROOT, "build-rel"))
+    ap.add_argument("-n", "--rounds", type=int, default=5)
+    ap.add_argument("--filter", default=".", help="regular expression on the family names")
+    ap.add_argument("--min-time", default="", help="--benchmark_min_time for every run")
+    ap.add_argument("--out", default="", help="folder for the raw JSON of every run")
+    args = ap.parse_args()
+
+    builds = {"old": binary(args.old), "new": binary(args.new)}
+    names = families(builds["new"], args.filter)
+    if args.out:
+        os.makedirs(args.out, exist_ok=True)
+    # results[build][benchmark][figure] -> values over the rounds; loads[build] -> load at each run
+    results = {"old": {}, "new": {}}
+    loads = {"old": [], "new": []}
+    for r in range(args.rounds):
+        order = ["old", "new"] if r % 2 == 0 else ["new", "old"]
+        print(f"round {r + 1}/{args.rounds} (load {load():.1f}, {time.strftime('%H:%M:%S', time.gmtime())} UTC)",
+              file=sys.stderr, flush=True)
+        for family in names:
+            for build in order:
+                out_file = os.path.join(args.out, f"{build}-{family}-{r + 1}.json") if args.out else ""
+                loads[build].append(load())
+                figures, seconds = run(builds[build], family, args.min_time, out_file)
+                for name, row in figures.items():
+                    for key, value in row.items():
+                        results[build].setdefault(name, {}).setdefault(key, []).append(value)
+                print(f"  {build} {family}: {seconds:.1f} s", file=sys.stderr, flush=True)
+
+    print(f"Rounds: {args.rounds}; load at the runs: old {min(loads['old']):.1f}–{max(loads['old']):.1f} "
+          f"(median {statistics.median(loads['old']):.1f}), new {min(loads['new']):.1f}–{max(loads['new']):.1f} "
+          f"(median {statistics.median(loads['new']):.1f})")
+    print()
+    print("| benchmark | figure | old (median) | new (median) | new/old | new range | runs old/new |")
+    print("|---|---|---|---|---|---|---|")
+    for name in sorted(set(results["new"]) | set(results["old"])):
+        new, old = results["new"].get(name, {}), results["old"].get(name, {})
+        for key in list(new) + [k for k in old if k not in new]:
+            o = statistics.median(old[key]) if key in old else None
+            n = statistics.median(new[key]) if key in new else None
+            ratio = f"{n / o:.2f}" if o and n is not None else "—"
+            span = f"{fmt(min(new[key]))}–{fmt(max(new[key]))}" if key in new else "—"
+            print(f"| {name} | {key} | {fmt(o)} | {fmt(n)} | {ratio} | {span} | "
+                  f"{len(old.get(key, []))}/{len(new.get(key, []))} |")
+
+
+if __name__ == "__main__":
+    main()
