@@ -76,17 +76,14 @@ App::App(AppOptions o) {
   presenter_ = std::make_unique<Presenter>(window_);
   fonts_ = std::make_shared<Fonts>(o.config.resourceDir, console);
   engine_->display().setMeasurer(fonts_);
-  auto renderer = std::make_unique<GlRenderer>(
-      fonts_, console, presenter_->readsFrames() ? RenderTarget::Composed : RenderTarget::ComposedWindow);
-  gl_ = renderer.get();
-  engine_->setRenderer(std::move(renderer));
+  engine_->setRenderer(std::make_unique<GlRenderer>(
+      fonts_, console, presenter_->keepsBackBuffer() ? RenderTarget::Window : RenderTarget::ComposedWindow));
 }
 
 App::~App() {
   // The renderer gives its GL objects back on the context they were made on; then the driver finishes
   // all of it before the context (and with it the driver's threads) goes, and only then the window.
   if (context_) SDL_GL_MakeCurrent(window_, context_);
-  gl_ = nullptr;
   engine_.reset();
   presenter_.reset();
   if (context_) {
@@ -152,8 +149,7 @@ void App::present() {
     const FrameDamage d = r->lastDamage();
     if (d.none()) return;
     ++framesShown_;
-    presenter_->present(d, engine_->screen().pixelWidth(), engine_->screen().pixelHeight(),
-                        gl_ ? gl_->framebuffer() : 0);
+    presenter_->present(d, engine_->screen().pixelWidth(), engine_->screen().pixelHeight());
     if (shown_) shown_();
   }
 }
@@ -227,6 +223,7 @@ void App::handle(const SDL_Event& e) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESIZED:
           syncPixelSize();
+          presenter_->sizeChanged();
           redraw_ = true;
           break;
         case SDL_WINDOWEVENT_EXPOSED:

@@ -68,7 +68,6 @@ class App {
   std::shared_ptr<Fonts> fonts_;
   std::unique_ptr<Engine> engine_;
   std::unique_ptr<Presenter> presenter_;
-  GlRenderer* gl_ = nullptr;  // the engine's renderer
   bool mouseDown_ = false;
   long long finger_ = -1;
   HeldTime time_;  // held while suspended

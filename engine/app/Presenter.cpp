@@ -9,6 +9,8 @@
 #include <cstring>
 #include <string>
 
+#include "engine/render/GlContext.h"
+
 #if defined(GAME_X11_PUT)
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -22,17 +24,6 @@ namespace eng {
 #if defined(GAME_X11_PUT)
 
 namespace {
-// Whether `list` holds `word` as a whole, space-separated word.
-bool hasWord(const char* list, const char* word) {
-  if (!list) return false;
-  const size_t n = std::strlen(word);
-  for (const char* p = std::strstr(list, word); p; p = std::strstr(p + 1, word)) {
-    const char after = p[n];
-    if ((p == list || p[-1] == ' ') && (after == ' ' || after == '\0')) return true;
-  }
-  return false;
-}
-
 // X errors while shared memory is attached: a remote or refusing server fails the attach, which must not
 // end the program (Xlib's own handler does).
 bool g_xFailed = false;
@@ -145,13 +136,14 @@ Presenter::Presenter(SDL_Window* window) : window_(window) {
   x->window = info.info.x11.window;
   XWindowAttributes a;
   if (!XGetWindowAttributes(x->display, x->window, &a) || !a.visual) return;
-  // 32-bit pixels, blue in the lowest byte: the layout of every common TrueColor visual.
+  // 32-bit pixels, blue in the lowest byte: the layout of every common true- or direct-colour visual (Xvfb's
+  // GL visual is a direct-colour one); the driver puts its own frames into the window in that layout.
   XVisualInfo want;
   want.visualid = XVisualIDFromVisual(a.visual);
   int n = 0;
   XVisualInfo* vi = XGetVisualInfo(x->display, VisualIDMask, &want, &n);
-  const bool layout = vi && n > 0 && vi->c_class == TrueColor && vi->red_mask == 0xff0000 &&
-                      vi->green_mask == 0xff00 && vi->blue_mask == 0xff;
+  const bool layout = vi && n > 0 && (vi->c_class == TrueColor || vi->c_class == DirectColor) &&
+                      vi->red_mask == 0xff0000 && vi->green_mask == 0xff00 && vi->blue_mask == 0xff;
   if (vi) XFree(vi);
   if (!layout || (a.depth != 24 && a.depth != 32) || ImageByteOrder(x->display) != LSBFirst) return;
   x->visual = a.visual;
@@ -159,11 +151,17 @@ Presenter::Presenter(SDL_Window* window) : window_(window) {
   x->shmAvailable = XShmQueryExtension(x->display) == True;
   x->gc = XCreateGC(x->display, x->window, 0, nullptr);
   if (!x->gc) return;
-  x->bgra = hasWord(reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS)), "GL_EXT_read_format_bgra");
+  x->bgra = GlContext::hasExtension("GL_EXT_read_format_bgra");
   x_ = std::move(x);
 }
 
 Presenter::~Presenter() = default;
+
+void Presenter::sizeChanged() {
+  // Mesa's software driver takes the window's size for its back buffer only after a swap: one swap, of
+  // what the buffer holds, and the next frame (drawn whole) is drawn at the new size.
+  if (x_) SDL_GL_SwapWindow(window_);
+}
 
 void Presenter::put(const PixelRect& rect, int w, int h) {
   const PixelRect r = rect.intersected({0, 0, w, h});
@@ -200,19 +198,20 @@ void Presenter::put(const PixelRect& rect, int w, int h) {
   pixelsPut_ += static_cast<uint64_t>(r.area());
 }
 
-void Presenter::present(const FrameDamage& damage, int w, int h, unsigned fbo) {
+void Presenter::present(const FrameDamage& damage, int w, int h) {
   if (damage.none()) return;
   if (!x_) {
     SDL_GL_SwapWindow(window_);
     return;
   }
   if (w <= 0 || h <= 0 || !x_->ensure(w, h)) return;
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
+  // From the back buffer, which is never swapped but when the window changes size. The driver clips a
+  // read to the buffer it has, whatever size the window has by now.
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
   if (damage.full)
     put({0, 0, w, h}, w, h);
   else
     for (const PixelRect& r : damage.rects) put(r, w, h);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
   // The server has taken the pixels before the next frame writes the shared image again.
   if (x_->shared)
     XSync(x_->display, False);
@@ -227,8 +226,9 @@ struct Presenter::X {};
 Presenter::Presenter(SDL_Window* window) : window_(window) {}
 Presenter::~Presenter() = default;
 void Presenter::put(const PixelRect&, int, int) {}
+void Presenter::sizeChanged() {}
 
-void Presenter::present(const FrameDamage& damage, int, int, unsigned) {
+void Presenter::present(const FrameDamage& damage, int, int) {
   if (!damage.none()) SDL_GL_SwapWindow(window_);
 }
 

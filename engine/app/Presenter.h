@@ -1,11 +1,12 @@
-// Puts a rendered frame on the screen. The renderer composes every frame in a picture of its own, which
-// keeps its pixels from one frame to the next. Where the GL driver draws in software and shows its frames
-// on X11 by putting their pixels into the window (Mesa's llvmpipe and softpipe), the presenter does that
-// itself for the rectangles that changed only: it reads them from the renderer's picture and puts them
-// into the window, through shared memory when the X server offers it. Both buffers are the presenter's
-// own and sized by it, so a window resized, maximised or minimised between two frames can only leave part
-// of the window stale until the next whole frame, never a copy past the end of a buffer. Elsewhere the
-// renderer copies its picture to the window's back buffer and the window swaps.
+// Puts a rendered frame on the screen. Where the GL driver draws in software and shows its frames on X11
+// by putting their pixels into the window (Mesa's llvmpipe and softpipe), the renderer draws into the
+// window's back buffer, which is kept from frame to frame, and the presenter does the putting itself, for
+// the rectangles that changed only: it reads them from the back buffer into an image of its own and puts
+// that into the window, through shared memory when the X server offers it. The read is clipped by the
+// driver to the buffer it has, and the image is the presenter's own and sized by it, so a window resized,
+// maximised or minimised between two frames can only leave part of the window stale until the next whole
+// frame, never a copy past the end of a buffer. Elsewhere the window swaps whole frames, which the renderer
+// composes in a picture of its own.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -25,12 +26,13 @@ class Presenter {
   Presenter(const Presenter&) = delete;
   Presenter& operator=(const Presenter&) = delete;
 
-  // Whether frames are read from the renderer's picture, rectangle by rectangle (else the window swaps).
-  bool readsFrames() const { return x_ != nullptr; }
-  // Shows what the frame changed on a `w` x `h` frame held by the framebuffer `fbo` (when readsFrames());
-  // nothing when it changed nothing.
-  void present(const FrameDamage& damage, int w, int h, unsigned fbo);
-  // Rectangles put into the window so far, and their pixels (for tests and measures).
+  // Whether the back buffer keeps its pixels from one frame to the next (else the window swaps).
+  bool keepsBackBuffer() const { return x_ != nullptr; }
+  // Shows what the frame changed on a `w` x `h` back buffer; nothing when it changed nothing.
+  void present(const FrameDamage& damage, int w, int h);
+  // The window changed size: the next frame is drawn whole, at the new size.
+  void sizeChanged();
+  // Rectangles put into the window so far, and their pixels.
   uint64_t rectsPut() const { return rectsPut_; }
   uint64_t pixelsPut() const { return pixelsPut_; }
 

@@ -5,6 +5,7 @@
 #include <SDL2/SDL.h>
 #include <stdlib.h>
 
+#include <cstring>
 #include <string>
 
 #include "engine/core/Console.h"
@@ -65,6 +66,18 @@ void GlContext::drain() {
 
 void GlContext::finishCurrent() {
   if (SDL_GL_GetCurrentContext()) glFinish();
+}
+
+bool GlContext::hasExtension(const char* name) {
+  const auto* list = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+  if (!list) return false;
+  // A whole word of the list, not the start of a longer name.
+  const size_t n = std::strlen(name);
+  for (const char* p = std::strstr(list, name); p; p = std::strstr(p + 1, name)) {
+    const char after = p[n];
+    if ((p == list || p[-1] == ' ') && (after == ' ' || after == '\0')) return true;
+  }
+  return false;
 }
 
 }  // namespace eng

@@ -18,6 +18,8 @@ class GlContext {
   static void drain();
   // The same for whatever context is current on this thread (a window's), before it is deleted.
   static void finishCurrent();
+  // Whether the current context offers the GL extension `name`.
+  static bool hasExtension(const char* name);
 };
 
 }  // namespace eng

@@ -269,7 +269,7 @@ struct GlRenderer::Impl final : FrameResources, TextureBackend {
     };
     quad(FrameCommands::kOpaque);
     quad(FrameCommands::kNormal);
-    ensureMain(W, H);
+    if (composed()) ensureMain(W, H);
     const float clear[4] = {0, 0, 0, 1};
     const std::vector<PixelRect> pixel{{0, 0, 1, 1}};
     replay->draw(f, pictureFbo(), W, H, clear, &pixel);
@@ -304,7 +304,8 @@ struct GlRenderer::Impl final : FrameResources, TextureBackend {
     }
   }
 
-  GLuint pictureFbo() const { return mainFbo; }
+  bool composed() const { return target != RenderTarget::Window; }
+  GLuint pictureFbo() const { return composed() ? mainFbo : 0; }
 
   // Beside a kept area the window shows the background only: what the game draws past its area's edges
   // (a backdrop wider than the screen) stays off the bars.
@@ -370,7 +371,7 @@ struct GlRenderer::Impl final : FrameResources, TextureBackend {
     pictures.trim();
     if ((frameNo & 63) == 0) collect();
 
-    ensureMain(W, H);
+    if (composed()) ensureMain(W, H);
     bool full = !partial || mustRedraw || W != lastW || H != lastH || bg.r != lastBg.r || bg.g != lastBg.g ||
                 bg.b != lastBg.b || bg.a != lastBg.a;
     if (!full) full = !damage.compare(prev, frame, W, H, rects);
@@ -519,10 +520,6 @@ const GlRenderer::PartialCheck& GlRenderer::lastCheck() const {
 
 FrameDamage GlRenderer::lastDamage() const {
   return impl_->lastDamage;
-}
-
-unsigned GlRenderer::framebuffer() const {
-  return impl_->mainFbo;
 }
 
 void GlRenderer::warmUp(int width, int height) {

@@ -17,9 +17,10 @@ struct FrameCommands;
 
 enum class RenderTarget {
   Offscreen,  // a framebuffer of the screen's pixel size on the process's headless context
-  // A framebuffer of the renderer's own, kept from frame to frame, which the window's presenter reads the
-  // changed rectangles from: nothing is copied to the default framebuffer.
-  Composed,
+  // The default framebuffer of the context current when rendering, whose pixels stay from one frame to
+  // the next: the window's presenter reads the rectangles that changed from it, and swaps only when the
+  // window changed size.
+  Window,
   // A framebuffer of the renderer's own, copied whole to the default framebuffer after each frame that
   // changed anything (the window then swaps): for windows whose back buffer is not kept.
   ComposedWindow,
@@ -51,8 +52,6 @@ class GlRenderer : public Renderer {
   bool capturePng(const std::string& path) override;
   // Waits until the rasteriser has finished everything sent so far.
   void finish();
-  // The framebuffer each frame is composed in (0 before the first frame).
-  unsigned framebuffer() const;
   // Has the driver prepare, ahead of the first frame of a `width` x `height` target, the code of the
   // draws every screen makes, so that a driver doing it on a thread of its own overlaps it with the work
   // before that frame. Draws nothing that frame keeps.
