@@ -103,7 +103,7 @@ int runBunnymark(const BunnymarkOptions& o, const std::string& dir) {
     auto fonts = std::make_shared<Fonts>(dir, console);
     engine->display().setMeasurer(fonts);
     auto renderer = std::make_unique<GlRenderer>(
-        fonts, console, presenter.readsFrames() ? RenderTarget::Composed : RenderTarget::ComposedWindow);
+        fonts, console, presenter.keepsBackBuffer() ? RenderTarget::Window : RenderTarget::ComposedWindow);
     GlRenderer* gl = renderer.get();
     engine->setRenderer(std::move(renderer));
 
@@ -148,13 +148,13 @@ int runBunnymark(const BunnymarkOptions& o, const std::string& dir) {
       }
       clock->setFrameTime(now - startReal);
       engine->runFrame();
-      presenter.present(gl->lastDamage(), kW, kH, gl->framebuffer());
+      presenter.present(gl->lastDamage(), kW, kH);
       ++frame;
       if (frame == 1) {
         // The first frame reads the picture and sizes the buffers: counting starts after it.
         startCpu = threadCpuMs(), startWall = clock->realMs();
         std::printf("bunnymark sprites=%d frames=0 cpu_ms=0 wall_ms=0 shown=%s\n", o.sprites,
-                    presenter.readsFrames() ? "read" : "swapped");
+                    presenter.keepsBackBuffer() ? "kept" : "swapped");
         std::fflush(stdout);
       } else if ((frame - 1) % o.report == 0) {
         const FrameStats st = gl->lastFrame();

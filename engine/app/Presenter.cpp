@@ -204,14 +204,17 @@ void Presenter::present(const FrameDamage& damage, int w, int h) {
     SDL_GL_SwapWindow(window_);
     return;
   }
+  if (damage.full) {
+    // A whole frame is put into the window by the driver itself, from its own buffer; the buffer keeps
+    // its pixels while the window keeps its size.
+    SDL_GL_SwapWindow(window_);
+    return;
+  }
   if (w <= 0 || h <= 0 || !x_->ensure(w, h)) return;
-  // From the back buffer, which is never swapped but when the window changes size. The driver clips a
-  // read to the buffer it has, whatever size the window has by now.
+  // From the back buffer. The driver clips a read to the buffer it has, whatever size the window has by
+  // now.
   glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-  if (damage.full)
-    put({0, 0, w, h}, w, h);
-  else
-    for (const PixelRect& r : damage.rects) put(r, w, h);
+  for (const PixelRect& r : damage.rects) put(r, w, h);
   // The server has taken the pixels before the next frame writes the shared image again.
   if (x_->shared)
     XSync(x_->display, False);

@@ -1,8 +1,9 @@
 // Puts a rendered frame on the screen. Where the GL driver draws in software and shows its frames on X11
 // by putting their pixels into the window (Mesa's llvmpipe and softpipe), the renderer draws into the
-// window's back buffer, which is kept from frame to frame, and the presenter does the putting itself, for
-// the rectangles that changed only: it reads them from the back buffer into an image of its own and puts
-// that into the window, through shared memory when the X server offers it. The read is clipped by the
+// window's back buffer, which is kept from frame to frame, and the presenter does the putting itself for
+// a frame that changed only some rectangles: it reads them from the back buffer into an image of its own
+// and puts that into the window, through shared memory when the X server offers it (a whole frame the
+// driver puts by a swap, from its own buffer). The read is clipped by the
 // driver to the buffer it has, and the image is the presenter's own and sized by it, so a window resized,
 // maximised or minimised between two frames can only leave part of the window stale until the next whole
 // frame, never a copy past the end of a buffer. Elsewhere the window swaps whole frames, which the renderer
