@@ -150,7 +150,7 @@ PodBuffer<uint32_t>& FrameBuilder::draw(const TexInfo& tex, uint8_t blend, int e
 
 // A quad from four local corners (TL, BL, BR, TR) with their texture coordinates.
 void FrameBuilder::quad(const Affine& m, const float* xy, const float* uv, uint32_t color, const TexInfo& tex,
-                        uint8_t blend, int extra) {
+                        uint8_t blend, int extra, const Bounds* visible) {
   FrameCommands::Vertex q[4];
   Bounds box = Bounds::empty();
   for (int i = 0; i < 4; ++i) {
@@ -158,6 +158,7 @@ void FrameBuilder::quad(const Affine& m, const float* xy, const float* uv, uint3
     q[i] = {m.a * lx + m.c * ly + m.tx, m.b * lx + m.d * ly + m.ty, uv[i * 2], uv[i * 2 + 1], color};
     box.add(q[i].x, q[i].y);
   }
+  if (visible) box = *visible;
   PodBuffer<uint32_t>& list = draw(tex, blend, extra, box);
   const auto b = static_cast<uint32_t>(out_->verts.size());
   std::memcpy(out_->verts.grow(4), q, sizeof q);
@@ -351,6 +352,30 @@ inline void FrameBuilder::pictureInk(const Image& img, float alpha, int extra, u
   color = lastPacked_;
 }
 
+bool FrameBuilder::visibleBox(const Affine& m, const float* xy, const float* uv, const TexInfo& t,
+                              uint8_t blend, int extra, Bounds& box) {
+  // A transparent texel is premultiplied to nothing: over, added, screened or multiplied it changes no
+  // pixel. A fill effect draws colour of its own, a source-in blend clears what it misses.
+  if (!t.trimmed() || extra >= 0 ||
+      (blend != FrameCommands::kNormal && blend != FrameCommands::kAdd && blend != FrameCommands::kScreen &&
+       blend != FrameCommands::kMultiply))
+    return false;
+  // The corners go TL, BL, BR, TR: u runs with x, v with y.
+  const float x0 = xy[0], x1 = xy[4], y0 = xy[1], y1 = xy[3], u0 = uv[0], u1 = uv[4], v0 = uv[1], v1 = uv[3];
+  if (xy[2] != x0 || xy[6] != x1 || xy[5] != y1 || xy[7] != y0 || uv[2] != u0 || uv[6] != u1 || uv[5] != v1 ||
+      uv[7] != v0 || u1 == u0 || v1 == v0)
+    return false;
+  const float ua = std::max(std::min(u0, u1), t.visU0), ub = std::min(std::max(u0, u1), t.visU1);
+  const float va = std::max(std::min(v0, v1), t.visV0), vb = std::min(std::max(v0, v1), t.visV1);
+  box = Bounds::empty();
+  if (ua > ub || va > vb) return true;  // nothing of the picture shows here
+  const float xa = x0 + (ua - u0) / (u1 - u0) * (x1 - x0), xb = x0 + (ub - u0) / (u1 - u0) * (x1 - x0);
+  const float ya = y0 + (va - v0) / (v1 - v0) * (y1 - y0), yb = y0 + (vb - v0) / (v1 - v0) * (y1 - y0);
+  for (const auto& [lx, ly] : {std::pair{xa, ya}, std::pair{xa, yb}, std::pair{xb, yb}, std::pair{xb, ya}})
+    box.add(m.a * lx + m.c * ly + m.tx, m.b * lx + m.d * ly + m.ty);
+  return true;
+}
+
 void FrameBuilder::drawImage(const Image& img, const Affine& m, float alpha, int extra) {
   if (img.source.file.empty()) return;
   const TexInfo t = pictureOf(img.source.file);
@@ -361,7 +386,9 @@ void FrameBuilder::drawImage(const Image& img, const Affine& m, float alpha, int
   uint8_t blend;
   uint32_t color;
   pictureInk(img, alpha, extra, blend, color);
-  quad(m, xy, uv, color, t, blend, extra);
+  Bounds visible;
+  quad(m, xy, uv, color, t, blend, extra,
+       visibleBox(m, xy, uv, t, blend, extra, visible) ? &visible : nullptr);
 }
 
 namespace {
@@ -412,8 +439,10 @@ void FrameBuilder::visitChildren(const std::vector<ObjectPtr>& kids, const Affin
       uint8_t blend;
       uint32_t color;
       pictureInk(img, a, extra, blend, color);
+      Bounds visible;
+      const bool trim = visibleBox(mm, xy, uv, t, blend, extra, visible);
       if (joined < 0 || blend != joinedBlend || static_cast<size_t>(joined) + 1 != f.cmds.size()) {
-        quad(mm, xy, uv, color, t, blend, extra);
+        quad(mm, xy, uv, color, t, blend, extra, trim ? &visible : nullptr);
         const Cmd& last = f.cmds.back();
         joined = sameState(last, t, blend, extra) ? static_cast<int>(f.cmds.size()) - 1 : -1;
         joinedBlend = blend;
@@ -428,7 +457,7 @@ void FrameBuilder::visitChildren(const std::vector<ObjectPtr>& kids, const Affin
         box.add(q[k].x, q[k].y);
       }
       Cmd& c = f.cmds[static_cast<size_t>(joined)];
-      c.box.add(box);
+      c.box.add(trim ? visible : box);
       ++f.objectsDrawn;
       quadIndices(f.listOf(c), static_cast<uint32_t>(f.verts.size() - 4));
     }

@@ -29,7 +29,11 @@ struct TexInfo {
   uint32_t id = 0;
   int w = 0, h = 0;
   uint64_t version = 0;
+  // The part of the picture that is not wholly transparent, with the texel around it that filtering
+  // reaches, as fractions of its width and height (all of it until its pixels are known).
+  float visU0 = 0, visV0 = 0, visU1 = 1, visV1 = 1;
   bool ok() const { return id != 0; }
+  bool trimmed() const { return visU0 > 0 || visV0 > 0 || visU1 < 1 || visV1 < 1; }
 };
 
 class FrameResources {
@@ -121,7 +125,12 @@ class FrameBuilder {
   bool sameState(const Cmd& c, const TexInfo& tex, uint8_t blend, int extra) const;
   PodBuffer<uint32_t>& draw(const TexInfo& tex, uint8_t blend, int extra, const Bounds& box);
   void quad(const Affine& m, const float* xy, const float* uv, uint32_t color, const TexInfo& tex,
-            uint8_t blend, int extra);
+            uint8_t blend, int extra, const Bounds* box = nullptr);
+  // The target pixels a picture's unturned rectangle can change: where its texels are not wholly
+  // transparent, for the blends under which such a texel leaves the target as it is. False when that is
+  // the whole quad.
+  static bool visibleBox(const Affine& m, const float* xy, const float* uv, const TexInfo& t, uint8_t blend,
+                         int extra, Bounds& box);
   void triangles(const Affine& m, const std::vector<float>& pts, const std::vector<uint32_t>& tris,
                  uint32_t color, uint8_t blend, int extra);
   Cmd clipCmd(Cmd::Op op, int level) const;

@@ -29,18 +29,29 @@ DecodedPicture decodePicture(const std::string& file) {
   }
   d.surface.reset(s);
   SDL_LockSurface(s);
+  int x0 = s->w, x1 = 0, y0 = s->h, y1 = 0;
   for (int y = 0; y < s->h; ++y) {
     uint8_t* row = static_cast<uint8_t*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch;
+    int first = -1, last = -1;
     for (int x = 0; x < s->w * 4; x += 4) {
       // Opaque pixels stay as they are: (c * 255 + 127) / 255 == c.
       const unsigned a = row[x + 3];
+      if (a != 0) {
+        if (first < 0) first = x / 4;
+        last = x / 4;
+      }
       if (a == 255) continue;
       row[x] = static_cast<uint8_t>((row[x] * a + 127) / 255);
       row[x + 1] = static_cast<uint8_t>((row[x + 1] * a + 127) / 255);
       row[x + 2] = static_cast<uint8_t>((row[x + 2] * a + 127) / 255);
     }
+    if (first >= 0) {
+      x0 = std::min(x0, first), x1 = std::max(x1, last + 1);
+      y0 = std::min(y0, y), y1 = y + 1;
+    }
   }
   SDL_UnlockSurface(s);
+  if (x0 < x1) d.visibleX0 = x0, d.visibleX1 = x1, d.visibleY0 = y0, d.visibleY1 = y1;
   return d;
 }
 

@@ -16,6 +16,8 @@ struct DecodedPicture {
   };
   std::unique_ptr<SDL_Surface, FreeSurface> surface;  // RGBA bytes in memory order, premultiplied
   std::string error;                                  // why there is none
+  // The texels that are not wholly transparent: [x0, x1) x [y0, y1), empty when none is.
+  int visibleX0 = 0, visibleY0 = 0, visibleX1 = 0, visibleY1 = 0;
   bool ok() const { return surface != nullptr; }
 };
 

@@ -47,6 +47,16 @@ void TextureCache::store(Entry& e, const DecodedPicture& d) {
   backend_.upload(e.tex.id, d, e.repeat);
   e.tex.w = d.surface->w;
   e.tex.h = d.surface->h;
+  // A tiled picture shows its texels anywhere along a stroke; a plain one only inside its visible part,
+  // widened by the texel that filtering reaches on each side.
+  if (!e.repeat) {
+    const float w = static_cast<float>(e.tex.w), h = static_cast<float>(e.tex.h);
+    e.tex.visU0 = std::max(0.f, static_cast<float>(d.visibleX0 - 1) / w);
+    e.tex.visU1 = std::min(1.f, static_cast<float>(d.visibleX1 + 1) / w);
+    e.tex.visV0 = std::max(0.f, static_cast<float>(d.visibleY0 - 1) / h);
+    e.tex.visV1 = std::min(1.f, static_cast<float>(d.visibleY1 + 1) / h);
+    if (d.visibleX0 >= d.visibleX1) e.tex.visU0 = e.tex.visU1 = e.tex.visV0 = e.tex.visV1 = 0;
+  }
   e.state = State::Ready;
 }
 
