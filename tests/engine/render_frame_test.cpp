@@ -5,6 +5,7 @@
 #include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -32,6 +33,7 @@ struct FakeResources : FrameResources {
   std::set<std::string> failing;
   std::vector<std::string> asked;
   std::map<const Snapshot*, Canvas> canvases;
+  std::map<std::string, std::array<float, 4>> visible;  // u0, v0, u1, v1 of pictures with clear margins
   uint64_t textVersion = 0;
 
   uint32_t white() override { return 1; }
@@ -39,7 +41,10 @@ struct FakeResources : FrameResources {
     asked.push_back(file);
     if (failing.count(file)) return {};
     auto [it, fresh] = ids.emplace(file + (repeat ? "*" : ""), static_cast<uint32_t>(ids.size() + 10));
-    return {it->second, 64, 64, 0};
+    TexInfo t{it->second, 64, 64, 0};
+    if (auto v = visible.find(file); v != visible.end())
+      t.visU0 = v->second[0], t.visV0 = v->second[1], t.visU1 = v->second[2], t.visV1 = v->second[3];
+    return t;
   }
   TexInfo text(const Text& t, float) override { return {500, 40, 10, t.revision()}; }
   Canvas& canvas(const Snapshot& s, int pw, int ph) override {
@@ -170,6 +175,50 @@ TEST(FrameWalk, EachCommandKnowsThePixelsItCovers) {
   EXPECT_EQ(snap->pendingRedraws(), 0u);
   w.build();
   EXPECT_EQ(w.frame.cmds.size(), 5u);
+}
+
+// A picture whose texels are transparent round the edges changes only the pixels of its visible part,
+// under the blends for which a transparent texel changes nothing; the shorter way of picture runs says the
+// same.
+TEST(FrameWalk, APictureCoversOnlyItsVisiblePartWhereTransparentTexelsChangeNothing) {
+  // On the screen a source-in picture is drawn over.
+  const BlendMode blends[] = {BlendMode::Normal, BlendMode::Add, BlendMode::Screen, BlendMode::Multiply,
+                              BlendMode::SrcIn};
+  for (const bool runs : {true, false})
+    for (const BlendMode blend : blends) {
+      Walk w;
+      w.builder.setPictureRuns(runs);
+      // The middle half across, the top quarter down, of a 40 x 20 picture at (100, 50).
+      w.res.visible["m"] = {0.25f, 0.f, 0.75f, 0.25f};
+      picture(w.stage, "m", 100, 50, 40, 20)->blendMode = blend;
+      const auto& f = w.build();
+      ASSERT_EQ(f.cmds.size(), 1u);
+      const Bounds& b = f.cmds[0].box;
+      EXPECT_FLOAT_EQ(b.xMin, 90) << int(blend) << (runs ? " in a run" : "");
+      EXPECT_FLOAT_EQ(b.xMax, 110) << int(blend);
+      EXPECT_FLOAT_EQ(b.yMin, 40) << int(blend);
+      EXPECT_FLOAT_EQ(b.yMax, 45) << int(blend);
+    }
+  // A fill effect draws colour where the texels are clear, and in a canvas source-in clears what it
+  // misses: the whole quad.
+  Walk w;
+  w.res.visible["m"] = {0.25f, 0.f, 0.75f, 0.25f};
+  picture(w.stage, "m", 100, 50, 40, 20)->wipe = LinearWipe{};
+  auto snap = std::make_shared<Snapshot>(60, 30);
+  snap->x = 300, snap->y = 100;
+  w.stage.insert(snap);
+  picture(*snap->canvas(), "m", 0, 0, 40, 20)->blendMode = BlendMode::SrcIn;
+  snap->invalidate();
+  const auto& f = w.build();
+  ASSERT_FALSE(f.cmds.empty());
+  EXPECT_FLOAT_EQ(f.cmds[0].box.width(), 40);
+  int inCanvas = 0;
+  for (const auto& c : f.cmds) {
+    if (c.op != Cmd::Draw || c.blend != FrameCommands::kSrcIn) continue;
+    EXPECT_FLOAT_EQ(c.box.width(), 40);
+    ++inCanvas;
+  }
+  EXPECT_EQ(inCanvas, 1);
 }
 
 TEST(FrameWalk, JoinsADrawToAnEarlierOneOnlyWhereNothingBetweenOverlaps) {
@@ -443,6 +492,32 @@ TEST_F(PictureCache, NewPicturesHaveTheirSizeAtOnceAndTheirPixelsAfterTheWalk) {
   EXPECT_EQ(cache.picture(a, false).id, ta.id);
   EXPECT_TRUE(cache.loadMet().empty());
   EXPECT_EQ(gpu.uploads[ta.id], 1) << "read once";
+}
+
+TEST_F(PictureCache, APictureKnowsItsVisiblePartWidenedByTheTexelFilteringReaches) {
+  TextureCache cache(gpu, console);
+  // 20 x 10, clear but for the block [4, 12) x [2, 5).
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 20, 10, 32, SDL_PIXELFORMAT_RGBA8888);
+  SDL_FillRect(s, nullptr, 0);
+  SDL_Rect block{4, 2, 8, 3};
+  SDL_FillRect(s, &block, 0x336699FF);
+  const std::string path = dir + "/margin.png";
+  ASSERT_EQ(IMG_SavePNG(s, path.c_str()), 0);
+  SDL_FreeSurface(s);
+  const std::string whole = png("whole.png", 8, 8);
+  cache.beginFrame();
+  const TexInfo before = cache.picture(path, false);
+  EXPECT_FALSE(before.trimmed()) << "all of it until its pixels are known";
+  cache.picture(whole, false);
+  cache.picture(path, true);
+  cache.loadMet();
+  const TexInfo t = cache.picture(path, false);
+  EXPECT_FLOAT_EQ(t.visU0, 3 / 20.f);
+  EXPECT_FLOAT_EQ(t.visU1, 13 / 20.f);
+  EXPECT_FLOAT_EQ(t.visV0, 1 / 10.f);
+  EXPECT_FLOAT_EQ(t.visV1, 6 / 10.f);
+  EXPECT_FALSE(cache.picture(whole, false).trimmed());
+  EXPECT_FALSE(cache.picture(path, true).trimmed()) << "a tiled picture shows anywhere along its stroke";
 }
 
 TEST_F(PictureCache, APictureThatCannotBeReadSaysSoOnceAndDrawsNothing) {
