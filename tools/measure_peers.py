@@ -26,6 +26,7 @@ import ctypes
 import ctypes.util
 import os
 import re
+import select
 import shutil
 import signal
 import statistics
@@ -189,22 +190,29 @@ def peak_mib(pid):
 
 class Xvfb:
     def __init__(self, width, height):
-        for n in range(120, 400):
-            if not os.path.exists(f"/tmp/.X11-unix/X{n}") and not os.path.exists(f"/tmp/.X{n}-lock"):
-                break
-        self.display = f":{n}"
+        # The server picks a free display itself and says which once it takes clients: two measures
+        # started at once (other work on the machine) never pick the same one.
+        r, w = os.pipe()
         # A screen larger than the window, black, so a window's first colour shows against it.
-        self.proc = subprocess.Popen(["Xvfb", self.display, "-screen", "0", f"{width + 64}x{height + 64}x24",
-                                      "-br", "-nolisten", "tcp"], stdout=subprocess.DEVNULL,
-                                     stderr=subprocess.DEVNULL)
+        self.proc = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0",
+                                      f"{width + 64}x{height + 64}x24", "-br", "-nolisten", "tcp"],
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, pass_fds=(w,))
+        os.close(w)
+        number = b""
         deadline = time.monotonic() + 10
-        while time.monotonic() < deadline:
-            d = _x.XOpenDisplay(self.display.encode())
-            if d:
-                _x.XCloseDisplay(d)
-                return
-            time.sleep(0.05)
-        raise RuntimeError("Xvfb did not start")
+        while time.monotonic() < deadline and not number.endswith(b"\n"):
+            ready, _, _ = select.select([r], [], [], max(0.0, deadline - time.monotonic()))
+            if not ready:
+                break
+            chunk = os.read(r, 16)
+            if not chunk:
+                break
+            number += chunk
+        os.close(r)
+        if not number.strip().isdigit():
+            self.stop()
+            raise RuntimeError("Xvfb did not start")
+        self.display = f":{number.strip().decode()}"
 
     def stop(self):
         self.proc.terminate()
@@ -405,7 +413,11 @@ def main():
     progs = programs(args)
     names = [p.name for p in progs]
     xvfb = Xvfb(*args.size)
-    watcher = Watcher(xvfb.display, *args.size)
+    try:
+        watcher = Watcher(xvfb.display, *args.size)
+    except RuntimeError:
+        xvfb.stop()
+        raise
     work = tempfile.mkdtemp(prefix="measure-peers-")
     print(f"{len(progs)} programs, {args.runs} runs each, {args.size[0]} x {args.size[1]}, load "
           f"{os.getloadavg()[0]:.0f} on {os.cpu_count()} cores")
