@@ -109,7 +109,7 @@ class LaterLoads {
       {
         std::unique_lock g(m_);
         wake_.wait(g, [this] { return stopping_ || !queue_.empty(); });
-        if (stopping_) return;
+        if (stopping_) break;
         // A handle dropped before its turn is not read at all.
         next = queue_.front().lock();
         queue_.pop_front();
@@ -119,6 +119,7 @@ class LaterLoads {
       const std::lock_guard g(m_);
       reading_ = false;
     }
+    backend_.loadingThreadEnds();
   }
 
   AudioBackend& backend_;

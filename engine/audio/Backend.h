@@ -34,6 +34,8 @@ class AudioBackend {
   virtual void applyVolume(int channel, double volume) = 0;
   // Channels whose play ended by itself since the last call, in the order they ended.
   virtual std::vector<int> takeFinished(double nowMs) = 0;
+  // Called on Audio's loading thread as it ends, for what the backend's loads keep per thread.
+  virtual void loadingThreadEnds() {}
 };
 
 }  // namespace eng

@@ -241,6 +241,10 @@ std::vector<int> SdlAudioBackend::takeFinished(double /*nowMs*/) {
   return out;
 }
 
+void SdlAudioBackend::loadingThreadEnds() {
+  SDL_TLSCleanup();
+}
+
 std::unique_ptr<AudioBackend> openAudioBackend(Console& console) {
   return openAudioBackend(console, {"dummy"});
 }

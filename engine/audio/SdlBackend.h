@@ -34,6 +34,8 @@ class SdlAudioBackend : public AudioBackend {
   void fadeTo(int channel, double volume, int ms, double nowMs) override;
   void applyVolume(int channel, double volume) override;
   std::vector<int> takeFinished(double nowMs) override;
+  // SDL keeps per-thread data (its error text) for every thread that calls it.
+  void loadingThreadEnds() override;
 
   // Called by the mixer's channel-finished hook, on SDL's audio thread.
   void onChannelFinished(int channel);

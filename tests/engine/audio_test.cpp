@@ -674,6 +674,34 @@ TEST_F(SdlAudioTest, PlaysEndAndReportOnceOnTheEngineThread) {
   EXPECT_EQ(done, (std::vector<std::pair<int, bool>>{{32, false}, {32, false}}));
 }
 
+// The mixer reads music and effects on the loading thread while the engine's thread plays: the music
+// waits on its channel and starts as the mixer's music once read; effects played meanwhile sound at once.
+TEST_F(SdlAudioTest, SoundsReadOnTheLoadingThreadPlayAsTheirOwn) {
+  audio->setLoadingInBackground(true);
+  const Sound tune = audio->loadStreamLater(dir.write("tune.wav", sineWav(200, 44100, 2)));
+  std::vector<Sound> effects;
+  for (int i = 0; i < 12; ++i)
+    effects.push_back(audio->loadSoundLater(dir.write("fx" + std::to_string(i) + ".wav", sineWav(40 + i))));
+  std::vector<std::pair<int, bool>> done;
+  PlayOptions o;
+  o.channel = 1;
+  o.onComplete = [&](int ch, bool completed) { done.emplace_back(ch, completed); };
+  ASSERT_EQ(audio->play(tune, o), 1);
+  EXPECT_EQ(sdl->musicChannel(), 0) << "not read yet";
+  audio->startBackgroundLoads();
+  for (int i = 11; i >= 0; --i) {
+    PlayOptions fx;
+    fx.channel = 20 + i;
+    EXPECT_EQ(audio->play(effects[static_cast<size_t>(i)], fx), 20 + i);
+  }
+  ASSERT_TRUE(pollUntil([&] { return sdl->musicChannel() == 1; }));
+  EXPECT_EQ(Mix_PlayingMusic(), 1);
+  ASSERT_TRUE(pollUntil([&] { return !done.empty(); }));
+  EXPECT_EQ(done, (std::vector<std::pair<int, bool>>{{1, true}}));
+  for (int i = 0; i < 12; ++i) EXPECT_NEAR(effects[static_cast<size_t>(i)].durationMs(), 40 + i, 1) << i;
+  EXPECT_TRUE(audio->backgroundLoadsDone());
+}
+
 // Streams are the mixer's one music, read as they play, yet keep the channel rules of any sound.
 TEST_F(SdlAudioTest, StreamsPlayAsMusicOnTheirChannel) {
   const Sound tune = audio->loadStream(dir.write("tune.wav", sineWav(200, 44100, 2)));
