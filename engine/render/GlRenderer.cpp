@@ -240,10 +240,11 @@ struct GlRenderer::Impl final : FrameResources, TextureBackend {
     mainW = w, mainH = h;
   }
 
-  // One pixel drawn the ways a first screen draws (pictures opaque and blended) and, for a composed
-  // window, copied to it: a software driver makes the code of each such draw the first time it meets it
-  // (tens of milliseconds), which with a GL thread happens there, while the game goes on building its
-  // first screen, instead of inside its first frame. The first frame is drawn whole over that pixel.
+  // One pixel drawn the ways a first screen draws (pictures opaque and blended), into what the first
+  // frame is drawn into (a window that swaps takes a whole frame straight into its back buffer): a
+  // software driver makes the code of each such draw the first time it meets it (tens of milliseconds),
+  // which with a GL thread happens there, while the game goes on building its first screen, instead of
+  // inside its first frame. The first frame is drawn whole over that pixel.
   void warmUp(int W, int H) {
     if (!ready || W <= 0 || H <= 0) return;
     if (target == RenderTarget::Offscreen) GlContext::ensureOffscreen(console);
@@ -272,13 +273,7 @@ struct GlRenderer::Impl final : FrameResources, TextureBackend {
     if (composed()) ensureMain(W, H);
     const float clear[4] = {0, 0, 0, 1};
     const std::vector<PixelRect> pixel{{0, 0, 1, 1}};
-    replay->draw(f, pictureFbo(), W, H, clear, &pixel);
-    if (target == RenderTarget::ComposedWindow) {
-      glBindFramebuffer(GL_READ_FRAMEBUFFER, mainFbo);
-      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-      glBlitFramebuffer(0, 0, 1, 1, 0, 0, 1, 1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-      glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    }
+    replay->draw(f, target == RenderTarget::ComposedWindow ? 0 : pictureFbo(), W, H, clear, &pixel);
     glFlush();
     mustRedraw = true;
   }
