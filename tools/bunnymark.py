@@ -222,6 +222,11 @@ def main():
         print("(b) sprites at 60 fps (median of runs):")
         for p in search_progs:
             print(f"    {p.name:24} {median(held[p.name]):>8}   runs: {held[p.name]}")
+        # Each run's two searches shared its load: their ratio is steadier than either count.
+        ratios = [a / b for a, b in zip(held[ours.name], held[peer.name]) if b]
+        if ratios:
+            print(f"    engine / LÖVE, per run: {', '.join(f'{x:.2f}' for x in ratios)}; "
+                  f"median {median(ratios):.2f}")
 
 
 if __name__ == "__main__":
