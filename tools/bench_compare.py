@@ -22,6 +22,9 @@ import subprocess
 import sys
 import time
 
+# Benchmarks that reported an error, with the messages: their figures are still shown.
+errors = {}
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
 
@@ -81,8 +84,9 @@ def run(exe, family, min_time, out_file):
             "error_occurred", "error_message", "label"}
     for b in report.get("benchmarks", []):
         if b.get("error_occurred"):
+            # A benchmark that finds its bound broken says so and still reports what it measured.
             print(f"  {b['name']}: {b.get('error_message')}", file=sys.stderr)
-            continue
+            errors.setdefault(b["name"], set()).add(b.get("error_message", ""))
         unit = b.get("time_unit", "ns")
         row = {f"real_{unit}": b["real_time"], f"cpu_{unit}": b["cpu_time"]}
         for key, value in b.items():
@@ -142,6 +146,8 @@ def main():
     print(f"Rounds: {args.rounds}; load at the runs: old {min(loads['old']):.1f}–{max(loads['old']):.1f} "
           f"(median {statistics.median(loads['old']):.1f}), new {min(loads['new']):.1f}–{max(loads['new']):.1f} "
           f"(median {statistics.median(loads['new']):.1f})")
+    for name, messages in sorted(errors.items()):
+        print(f"{name}: reported an error: {'; '.join(sorted(messages))}")
     print()
     print("| benchmark | figure | old (median) | new (median) | new/old | new range | runs old/new |")
     print("|---|---|---|---|---|---|---|")
