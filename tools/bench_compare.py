@@ -3,6 +3,7 @@
 
     tools/bench_compare.py --old OLD_BUILD [--new NEW_BUILD] [-n ROUNDS] [--filter REGEX]
                            [--min-time SECONDS] [--out DIR]
+    tools/bench_compare.py --from DIR
 
 Both builds are Release build folders with bench/engine_bench (and their own res/). Every benchmark
 family (the name before its first '/') runs in a process of its own, so no family inherits another's
@@ -11,7 +12,8 @@ back to back, the build that goes first alternating from round to round: load fr
 machine falls on both alike. The machine's load (1-minute average) is noted at every run.
 
 Printed: per benchmark, the median over the rounds of the wall and CPU time and of every counter it
-reports, for the old and the new build, and new/old. The raw JSON of every run goes to --out.
+reports, for the old and the new build, and new/old. The raw JSON of every run goes to --out; --from
+prints the table again from such a folder.
 """
 import argparse
 import json
@@ -72,12 +74,16 @@ def run(exe, family, min_time, out_file):
             f.write(proc.stdout)
     if proc.returncode != 0:
         print(f"  {family}: exit status {proc.returncode}: {proc.stderr.strip()[-300:]}", file=sys.stderr)
+    return figures_of(proc.stdout, family), seconds
+
+
+def figures_of(text, family):
+    """Each benchmark's figures in a JSON report: its wall and CPU time in its unit and every counter."""
     try:
-        report = json.loads(proc.stdout)
+        report = json.loads(text)
     except json.JSONDecodeError:
         print(f"  {family}: no JSON report", file=sys.stderr)
-        return {}, seconds
-    # Each benchmark's figures: its times in its unit and every counter, by the benchmark's full name.
+        return {}
     figures = {}
     skip = {"name", "run_name", "run_type", "repetitions", "repetition_index", "threads", "iterations",
             "time_unit", "family_index", "per_family_instance_index", "aggregate_name", "aggregate_unit",
@@ -88,13 +94,14 @@ def run(exe, family, min_time, out_file):
             print(f"  {b['name']}: {b.get('error_message')}", file=sys.stderr)
             errors.setdefault(b["name"], set()).add(b.get("error_message", ""))
         unit = b.get("time_unit", "ns")
-        row = {f"real_{unit}": b["real_time"], f"cpu_{unit}": b["cpu_time"]}
+        # Named apart from counters, which may be called "cpu_us" themselves.
+        row = {f"time (wall, {unit})": b["real_time"], f"time (cpu, {unit})": b["cpu_time"]}
         for key, value in b.items():
             if key in skip or key in ("real_time", "cpu_time") or not isinstance(value, (int, float)):
                 continue
             row[key] = float(value)
         figures[b["name"]] = row
-    return figures, seconds
+    return figures
 
 
 def fmt(v):
@@ -114,14 +121,20 @@ def fmt(v):
 
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    ap.add_argument("--old", required=True, help="the build folder compared against")
+    ap.add_argument("--old", default="", help="the build folder compared against")
     ap.add_argument("--new", default=os.path.join(ROOT, "build-rel"))
     ap.add_argument("-n", "--rounds", type=int, default=5)
     ap.add_argument("--filter", default=".", help="regular expression on the family names")
     ap.add_argument("--min-time", default="", help="--benchmark_min_time for every run")
     ap.add_argument("--out", default="", help="folder for the raw JSON of every run")
+    ap.add_argument("--from", dest="saved", default="", help="report on the JSON an earlier --out saved, running nothing")
     args = ap.parse_args()
+    if args.saved:
+        report_saved(args.saved)
+        return
 
+    if not args.old:
+        sys.exit("bench_compare: --old BUILD_DIR is needed")
     builds = {"old": binary(args.old), "new": binary(args.new)}
     names = families(builds["new"], args.filter)
     if args.out:
@@ -143,9 +156,32 @@ def main():
                         results[build].setdefault(name, {}).setdefault(key, []).append(value)
                 print(f"  {build} {family}: {seconds:.1f} s", file=sys.stderr, flush=True)
 
-    print(f"Rounds: {args.rounds}; load at the runs: old {min(loads['old']):.1f}–{max(loads['old']):.1f} "
+    table(results, loads, args.rounds)
+
+
+def report_saved(folder):
+    results = {"old": {}, "new": {}}
+    rounds = set()
+    for name in sorted(os.listdir(folder)):
+        m = re.fullmatch(r"(old|new)-(.+)-(\d+)\.json", name)
+        if not m:
+            continue
+        build, family, r = m.groups()
+        rounds.add(r)
+        with open(os.path.join(folder, name)) as f:
+            for bench, row in figures_of(f.read(), family).items():
+                for key, value in row.items():
+                    results[build].setdefault(bench, {}).setdefault(key, []).append(value)
+    table(results, None, len(rounds))
+
+
+def table(results, loads, rounds):
+    if loads:
+        print(f"Rounds: {rounds}; load at the runs: old {min(loads['old']):.1f}–{max(loads['old']):.1f} "
           f"(median {statistics.median(loads['old']):.1f}), new {min(loads['new']):.1f}–{max(loads['new']):.1f} "
           f"(median {statistics.median(loads['new']):.1f})")
+    else:
+        print(f"Rounds: {rounds}")
     for name, messages in sorted(errors.items()):
         print(f"{name}: reported an error: {'; '.join(sorted(messages))}")
     print()
