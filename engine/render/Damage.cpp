@@ -182,6 +182,57 @@ void DamageTracker::add(const FrameCommands& f, uint32_t i, int w, int h) {
   if (!r.empty()) rects_.push_back(r);
 }
 
+bool DamageTracker::surelyMostOfTarget(const FrameCommands& prev, const FrameCommands& cur, size_t p,
+                                       size_t n, size_t m, int w, int h) {
+  // A command whose key the other middle does not hold is never aligned, so its pixels are damaged
+  // whatever the alignment finds. When those alone make the frame one to draw whole, the alignment (a
+  // table of n x m cells) is not built. The answer is the one the whole comparison would give.
+  sortedA_.assign(ka_.begin() + static_cast<std::ptrdiff_t>(p),
+                  ka_.begin() + static_cast<std::ptrdiff_t>(p + n));
+  sortedB_.assign(kb_.begin() + static_cast<std::ptrdiff_t>(p),
+                  kb_.begin() + static_cast<std::ptrdiff_t>(p + m));
+  std::sort(sortedA_.begin(), sortedA_.end());
+  std::sort(sortedB_.begin(), sortedB_.end());
+  sure_.clear();
+  const auto unmatched = [&](const FrameCommands& f, const std::vector<uint32_t>& list,
+                             const std::vector<uint64_t>& keys, size_t count,
+                             const std::vector<uint64_t>& other) {
+    for (size_t i = 0; i < count; ++i) {
+      if (std::binary_search(other.begin(), other.end(), keys[p + i])) continue;
+      const Cmd& c = f.cmds[list[p + i]];
+      if (c.op == Cmd::Draw && !f.draws(c)) continue;
+      const PixelRect r = pixelsOf(c, w, h);
+      if (!r.empty()) sure_.push_back(r);
+    }
+  };
+  unmatched(prev, a_, ka_, n, sortedB_);
+  unmatched(cur, b_, kb_, m, sortedA_);
+  const double most = kFullShare * static_cast<double>(w) * static_cast<double>(h);
+  if (sure_.size() > kMaxBoxes) {
+    // So many boxes are drawn as their bounds, which hold these ones' bounds.
+    PixelRect all;
+    for (const PixelRect& r : sure_) all = all.united(r);
+    return static_cast<double>(all.area()) > most;
+  }
+  // The cells of a coarse grid that one box covers whole: their area is at most that of the union.
+  constexpr int kCell = 16;
+  const int gw = w / kCell, gh = h / kCell;
+  if (gw <= 0 || gh <= 0) return false;
+  grid_.assign(static_cast<size_t>(gw) * static_cast<size_t>(gh), 0);
+  int64_t cells = 0;
+  for (const PixelRect& r : sure_) {
+    const int x0 = (r.x + kCell - 1) / kCell, y0 = (r.y + kCell - 1) / kCell;
+    const int x1 = std::min(gw, (r.x + r.w) / kCell), y1 = std::min(gh, (r.y + r.h) / kCell);
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) {
+        uint8_t& g = grid_[static_cast<size_t>(y) * static_cast<size_t>(gw) + static_cast<size_t>(x)];
+        cells += g == 0;
+        g = 1;
+      }
+  }
+  return static_cast<double>(cells) * kCell * kCell > most;
+}
+
 bool DamageTracker::compare(const FrameCommands& prev, const FrameCommands& cur, int w, int h,
                             std::vector<PixelRect>& out) {
   out.clear();
@@ -203,6 +254,7 @@ bool DamageTracker::compare(const FrameCommands& prev, const FrameCommands& cur,
   const size_t n = a_.size() - p - s, m = b_.size() - p - s;
   if (n && m) {
     if ((n + 1) * (m + 1) > kMaxCells) return false;
+    if (surelyMostOfTarget(prev, cur, p, n, m, w, h)) return false;
     // The longest run of commands both middles keep in order: L(i, j) over A[i..] and B[j..].
     const size_t cols = m + 1;
     table_.assign((n + 1) * cols, 0);

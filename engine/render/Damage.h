@@ -37,11 +37,17 @@ class DamageTracker {
  private:
   uint64_t key(const FrameCommands& f, size_t i) const;
   void add(const FrameCommands& f, uint32_t i, int w, int h);
+  // Whether the middles (from `p`, `n` and `m` long) surely damage more than the share drawn whole.
+  bool surelyMostOfTarget(const FrameCommands& prev, const FrameCommands& cur, size_t p, size_t n, size_t m,
+                          int w, int h);
 
   std::vector<uint32_t> a_, b_;
   std::vector<uint64_t> ka_, kb_;
   std::vector<uint16_t> table_;
   std::vector<PixelRect> rects_;
+  std::vector<uint64_t> sortedA_, sortedB_;
+  std::vector<PixelRect> sure_;
+  std::vector<uint8_t> grid_;
 };
 
 // Merges overlapping rectangles, and near ones where the merge adds little area, until at most `max` are
