@@ -49,6 +49,39 @@ struct SnapTex {
   GLuint stencil = 0;
 };
 
+// A picture of colour with its depth and stencil, drawn into through a framebuffer, of one size at a time.
+struct SizedTarget {
+  GLuint fbo = 0, color = 0, stencil = 0;
+  int w = 0, h = 0;
+
+  // Made, or its storage remade at a new size; false when the driver cannot draw into it.
+  bool ensure(int width, int height) {
+    if (fbo && w == width && h == height) return true;
+    if (!fbo) {
+      glGenFramebuffers(1, &fbo);
+      glGenRenderbuffers(1, &color);
+      glGenRenderbuffers(1, &stencil);
+    }
+    glBindRenderbuffer(GL_RENDERBUFFER, color);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, stencil);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, stencil);
+    w = width, h = height;
+    return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  }
+
+  void release() {
+    if (!fbo) return;
+    glDeleteFramebuffers(1, &fbo);
+    glDeleteRenderbuffers(1, &color);
+    glDeleteRenderbuffers(1, &stencil);
+    *this = {};
+  }
+};
+
 uint64_t area(int w, int h) {
   return static_cast<uint64_t>(std::max(w, 0)) * static_cast<uint64_t>(std::max(h, 0));
 }
@@ -62,8 +95,7 @@ struct GlRenderer::Impl final : FrameResources, TextureBackend {
   bool ready = false;
 
   std::unique_ptr<GlReplay> replay;
-  GLuint mainFbo = 0, mainColor = 0, mainStencil = 0;
-  int mainW = 0, mainH = 0;
+  SizedTarget mainTarget;  // the renderer's own picture of the frame
   GLuint whiteTex = 0;
   TextureCache pictures{*this, console};
   std::unordered_map<const DisplayObject*, TextTex> texts;
@@ -79,14 +111,14 @@ struct GlRenderer::Impl final : FrameResources, TextureBackend {
   bool mustRedraw = true;
   bool checking = false;
   PartialCheck check;
-  GLuint checkFbo = 0, checkColor = 0, checkStencil = 0;
-  int checkW = 0, checkH = 0;
+  SizedTarget checkTarget;  // the partial check's frame drawn whole
   Color lastBg{-1, -1, -1, -1};
   FrameStats stats;
   uint64_t frameNo = 0;
   int lastW = 0, lastH = 0;
   bool purged = false;
-  bool pictureStale = false;  // the last frame was drawn straight into the window, not into mainFbo
+  // The last frame was drawn straight into the window, not into the renderer's own picture.
+  bool pictureStale = false;
   std::unordered_set<std::string> leaving;  // pictures of parts of the tree that left the screen
   // Texture names made ahead, handed out before new ones are asked for: with a GL thread, asking for a
   // name waits for everything sent before it, and the first screen's pictures would wait for the driver.
@@ -112,16 +144,8 @@ struct GlRenderer::Impl final : FrameResources, TextureBackend {
     glDeleteTextures(1, &whiteTex);
     if (!spareNames.empty()) glDeleteTextures(static_cast<GLsizei>(spareNames.size()), spareNames.data());
     replay.reset();
-    if (mainFbo) {
-      glDeleteFramebuffers(1, &mainFbo);
-      glDeleteRenderbuffers(1, &mainColor);
-      glDeleteRenderbuffers(1, &mainStencil);
-    }
-    if (checkFbo) {
-      glDeleteFramebuffers(1, &checkFbo);
-      glDeleteRenderbuffers(1, &checkColor);
-      glDeleteRenderbuffers(1, &checkStencil);
-    }
+    mainTarget.release();
+    checkTarget.release();
   }
 
   // ---- Picture textures ---------------------------------------------------------------------------
@@ -222,22 +246,7 @@ struct GlRenderer::Impl final : FrameResources, TextureBackend {
   // ---- Frames -------------------------------------------------------------------------------------
 
   void ensureMain(int w, int h) {
-    if (mainFbo && mainW == w && mainH == h) return;
-    if (!mainFbo) {
-      glGenFramebuffers(1, &mainFbo);
-      glGenRenderbuffers(1, &mainColor);
-      glGenRenderbuffers(1, &mainStencil);
-    }
-    glBindRenderbuffer(GL_RENDERBUFFER, mainColor);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
-    glBindRenderbuffer(GL_RENDERBUFFER, mainStencil);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
-    glBindFramebuffer(GL_FRAMEBUFFER, mainFbo);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, mainColor);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, mainStencil);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
-      console.fault("WARNING: offscreen framebuffer incomplete");
-    mainW = w, mainH = h;
+    if (!mainTarget.ensure(w, h)) console.fault("WARNING: offscreen framebuffer incomplete");
   }
 
   // One pixel drawn the ways a first screen draws (pictures opaque and blended), into what the first
@@ -300,7 +309,7 @@ struct GlRenderer::Impl final : FrameResources, TextureBackend {
   }
 
   bool composed() const { return target != RenderTarget::Window; }
-  GLuint pictureFbo() const { return composed() ? mainFbo : 0; }
+  GLuint pictureFbo() const { return composed() ? mainTarget.fbo : 0; }
 
   // Beside a kept area the window shows the background only: what the game draws past its area's edges
   // (a backdrop wider than the screen) stays off the bars.
@@ -393,7 +402,7 @@ struct GlRenderer::Impl final : FrameResources, TextureBackend {
     if (checking) checkPicture(screen, bg, W, H, clear);
     if (target == RenderTarget::ComposedWindow && !direct && lastDamage.none() == false) {
       // The window's back buffer is not kept: it gets the whole picture.
-      glBindFramebuffer(GL_READ_FRAMEBUFFER, mainFbo);
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, mainTarget.fbo);
       glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
       glBlitFramebuffer(0, 0, W, H, 0, 0, W, H, GL_COLOR_BUFFER_BIT, GL_NEAREST);
       glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -410,23 +419,9 @@ struct GlRenderer::Impl final : FrameResources, TextureBackend {
     check.partial = !lastDamage.full;
     for (const PixelRect& r : lastDamage.rects) check.damagedPixels += r.area();
     if (lastDamage.full) check.damagedPixels = int64_t(W) * H;
-    if (!checkFbo || checkW != W || checkH != H) {
-      if (!checkFbo) {
-        glGenFramebuffers(1, &checkFbo);
-        glGenRenderbuffers(1, &checkColor);
-        glGenRenderbuffers(1, &checkStencil);
-      }
-      glBindRenderbuffer(GL_RENDERBUFFER, checkColor);
-      glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, W, H);
-      glBindRenderbuffer(GL_RENDERBUFFER, checkStencil);
-      glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, W, H);
-      glBindFramebuffer(GL_FRAMEBUFFER, checkFbo);
-      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, checkColor);
-      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, checkStencil);
-      checkW = W, checkH = H;
-    }
-    replay->draw(frame, checkFbo, W, H, clear, nullptr, true);
-    if (screen.keepsArea()) clearBars(checkFbo, screen, bg, W, H);
+    checkTarget.ensure(W, H);
+    replay->draw(frame, checkTarget.fbo, W, H, clear, nullptr, true);
+    if (screen.keepsArea()) clearBars(checkTarget.fbo, screen, bg, W, H);
     const auto read = [&](GLuint fbo) {
       std::vector<uint8_t> px(size_t(W) * size_t(H) * 4);
       glBindFramebuffer(GL_FRAMEBUFFER, fbo);
@@ -434,7 +429,7 @@ struct GlRenderer::Impl final : FrameResources, TextureBackend {
       glReadPixels(0, 0, W, H, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
       return px;
     };
-    const auto kept = read(pictureFbo()), whole = read(checkFbo);
+    const auto kept = read(pictureFbo()), whole = read(checkTarget.fbo);
     for (int y = 0; y < H; ++y) {
       const uint8_t* a = kept.data() + size_t(y) * size_t(W) * 4;
       const uint8_t* b = whole.data() + size_t(y) * size_t(W) * 4;
@@ -463,7 +458,7 @@ struct GlRenderer::Impl final : FrameResources, TextureBackend {
     if (pictureStale) {
       // The last frame went straight to the window (it had no bars): draw it into the own picture.
       const float clear[4] = {lastBg.r * lastBg.a, lastBg.g * lastBg.a, lastBg.b * lastBg.a, lastBg.a};
-      replay->draw(frame, mainFbo, lastW, lastH, clear, nullptr, true);
+      replay->draw(frame, mainTarget.fbo, lastW, lastH, clear, nullptr, true);
       pictureStale = false;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, pictureFbo());
