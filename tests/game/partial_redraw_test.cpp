@@ -136,20 +136,24 @@ void go(eng::Engine& e, const std::string& scene, eng::Value params = eng::Value
   e.scenes().gotoScene(scene, std::move(o));
 }
 
+// The landing shown at once and left to settle for `ms`.
+SceneLanding* showLanding(WashingRoad& r, double ms) {
+  eng::SceneOptions none;
+  none.effect = eng::SceneEffect::None;
+  r.e().scenes().gotoScene("Scenes.scene-landing", none);
+  r.f.advance(ms);
+  return dynamic_cast<SceneLanding*>(r.e().scenes().scene("Scenes.scene-landing"));
+}
+
 TEST(PartialRedraw, LandingSettingsMenuAndTheMiniGamesDrawAsWholeFrames) {
   if (!PuzzleRoad::haveResources()) GTEST_SKIP() << "no generated resources";
   WashingRoad r(720, 480);
   CheckedRenderer* check = checkFrames(r.f);
   if (!check) GTEST_SKIP() << "no GL ES 3 context";
   auto& e = r.e();
-  auto& scenes = e.scenes();
 
   check->where = "landing";
-  eng::SceneOptions none;
-  none.effect = eng::SceneEffect::None;
-  scenes.gotoScene("Scenes.scene-landing", none);
-  r.f.advance(1500);
-  auto* landing = dynamic_cast<SceneLanding*>(scenes.scene("Scenes.scene-landing"));
+  auto* landing = showLanding(r, 1500);
   ASSERT_TRUE(landing);
   check->look("landing");
   check->where = "settings";
@@ -260,14 +264,9 @@ TEST(PartialRedraw, TheSortingGameOpenedFromTheMenuDrawsAsWholeFrames) {
   CheckedRenderer* check = checkFrames(r.f);
   if (!check) GTEST_SKIP() << "no GL ES 3 context";
   auto& e = r.e();
-  auto& scenes = e.scenes();
 
   check->where = "menu";
-  eng::SceneOptions none;
-  none.effect = eng::SceneEffect::None;
-  scenes.gotoScene("Scenes.scene-landing", none);
-  r.f.advance(1000);
-  auto* landing = dynamic_cast<SceneLanding*>(scenes.scene("Scenes.scene-landing"));
+  auto* landing = showLanding(r, 1000);
   ASSERT_TRUE(landing);
   const auto [px, py] = centreOf(*landing->playButton());
   r.f.tap(px, py);
