@@ -384,6 +384,75 @@ TEST(FrameWalk, DigestsTellWhichCommandsChanged) {
   EXPECT_NE(digests()[0], first[0]);
 }
 
+// Two frames of one tree compared: what changed is damaged, the rest kept; damage over most of the target,
+// or so many boxes that their bounds do, asks for the whole frame.
+TEST(FrameDamage, ChangedCommandsAreDamagedAndMostOfTheTargetIsDrawnWhole) {
+  constexpr int W = 480, H = 320;
+  struct Case {
+    const char* what;
+    int count;     // pictures, each its own file, in a row of columns 40 apart
+    float size;    // their side
+    int moved;     // how many of them move 7 units right (-1: one is inserted in the middle instead)
+    bool partial;  // the comparison gives rectangles
+  };
+  const Case cases[] = {
+      {"nothing changed", 10, 20, 0, true},
+      {"one moved among ten", 10, 20, 1, true},
+      {"one inserted in the middle", 10, 20, -1, true},
+      {"all ten moved, small", 10, 20, 10, true},
+      {"all ten moved, covering most of the target", 10, 300, 10, false},
+      {"seventy small boxes moved across the whole target", 70, 4, 70, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Walk w;
+    std::vector<std::shared_ptr<Image>> pics;
+    for (int i = 0; i < c.count; ++i) {
+      const float x = c.count > 12 ? float(i % 10) * 47 : float(i) * 40;
+      const float y = c.count > 12 ? float(i / 10) * 46 : 100;
+      pics.push_back(picture(w.stage, "p" + std::to_string(i), x, y, c.size, c.size));
+    }
+    FrameCommands prev;
+    w.builder.build(w.stage, 1, H, prev);
+    Bounds changed = Bounds::empty();
+    if (c.moved < 0) {
+      TextureSource src;
+      src.file = "new";
+      auto extra = std::make_shared<Image>(src, 20.f, 20.f);
+      extra->x = 205, extra->y = 150;
+      w.stage.insertAt(5, extra);
+      changed.add(195, 140), changed.add(215, 160);  // pictures stand on their centres
+    }
+    for (int i = 0; i < c.moved; ++i) {
+      Image& p = *pics[size_t(i)];
+      changed.add(p.x - c.size / 2, p.y - c.size / 2);
+      p.x += 7;
+      changed.add(p.x + c.size / 2, p.y + c.size / 2);
+    }
+    w.builder.build(w.stage, 1, H, w.frame);
+    DamageTracker damage;
+    std::vector<PixelRect> rects;
+    EXPECT_EQ(damage.compare(prev, w.frame, W, H, rects), c.partial);
+    if (!c.partial) continue;
+    if (c.moved == 0) {
+      EXPECT_TRUE(rects.empty());
+      continue;
+    }
+    // Every changed pixel is inside the damage; the pictures that stayed are not redrawn whole with it.
+    PixelRect all;
+    int64_t area = 0;
+    for (const PixelRect& r : rects) all = all.united(r), area += r.area();
+    const PixelRect want{int(changed.xMin), int(changed.yMin), int(changed.xMax - changed.xMin),
+                         int(changed.yMax - changed.yMin)};  // on the target: clipped to it
+    EXPECT_TRUE(want.intersected({0, 0, W, H}).inside(all))
+        << all.x << "," << all.y << " " << all.w << "x" << all.h;
+    EXPECT_LT(area, int64_t(W) * H / 4);
+    if (c.moved == 1) {
+      EXPECT_LE(all.x + all.w, 30) << "only the first picture's place, old and new";
+    }
+  }
+}
+
 TEST(FrameWalk, PicturesThatFailAfterTheWalkAreDroppedOrFallBack) {
   Walk w;
   picture(w.stage, "broken", 100, 100);
