@@ -1,12 +1,17 @@
 // libcurl behind the Network interface: a multi handle on one worker thread, finished transfers queued
-// for the engine's thread.
+// for the engine's thread. The library (and the TLS and protocol libraries it brings) is loaded by that
+// thread when the first transfer starts, not with the program: a game that downloads nothing never loads
+// it, and start-up does not wait for it.
 #include <curl/curl.h>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <mutex>
+#include <string>
 #include <thread>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -17,6 +22,68 @@
 
 namespace eng {
 namespace {
+
+// The functions of libcurl used here, from the library loaded at run time.
+struct CurlApi {
+  CURLcode (*global_init)(long);
+  CURL* (*easy_init)();
+  CURLcode (*easy_setopt)(CURL*, CURLoption, ...);
+  CURLcode (*easy_getinfo)(CURL*, CURLINFO, ...);
+  const char* (*easy_strerror)(CURLcode);
+  void (*easy_cleanup)(CURL*);
+  CURLM* (*multi_init)();
+  CURLMcode (*multi_add_handle)(CURLM*, CURL*);
+  CURLMcode (*multi_remove_handle)(CURLM*, CURL*);
+  CURLMcode (*multi_perform)(CURLM*, int*);
+  CURLMsg* (*multi_info_read)(CURLM*, int*);
+  CURLMcode (*multi_poll)(CURLM*, curl_waitfd[], unsigned, int, int*);
+  CURLMcode (*multi_wakeup)(CURLM*);
+  CURLMcode (*multi_cleanup)(CURLM*);
+};
+
+// Loaded once for the process, and kept: the API, or nothing with why in `error`.
+const CurlApi* loadCurl(std::string& error) {
+  static std::string why;
+  static const CurlApi* api = []() -> const CurlApi* {
+    void* lib = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+    if (!lib) {
+      const char* e = dlerror();
+      why = e ? e : "libcurl.so.4 cannot be loaded";
+      return nullptr;
+    }
+    static CurlApi a;
+    bool all = true;
+    const auto get = [&](auto& fn, const char* name) {
+      fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(lib, name));
+      all = all && fn;
+    };
+    get(a.global_init, "curl_global_init");
+    get(a.easy_init, "curl_easy_init");
+    get(a.easy_setopt, "curl_easy_setopt");
+    get(a.easy_getinfo, "curl_easy_getinfo");
+    get(a.easy_strerror, "curl_easy_strerror");
+    get(a.easy_cleanup, "curl_easy_cleanup");
+    get(a.multi_init, "curl_multi_init");
+    get(a.multi_add_handle, "curl_multi_add_handle");
+    get(a.multi_remove_handle, "curl_multi_remove_handle");
+    get(a.multi_perform, "curl_multi_perform");
+    get(a.multi_info_read, "curl_multi_info_read");
+    get(a.multi_poll, "curl_multi_poll");
+    get(a.multi_wakeup, "curl_multi_wakeup");
+    get(a.multi_cleanup, "curl_multi_cleanup");
+    if (!all) {
+      why = "libcurl.so.4 is too old (it lacks curl_multi_wakeup or another function used)";
+      return nullptr;
+    }
+    if (a.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
+      why = "libcurl cannot be set up";
+      return nullptr;
+    }
+    return &a;
+  }();
+  error = why;
+  return api;
+}
 
 enum class Kind { Download, Request };
 
@@ -30,6 +97,7 @@ struct Transfer {
   const std::atomic<bool>* stopping = nullptr;
   size_t maxBytes = 0;
 
+  const CurlApi* api = nullptr;
   CURL* easy = nullptr;
   int fd = -1;
   bool overCap = false;
@@ -38,7 +106,7 @@ struct Transfer {
   NetResult result;
 
   ~Transfer() {
-    if (easy) curl_easy_cleanup(easy);
+    if (easy) api->easy_cleanup(easy);
     if (fd >= 0) ::close(fd);
     if (!temp.empty()) ::unlink(temp.c_str());
   }
@@ -73,9 +141,9 @@ int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
   return (t.cancelled->load() || t.stopping->load()) ? 1 : 0;
 }
 
-bool isHttp(CURL* easy) {
+bool isHttp(const CurlApi& api, CURL* easy) {
   const char* scheme = nullptr;
-  curl_easy_getinfo(easy, CURLINFO_SCHEME, &scheme);
+  api.easy_getinfo(easy, CURLINFO_SCHEME, &scheme);
   return scheme && startsWith(toLower(scheme), "http");
 }
 
@@ -85,28 +153,27 @@ struct CurlNetwork::Impl {
   const Files& files;
   Console& console;  // engine thread only
   const NetSettings settings;
-  CURLM* multi = nullptr;
+  const CurlApi* api = nullptr;        // set by the worker before `multi`
+  std::atomic<CURLM*> multi{nullptr};  // once the worker has loaded the library
   std::atomic<bool> stopping{false};
   std::thread worker;
   std::mutex mutex;
   std::vector<std::unique_ptr<Transfer>> incoming;  // guarded by mutex
   std::vector<std::unique_ptr<Transfer>> finished;  // guarded by mutex
+  std::string unavailable;                          // guarded by mutex: why there is no network
+  bool saidUnavailable = false;                     // engine thread only
   size_t active = 0;                                // engine thread only
 
-  Impl(const Files& f, Console& c, NetSettings s) : files(f), console(c), settings(s) {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-    multi = curl_multi_init();
-  }
+  Impl(const Files& f, Console& c, NetSettings s) : files(f), console(c), settings(s) {}
 
   ~Impl() {
     stopping = true;
-    if (multi) curl_multi_wakeup(multi);
+    if (CURLM* m = multi.load()) api->multi_wakeup(m);
     if (worker.joinable()) worker.join();
     // Transfers still held here remove their temporary files as they go.
     incoming.clear();
     finished.clear();
-    if (multi) curl_multi_cleanup(multi);
+    if (CURLM* m = multi.load()) api->multi_cleanup(m);
   }
 
   NetHandle start(std::unique_ptr<Transfer> t) {
@@ -117,22 +184,43 @@ struct CurlNetwork::Impl {
     ++active;
     {
       const std::lock_guard lock(mutex);
-      if (!multi || t->result.isError) {
+      if (!unavailable.empty() || t->result.isError) {
         if (!t->result.isError) {
           t->result.isError = true;
           t->result.errorText = "the network is not available";
         }
         finished.push_back(std::move(t));
-      } else {
-        incoming.push_back(std::move(t));
+        return NetHandle(cancelled);
       }
+      incoming.push_back(std::move(t));
     }
-    if (multi) {
-      // The thread starts with the first transfer, so a network that is never used costs nothing.
-      if (!worker.joinable()) worker = std::thread([this] { run(); });
-      curl_multi_wakeup(multi);
-    }
+    // The thread starts with the first transfer and loads the library first, so a network that is never
+    // used costs nothing.
+    if (!worker.joinable()) worker = std::thread([this] { run(); });
+    if (CURLM* m = multi.load()) api->multi_wakeup(m);
     return NetHandle(cancelled);
+  }
+
+  // On the worker: the library and the multi handle, or every transfer, now and later, failed.
+  bool open() {
+    std::string why;
+    if (const CurlApi* a = loadCurl(why)) {
+      api = a;
+      if (CURLM* m = api->multi_init()) {
+        multi = m;
+        return true;
+      }
+      why = "libcurl cannot start";
+    }
+    const std::lock_guard lock(mutex);
+    unavailable = why.empty() ? "unknown" : why;
+    for (auto& t : incoming) {
+      t->result.isError = true;
+      t->result.errorText = "the network is not available";
+      finished.push_back(std::move(t));
+    }
+    incoming.clear();
+    return false;
   }
 
   void fail(std::unique_ptr<Transfer> t, const std::string& why) {
@@ -152,12 +240,14 @@ struct CurlNetwork::Impl {
         return false;
       }
     }
-    t.easy = curl_easy_init();
+    t.api = api;
+    t.easy = api->easy_init();
     if (!t.easy) {
       t.result.errorText = "cannot start the transfer";
       return false;
     }
     CURL* e = t.easy;
+    const auto curl_easy_setopt = api->easy_setopt;
     curl_easy_setopt(e, CURLOPT_URL, t.url.c_str());
     curl_easy_setopt(e, CURLOPT_PRIVATE, &t);
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
@@ -180,9 +270,9 @@ struct CurlNetwork::Impl {
 
   void complete(Transfer& t, CURLcode code) {
     long status = 0;
-    curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+    api->easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
     t.result.status = status;
-    const bool http = isHttp(t.easy);
+    const bool http = isHttp(*api, t.easy);
     bool ok = code == CURLE_OK;
     if (!ok) {
       if (t.overCap || code == CURLE_FILESIZE_EXCEEDED)
@@ -192,7 +282,7 @@ struct CurlNetwork::Impl {
       else if (code == CURLE_ABORTED_BY_CALLBACK)
         t.result.errorText = "cancelled";
       else
-        t.result.errorText = t.errorBuffer[0] ? t.errorBuffer : curl_easy_strerror(code);
+        t.result.errorText = t.errorBuffer[0] ? t.errorBuffer : api->easy_strerror(code);
     }
     if (t.kind == Kind::Download) {
       if (ok && http && (status < 200 || status > 299)) {
@@ -224,6 +314,8 @@ struct CurlNetwork::Impl {
   }
 
   void run() {
+    if (!open()) return;
+    CURLM* const m = multi.load();
     std::unordered_map<CURL*, std::unique_ptr<Transfer>> running;
     while (!stopping) {
       std::vector<std::unique_ptr<Transfer>> fresh;
@@ -234,7 +326,7 @@ struct CurlNetwork::Impl {
       for (auto& t : fresh) {
         if (t->cancelled->load()) {
           fail(std::move(t), "cancelled");
-        } else if (!setUp(*t) || curl_multi_add_handle(multi, t->easy) != CURLM_OK) {
+        } else if (!setUp(*t) || api->multi_add_handle(m, t->easy) != CURLM_OK) {
           fail(std::move(t), t->result.errorText.empty() ? "cannot start the transfer" : t->result.errorText);
         } else {
           CURL* key = t->easy;
@@ -242,29 +334,35 @@ struct CurlNetwork::Impl {
         }
       }
       int stillRunning = 0;
-      curl_multi_perform(multi, &stillRunning);
+      api->multi_perform(m, &stillRunning);
       int left = 0;
-      while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+      while (CURLMsg* msg = api->multi_info_read(m, &left)) {
         if (msg->msg != CURLMSG_DONE) continue;
         const auto it = running.find(msg->easy_handle);
         if (it == running.end()) continue;
         auto t = std::move(it->second);
         running.erase(it);
-        curl_multi_remove_handle(multi, t->easy);
+        api->multi_remove_handle(m, t->easy);
         complete(*t, msg->data.result);
         const std::lock_guard lock(mutex);
         finished.push_back(std::move(t));
       }
-      curl_multi_poll(multi, nullptr, 0, running.empty() ? 1000 : 100, nullptr);
+      api->multi_poll(m, nullptr, 0, running.empty() ? 1000 : 100, nullptr);
     }
-    for (auto& [easy, t] : running) curl_multi_remove_handle(multi, easy);
+    for (auto& [easy, t] : running) api->multi_remove_handle(m, easy);
   }
 
   void deliver() {
     std::vector<std::unique_ptr<Transfer>> done;
+    std::string why;
     {
       const std::lock_guard lock(mutex);
       done.swap(finished);
+      why = unavailable;
+    }
+    if (!why.empty() && !saidUnavailable) {
+      saidUnavailable = true;
+      console.fault("WARNING: no network: " + why);
     }
     for (auto& t : done) {
       --active;

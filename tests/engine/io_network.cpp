@@ -1,5 +1,6 @@
 // Downloads and requests against a small HTTP server on 127.0.0.1 that the test runs itself: only a
 // complete 2xx answer leaves a file, and every callback runs exactly once on the caller's thread.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -88,6 +89,30 @@ class NetworkTest : public ::testing::Test {
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
 };
+
+// The library and what it brings are loaded with the first transfer, not with the program nor with a
+// network that is never used.
+TEST_F(NetworkTest, TheLibraryIsLoadedWithTheFirstTransferOnly) {
+  const auto loaded = [] {
+    void* lib = dlopen("libcurl.so.4", RTLD_LAZY | RTLD_NOLOAD);
+    if (lib) dlclose(lib);
+    return lib != nullptr;
+  };
+  // Run alone (as the test runner does), nothing before has loaded it.
+  const bool before = loaded();
+  { eng::CurlNetwork unused(files, console, settings()); }
+  EXPECT_EQ(loaded(), before);
+  std::ofstream(res / "photo.jpg") << "local photo";
+  eng::CurlNetwork net(files, console, settings());
+  int calls = 0;
+  net.download("file://" + res / "photo.jpg", "photo", [&](const eng::NetResult& r) {
+    ++calls;
+    EXPECT_FALSE(r.isError) << r.errorText;
+  });
+  ASSERT_TRUE(pump(net, [&] { return calls == 1; }));
+  EXPECT_TRUE(loaded());
+  EXPECT_EQ(fileText("photo"), "local photo");
+}
 
 TEST_F(NetworkTest, OnlyACompleteSuccessfulDownloadLeavesAFile) {
   std::ofstream(res / "photo.jpg") << "local photo";
