@@ -4,6 +4,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -20,6 +21,7 @@
 #include "engine/native/DesktopNative.h"
 #include "engine/net/Network.h"
 #include "engine/render/GlRenderer.h"
+#include "engine/render/PictureDecoder.h"
 #include "game/Game.h"
 #include "game/SceneList.h"
 #include "game/common/comp_sound-control.h"
@@ -217,6 +219,11 @@ void showStartFault(eng::App& app, const std::string& message) {
   e.removeKeyListener(key);
 }
 
+// The pictures of the first screen as the last start met them, kept beside the settings: the next start
+// decodes them on worker threads at once, while the window and the GL driver are made. A list that no
+// longer fits (another window size, another resource folder) costs only that work.
+constexpr const char* kFirstPicturesFile = "first-pictures.txt";
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -234,6 +241,12 @@ int main(int argc, char** argv) {
     SDL_free(p);
     return s;
   }();
+  // Only a start on the landing screen reads, and notes, the landing's pictures.
+  const std::string firstPictures =
+      dataDir.empty() || !o.puzzle.empty() || !o.scene.empty() ? "" : dataDir + kFirstPicturesFile;
+  const std::vector<std::string> listed =
+      firstPictures.empty() ? std::vector<std::string>{} : eng::readPictureList(firstPictures, o.res);
+  auto ahead = std::make_unique<eng::PicturesAhead>(listed);
   const std::string tempDir = (std::filesystem::temp_directory_path() / "animal-puzzle").string();
   std::error_code ec;
   std::filesystem::create_directories(tempDir, ec);
@@ -256,9 +269,16 @@ int main(int argc, char** argv) {
     return 2;
   }
   marks.emplace_back("window", monotonicMs());
-  // The driver prepares its drawing code while the game builds the landing.
-  if (auto* gl = dynamic_cast<eng::GlRenderer*>(engine.renderer()))
-    gl->warmUp(engine.screen().pixelWidth(), engine.screen().pixelHeight());
+  // The driver prepares its drawing code, for the kinds of picture the landing showed last time, while the
+  // game builds the landing.
+  auto* gl = dynamic_cast<eng::GlRenderer*>(engine.renderer());
+  if (gl) {
+    std::vector<eng::PixelSize> sizes;
+    for (const auto& file : listed)
+      if (const auto size = eng::readImageSize(file)) sizes.push_back(*size);
+    gl->warmUp(engine.screen().pixelWidth(), engine.screen().pixelHeight(), sizes);
+    gl->setPicturesAhead(ahead.get());
+  }
 
   game::Platform p;
   eng::Console& console = engine.console();
@@ -292,10 +312,15 @@ int main(int argc, char** argv) {
   eng::Audio* audio = &g.audio();
   bool loading = false;
   const auto startLoads = engine.addFrameStart(
-      [&engine, &loading, audio](double) {
+      [&, audio](double) {
         if (loading || engine.frameCount() < 2) return;
         loading = true;
         audio->startBackgroundLoads();
+        // The first screen has read its pictures: those it met are the list for the next start.
+        if (gl) gl->setPicturesAhead(nullptr);
+        if (const auto met = ahead->asked(); !firstPictures.empty() && met != listed)
+          eng::writePictureList(console, firstPictures, met);
+        ahead.reset();
       },
       [&loading]() -> std::optional<double> {
         if (loading) return std::nullopt;

@@ -8,8 +8,10 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
+#include <array>
 #include <cmath>
 #include <cstring>
+#include <set>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -249,23 +251,41 @@ struct GlRenderer::Impl final : FrameResources, TextureBackend {
     if (!mainTarget.ensure(w, h)) console.fault("WARNING: offscreen framebuffer incomplete");
   }
 
-  // One pixel drawn the ways a first screen draws (pictures opaque and blended), into what the first
-  // frame is drawn into (a window that swaps takes a whole frame straight into its back buffer): a
-  // software driver makes the code of each such draw the first time it meets it (tens of milliseconds),
-  // which with a GL thread happens there, while the game goes on building its first screen, instead of
-  // inside its first frame. The first frame is drawn whole over that pixel.
-  void warmUp(int W, int H) {
+  // A pixel drawn each way the first frame will draw a picture, into what that frame is drawn into (a
+  // window that swaps takes a whole frame straight into its back buffer): a software driver makes the code
+  // of each such draw the first time it meets it (milliseconds each), which with a GL thread happens
+  // there, while the game goes on building its first screen, instead of inside its first frame. Its code
+  // differs with the blend and with whether each side of the texture is a power of two, so the pixel is
+  // drawn from a texture of each kind the first frame's pictures are of. The first frame is drawn whole
+  // over that pixel.
+  void warmUp(int W, int H, const std::vector<PixelSize>& sizes) {
     if (!ready || W <= 0 || H <= 0) return;
     if (target == RenderTarget::Offscreen) GlContext::ensureOffscreen(console);
     constexpr size_t kSpareNames = 64;
     const size_t had = spareNames.size();
     spareNames.resize(had + kSpareNames);
     glGenTextures(static_cast<GLsizei>(kSpareNames), spareNames.data() + had);
+    // Opaque (no alpha) or blended, and whether the width and the height are powers of two. Without a
+    // hint: the kinds of most screens' pictures (a full-screen backdrop, 1024 wide or not, and sprites).
+    std::set<std::array<bool, 3>> kinds;
+    const auto pot = [](int n) { return n > 0 && (n & (n - 1)) == 0; };
+    for (const PixelSize& p : sizes) kinds.insert({!p.hasAlpha, pot(p.width), pot(p.height)});
+    if (kinds.empty()) kinds = {{true, false, false}, {true, true, false}, {false, false, false}};
     FrameCommands f;
-    auto quad = [&f, this](uint8_t blend) {
+    std::vector<GLuint> textures;
+    for (const auto& [opaque, potW, potH] : kinds) {
+      const int w = potW ? 4 : 3, h = potH ? 4 : 3;
+      const std::vector<uint32_t> white(static_cast<size_t>(w * h), 0xFFFFFFFFu);
+      GLuint tex = 0;
+      glGenTextures(1, &tex);
+      glBindTexture(GL_TEXTURE_2D, tex);
+      glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, white.data());
+      GlReplay::setSampling(GL_CLAMP_TO_EDGE);
+      textures.push_back(tex);
       FrameCommands::Cmd c;
-      c.blend = blend;
-      c.tex = whiteTex;
+      c.blend = opaque ? FrameCommands::kOpaque : FrameCommands::kNormal;
+      c.tex = tex;
       c.box = {0, 0, 1, 1};
       const auto base = static_cast<uint32_t>(f.verts.size());
       FrameCommands::Vertex* v = f.verts.grow(4);
@@ -276,13 +296,13 @@ struct GlRenderer::Impl final : FrameResources, TextureBackend {
       PodBuffer<uint32_t>& l = f.listOf(c);
       for (const uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) l.push_back(base + i);
       f.cmds.push_back(c);
-    };
-    quad(FrameCommands::kOpaque);
-    quad(FrameCommands::kNormal);
+    }
     if (composed()) ensureMain(W, H);
     const float clear[4] = {0, 0, 0, 1};
     const std::vector<PixelRect> pixel{{0, 0, 1, 1}};
     replay->draw(f, target == RenderTarget::ComposedWindow ? 0 : pictureFbo(), W, H, clear, &pixel);
+    // The driver keeps them until the draws that use them are done.
+    glDeleteTextures(static_cast<GLsizei>(textures.size()), textures.data());
     glFlush();
     mustRedraw = true;
   }
@@ -512,8 +532,12 @@ FrameDamage GlRenderer::lastDamage() const {
   return impl_->lastDamage;
 }
 
-void GlRenderer::warmUp(int width, int height) {
-  impl_->warmUp(width, height);
+void GlRenderer::warmUp(int width, int height, const std::vector<PixelSize>& pictures) {
+  impl_->warmUp(width, height, pictures);
+}
+
+void GlRenderer::setPicturesAhead(PicturesAhead* ahead) {
+  impl_->pictures.setAhead(ahead);
 }
 
 void GlRenderer::redrawAll() {

@@ -7,12 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/display/ImageInfo.h"
 #include "engine/render/Renderer.h"
 
 namespace eng {
 
 class Console;
 class Fonts;
+class PicturesAhead;
 struct FrameCommands;
 
 enum class RenderTarget {
@@ -53,9 +55,14 @@ class GlRenderer : public Renderer {
   // Waits until the rasteriser has finished everything sent so far.
   void finish();
   // Has the driver prepare, ahead of the first frame of a `width` x `height` target, the code of the
-  // draws every screen makes, so that a driver doing it on a thread of its own overlaps it with the work
-  // before that frame. Draws nothing that frame keeps.
-  void warmUp(int width, int height);
+  // draws that frame makes, so that a driver doing it on a thread of its own overlaps it with the work
+  // before that frame: for pictures of the kinds of `pictures` (the sizes, and whether they have alpha, of
+  // those the first frame is expected to draw), or of most screens' when none are given. Draws nothing
+  // that frame keeps.
+  void warmUp(int width, int height, const std::vector<PixelSize>& pictures = {});
+  // Pictures a frame reads are taken from `ahead` when it holds them (nullptr: from now on none is); it
+  // must outlive its use here.
+  void setPicturesAhead(PicturesAhead* ahead);
 
   // A check of the partial frames, for tests: after each frame the same commands are also drawn whole
   // into a picture of their own, as if nothing had been kept (what an opaque picture hides drawn too), and

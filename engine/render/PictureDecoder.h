@@ -5,10 +5,14 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace eng {
+
+class Console;
 
 struct DecodedPicture {
   struct FreeSurface {
@@ -31,5 +35,35 @@ bool decodableAhead(const std::string& file);
 // pixels are freed when `ready` returns, unless it moves them away.
 void decodeAll(const std::vector<std::string>& files,
                const std::function<void(size_t index, DecodedPicture&& picture)>& ready);
+
+// A list of picture files, one a line, as writePictureList keeps it: those that lie under `root` (no ".."
+// out of it) and are of a kind decoded ahead, at most `most`; anything else in the file is passed over, and
+// a file that cannot be read is an empty list.
+std::vector<std::string> readPictureList(const std::string& path, const std::string& root, size_t most = 32);
+// Replaces the list at `path` whole (a new file renamed over it); a line on `console` when it cannot.
+void writePictureList(Console& console, const std::string& path, const std::vector<std::string>& files);
+
+// Pictures decoded before anything asks for them: the first screen's, read on a few worker threads while
+// the window and the GL driver are still being made. Each is handed over once, to the first that asks;
+// what nobody took is freed with the object, whose destruction waits only for the pictures already
+// being decoded.
+class PicturesAhead {
+ public:
+  explicit PicturesAhead(std::vector<std::string> files);
+  ~PicturesAhead();
+  PicturesAhead(const PicturesAhead&) = delete;
+  PicturesAhead& operator=(const PicturesAhead&) = delete;
+
+  // The pixels of `file` when it is among the pictures decoded ahead and not yet taken, waiting for them
+  // while they are still being decoded; nothing otherwise.
+  std::optional<DecodedPicture> take(const std::string& file);
+  // Every file asked for so far, ahead or not, in the order first asked.
+  std::vector<std::string> asked() const;
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+  std::vector<std::thread> workers_;
+};
 
 }  // namespace eng

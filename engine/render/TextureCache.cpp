@@ -81,16 +81,26 @@ std::unordered_map<uint32_t, bool> TextureCache::load(const std::unordered_set<u
       keys.push_back(std::move(k));
   }
   met_.swap(later);
-  std::vector<std::string> files;
-  files.reserve(keys.size());
-  for (const auto& k : keys) files.push_back(entries_.at(k).file);
-  decodeAll(files, [&](size_t i, DecodedPicture&& d) {
-    Entry& e = entries_.at(keys[i]);
+  const auto ready = [&](const std::string& key, const DecodedPicture& d) {
+    Entry& e = entries_.at(key);
     const uint32_t id = e.tex.id;
     store(e, d);
     if (e.state == State::Failed) failed.emplace(id, e.repeat);
     bytes_ += e.bytes();
-  });
+  };
+  std::vector<std::string> files, rest;
+  files.reserve(keys.size());
+  for (auto& k : keys) {
+    const std::string& file = entries_.at(k).file;
+    if (ahead_)
+      if (auto d = ahead_->take(file)) {
+        ready(k, *d);
+        continue;
+      }
+    files.push_back(file);
+    rest.push_back(std::move(k));
+  }
+  decodeAll(files, [&](size_t i, DecodedPicture&& d) { ready(rest[i], d); });
   return failed;
 }
 

@@ -49,6 +49,9 @@ class TextureCache {
   // The same for those of them whose texture is in `needed`; the others wait until a frame needs them.
   std::unordered_map<uint32_t, bool> loadMet(const std::unordered_set<uint32_t>& needed);
 
+  // Pictures decoded ahead are taken from `ahead` (nullptr: none) instead of being decoded again.
+  void setAhead(PicturesAhead* ahead) { ahead_ = ahead; }
+
   void setBudget(uint64_t bytes) { budget_ = bytes; }
   uint64_t budget() const { return budget_; }
   // While over the budget, gives back the least recently drawn texture not drawn in this frame.
@@ -90,6 +93,7 @@ class TextureCache {
   uint64_t frame_ = 1;
   uint64_t bytes_ = 0;
   uint64_t budget_ = kNoBudget;
+  PicturesAhead* ahead_ = nullptr;
   uint64_t uploads_ = 0;  // versions: a picture read again is new content to a frame comparing commands
 };
 

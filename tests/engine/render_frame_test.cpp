@@ -20,6 +20,7 @@
 #include "engine/display/Text.h"
 #include "engine/render/Damage.h"
 #include "engine/render/FrameBuilder.h"
+#include "engine/render/PictureDecoder.h"
 #include "engine/render/TextureCache.h"
 
 namespace eng {
@@ -668,6 +669,68 @@ TEST_F(PictureCache, AfterAPurgeWhatNoObjectUsesGoesAndComesBackWhenDrawnAgain) 
   EXPECT_TRUE(cache.picture(gone, false).ok());
   cache.loadMet();
   EXPECT_EQ(cache.bytes(), 3u * 4 * 4 * 4);
+}
+
+// Pictures decoded ahead are each handed over once, as decoding them then would give them; whatever was
+// asked is noted; one nobody takes is freed with the rest.
+TEST_F(PictureCache, PicturesDecodedAheadAreTakenOnceAndWhatWasAskedIsNoted) {
+  const std::string a = png("a.png", 30, 20), b = png("b.png", 8, 8), missing = dir + "/missing.png";
+  const std::string unasked = png("unasked.png", 64, 64);
+  PicturesAhead ahead({a, missing, unasked, a});
+  const auto got = ahead.take(a);
+  ASSERT_TRUE(got && got->ok());
+  EXPECT_EQ(got->surface->w, 30);
+  EXPECT_EQ(got->surface->h, 20);
+  const DecodedPicture direct = decodePicture(a);
+  EXPECT_EQ(std::memcmp(got->surface->pixels, direct.surface->pixels, 30 * 20 * 4), 0);
+  EXPECT_FALSE(ahead.take(a)) << "handed over once";
+  EXPECT_FALSE(ahead.take(b)) << "not decoded ahead";
+  const auto none = ahead.take(missing);
+  ASSERT_TRUE(none);
+  EXPECT_FALSE(none->ok()) << "a listed file that cannot be read fails as it would when drawn";
+  EXPECT_EQ(ahead.asked(), (std::vector<std::string>{a, b, missing}));
+}
+
+// The cache takes what was decoded ahead instead of reading the file again (here gone from the disk by
+// then), and reads the rest itself.
+TEST_F(PictureCache, APictureDecodedAheadIsUploadedWithoutReadingItAgain) {
+  const std::string early = png("early.png", 12, 10), late = png("late.png", 6, 6);
+  PicturesAhead ahead({early});
+  TextureCache cache(gpu, console);
+  cache.setAhead(&ahead);
+  cache.beginFrame();
+  const TexInfo te = cache.picture(early, false), tl = cache.picture(late, false);
+  ASSERT_TRUE(te.ok() && tl.ok());
+  std::filesystem::remove(early);
+  EXPECT_TRUE(cache.loadMet().empty());
+  EXPECT_EQ(gpu.uploads[te.id], 1);
+  EXPECT_EQ(gpu.uploads[tl.id], 1);
+  EXPECT_EQ(cache.bytes(), 12u * 10 * 4 + 6u * 6 * 4);
+  EXPECT_TRUE(console.lines().empty());
+  EXPECT_EQ(ahead.asked(), (std::vector<std::string>{early, late}));
+}
+
+// The kept list gives back what lies in the resource folder and is a picture, whatever else the file holds.
+TEST_F(PictureCache, AKeptListOfPicturesGivesOnlyPicturesOfTheFolder) {
+  const std::string list = dir + "/list.txt";
+  const std::string res = dir + "/res";
+  const std::vector<std::string> kept = {res + "/Assets/a.png", res + "/Assets/b.jpg", res + "/x/./c.jpeg"};
+  writePictureList(console, list, kept);
+  EXPECT_EQ(readPictureList(list, res), kept);
+  EXPECT_EQ(readPictureList(list, res + "/"), kept) << "with a trailing separator";
+  std::ofstream(list, std::ios::app) << "\n"
+                                     << res + "/../secret.png\n"
+                                     << res + "/Assets/../../secret.png\n"
+                                     << dir + "/elsewhere.png\n"
+                                     << res + "-twin/a.png\n"
+                                     << res + "/Assets/settings.db\n"
+                                     << res + "\n"
+                                     << std::string(3, '\0') << "\n";
+  EXPECT_EQ(readPictureList(list, res), kept);
+  EXPECT_EQ(readPictureList(list, res, 2), (std::vector<std::string>{kept[0], kept[1]}));
+  EXPECT_TRUE(readPictureList(dir + "/none.txt", res).empty());
+  writePictureList(console, dir + "/no/such/folder/list.txt", kept);
+  EXPECT_EQ(console.faults().size(), 1u) << "a list that cannot be kept is said once";
 }
 
 }  // namespace

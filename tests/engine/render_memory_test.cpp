@@ -82,32 +82,38 @@ TEST(RenderMemory, PicturesGivenBackUnderTheBudgetComeBackTheSame) {
   EXPECT_GT(both[ib], 160);
 }
 
-// The driver's code made ahead of the first frame leaves nothing of its own on the picture, and the texture
-// names made ahead serve pictures as fresh ones do, also past their number.
+// The driver's code made ahead of the first frame, for the kinds of picture most screens draw or for
+// those named, leaves nothing of its own on the picture, and the texture names made ahead serve pictures
+// as fresh ones do, also past their number.
 TEST(RenderMemory, AFrameAfterTheWarmUpIsDrawnWholeAndEachPictureGetsItsOwnTexture) {
-  Harness h(glOptions());
-  ASSERT_NE(h.gl(), nullptr);
-  h.gl()->warmUp(480, 320);
-  std::vector<ObjectPtr> balls;
-  for (int i = 0; i < 80; ++i) {
-    const std::string name = "ball" + std::to_string(i) + ".png";
-    writeBall(h.tempDir() + "/" + name, 16, 16, static_cast<uint8_t>(i * 3));
-    auto b = h.display().makeImage(nullptr, name, 24, 24, Dir::Temporary);
-    ASSERT_TRUE(b);
-    b->x = 40 + static_cast<float>(i % 10) * 40, b->y = 40 + static_cast<float>(i / 10) * 30;
-    balls.push_back(b);
+  const std::vector<std::vector<eng::PixelSize>> kinds = {
+      {}, {{1024, 576, false}, {16, 16, true}, {200, 250, true}}};
+  for (const auto& sizes : kinds) {
+    SCOPED_TRACE(sizes.empty() ? "the kinds of most screens" : "the kinds named");
+    Harness h(glOptions());
+    ASSERT_NE(h.gl(), nullptr);
+    h.gl()->warmUp(480, 320, sizes);
+    std::vector<ObjectPtr> balls;
+    for (int i = 0; i < 80; ++i) {
+      const std::string name = "ball" + std::to_string(i) + ".png";
+      writeBall(h.tempDir() + "/" + name, 16, 16, static_cast<uint8_t>(i * 3));
+      auto b = h.display().makeImage(nullptr, name, 24, 24, Dir::Temporary);
+      ASSERT_TRUE(b);
+      b->x = 40 + static_cast<float>(i % 10) * 40, b->y = 40 + static_cast<float>(i / 10) * 30;
+      balls.push_back(b);
+    }
+    const auto px = frame(h);
+    ASSERT_EQ(px.size(), 480u * 320u * 4u);
+    EXPECT_NEAR(px[0], 0.72 * 255, 2) << "the warm-up's pixel is drawn over";
+    EXPECT_NEAR(px[1], 0.88 * 255, 2);
+    EXPECT_NEAR(px[2], 0.94 * 255, 2);
+    for (int i = 0; i < 80; ++i) {
+      const size_t at =
+          ((40 + static_cast<size_t>(i / 10) * 30) * 480 + 40 + static_cast<size_t>(i % 10) * 40) * 4;
+      EXPECT_NEAR(px[at], i * 3, 3) << "ball " << i;
+    }
+    EXPECT_TRUE(h.console().lines().empty());
   }
-  const auto px = frame(h);
-  ASSERT_EQ(px.size(), 480u * 320u * 4u);
-  EXPECT_NEAR(px[0], 0.72 * 255, 2) << "the warm-up's pixel is drawn over";
-  EXPECT_NEAR(px[1], 0.88 * 255, 2);
-  EXPECT_NEAR(px[2], 0.94 * 255, 2);
-  for (int i = 0; i < 80; ++i) {
-    const size_t at =
-        ((40 + static_cast<size_t>(i / 10) * 30) * 480 + 40 + static_cast<size_t>(i % 10) * 40) * 4;
-    EXPECT_NEAR(px[at], i * 3, 3) << "ball " << i;
-  }
-  EXPECT_TRUE(h.console().lines().empty());
 }
 
 // A screen with one picture of its own, over the pictures every screen shares.
