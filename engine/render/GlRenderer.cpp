@@ -298,9 +298,10 @@ struct GlRenderer::Impl final : FrameResources, TextureBackend {
       f.cmds.push_back(c);
     }
     if (composed()) ensureMain(W, H);
+    // Cleared whole, not within the pixel alone: the driver clears a part of a target by drawing, with code
+    // of its own that a first frame (drawn whole) does not need.
     const float clear[4] = {0, 0, 0, 1};
-    const std::vector<PixelRect> pixel{{0, 0, 1, 1}};
-    replay->draw(f, target == RenderTarget::ComposedWindow ? 0 : pictureFbo(), W, H, clear, &pixel);
+    replay->draw(f, target == RenderTarget::ComposedWindow ? 0 : pictureFbo(), W, H, clear, nullptr);
     // The driver keeps them until the draws that use them are done.
     glDeleteTextures(static_cast<GLsizei>(textures.size()), textures.data());
     glFlush();
