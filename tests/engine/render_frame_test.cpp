@@ -691,8 +691,7 @@ TEST_F(PictureCache, PicturesDecodedAheadAreTakenOnceAndWhatWasAskedIsNoted) {
   EXPECT_EQ(ahead.asked(), (std::vector<std::string>{a, b, missing}));
 }
 
-// The cache takes what was decoded ahead instead of reading the file again (here gone from the disk by
-// then), and reads the rest itself.
+// The cache takes what was decoded ahead instead of reading the file again, and reads the rest itself.
 TEST_F(PictureCache, APictureDecodedAheadIsUploadedWithoutReadingItAgain) {
   const std::string early = png("early.png", 12, 10), late = png("late.png", 6, 6);
   PicturesAhead ahead({early});
@@ -701,8 +700,8 @@ TEST_F(PictureCache, APictureDecodedAheadIsUploadedWithoutReadingItAgain) {
   cache.beginFrame();
   const TexInfo te = cache.picture(early, false), tl = cache.picture(late, false);
   ASSERT_TRUE(te.ok() && tl.ok());
-  std::filesystem::remove(early);
   EXPECT_TRUE(cache.loadMet().empty());
+  EXPECT_FALSE(ahead.take(early)) << "the cache took it";
   EXPECT_EQ(gpu.uploads[te.id], 1);
   EXPECT_EQ(gpu.uploads[tl.id], 1);
   EXPECT_EQ(cache.bytes(), 12u * 10 * 4 + 6u * 6 * 4);
