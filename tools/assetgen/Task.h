@@ -18,7 +18,10 @@ struct Context {
 struct Task {
   std::string name;                  // shown in progress lines
   std::vector<std::string> outputs;  // paths relative to resDir
-  std::string fingerprint;           // changes whenever the output would change
+  // Files it makes beyond `outputs` whose names are only known once it runs (a puzzle's pieces), as paths
+  // relative to resDir in which '*' stands for any part of a name: kept when the tree is tidied.
+  std::vector<std::string> alsoMakes;
+  std::string fingerprint;  // changes whenever the output would change
   std::function<void(const Context&)> run;
   // Tasks that must have run first (by name); empty for most.
   std::vector<std::string> after;

@@ -18,6 +18,7 @@
 #include "ContactSheet.h"
 #include "Runner.h"
 #include "Task.h"
+#include "Tidy.h"
 #include "games/Games.h"
 
 #ifndef ASSETGEN_SRC_DIR
@@ -166,8 +167,11 @@ int main(int argc, char** argv) {
     assetgen::registerCharacterTasks(tasks, ctx);
     assetgen::registerGameTasks(tasks, ctx);
     const assetgen::RunResult r = assetgen::runTasks(tasks, ctx, jobs);
+    // A reused tree keeps what an older generator made; a stale picture beside its new form would win.
+    const size_t removed = assetgen::removeUnlisted(tasks, ctx).size();
     const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("assetgen: %d made, %d up to date, %d failed in %.1f s\n", r.ran, r.skipped, r.failed, secs);
+    std::printf("assetgen: %d made, %d up to date, %d failed, %zu no longer made removed in %.1f s\n", r.ran,
+                r.skipped, r.failed, removed, secs);
     if (r.failed) status = 1;
   }
   if (!sheet.empty()) {

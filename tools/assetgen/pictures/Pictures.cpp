@@ -126,6 +126,7 @@ void registerPictureTasks(TaskList& tasks, const Context& ctx) {
     append(t.outputs, twinsOf(dir + animal + ".png"));
     append(t.outputs, twinsOf(dir + animal + "-shadow.png"));
     t.outputs.push_back(dir + animal + ".xml");
+    t.alsoMakes.push_back(dir + animal + "-p*.png");
     t.fingerprint = std::string(kPuzzleVersion) + "|" + icons + "|" + animalArtFingerprint(animal);
     t.run = [animal](const Context& c) { makePuzzle(c, animal); };
     tasks.push_back(std::move(t));
@@ -139,6 +140,7 @@ void registerPictureTasks(TaskList& tasks, const Context& ctx) {
     if (animal == "Parrot") {
       append(t.outputs, twinsOf(kFarm + "Parrot/Parrot-shadow.png"));
       t.outputs.push_back(kFarm + "Parrot/Parrot.xml");
+      t.alsoMakes.push_back(kFarm + "Parrot/Parrot-p*.png");
     }
     t.run = [animal, rel](const Context& c) {
       SurfacePtr pic = wholePicture4x(c, animal);
