@@ -112,14 +112,12 @@ class Game {
   }
   template <class T>
   std::shared_ptr<T> sharedState() {
-    return kit_.findOrMake<T>([this] {
-      if constexpr (std::is_constructible_v<T, Game&>)
-        return std::make_shared<T>(*this);
-      else if constexpr (std::is_constructible_v<T, eng::Engine&>)
-        return std::make_shared<T>(engine);
-      else
-        return std::make_shared<T>();
-    });
+    if constexpr (std::is_constructible_v<T, Game&>)
+      return kit_.findOrMake<T>([this] { return std::make_shared<T>(*this); });
+    else if constexpr (std::is_constructible_v<T, eng::Engine&>)
+      return kit_.findOrMake<T>([this] { return std::make_shared<T>(engine); });
+    else
+      return kit_.findOrMake<T>([] { return std::make_shared<T>(); });
   }
   // Null until the module has made its state.
   template <class T>
