@@ -24,8 +24,10 @@ import subprocess
 import sys
 import time
 
-# Benchmarks that reported an error, with the messages: their figures are still shown.
+# Benchmarks that reported an error, with the messages; and the labels runs gave (a broken bound is said
+# there, the run's figures kept).
 errors = {}
+labels = {}
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
@@ -89,10 +91,13 @@ def figures_of(text, family):
             "time_unit", "family_index", "per_family_instance_index", "aggregate_name", "aggregate_unit",
             "error_occurred", "error_message", "label"}
     for b in report.get("benchmarks", []):
+        if b.get("label"):
+            labels.setdefault(b["name"], set()).add(b["label"])
         if b.get("error_occurred"):
-            # A benchmark that finds its bound broken says so and still reports what it measured.
+            # Such a run reports no counters and its times as 0: nothing of it is a figure.
             print(f"  {b['name']}: {b.get('error_message')}", file=sys.stderr)
             errors.setdefault(b["name"], set()).add(b.get("error_message", ""))
+            continue
         unit = b.get("time_unit", "ns")
         # Named apart from counters, which may be called "cpu_us" themselves.
         row = {f"time (wall, {unit})": b["real_time"], f"time (cpu, {unit})": b["cpu_time"]}
@@ -183,7 +188,9 @@ def table(results, loads, rounds):
     else:
         print(f"Rounds: {rounds}")
     for name, messages in sorted(errors.items()):
-        print(f"{name}: reported an error: {'; '.join(sorted(messages))}")
+        print(f"{name}: reported an error (no figures from those runs): {'; '.join(sorted(messages))}")
+    for name, texts in sorted(labels.items()):
+        print(f"{name}: labelled {'; '.join(sorted(texts))}")
     print()
     print("| benchmark | figure | old (median) | new (median) | new/old | new range | runs old/new |")
     print("|---|---|---|---|---|---|---|")
