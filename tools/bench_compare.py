@@ -5,11 +5,12 @@
                            [--min-time SECONDS] [--out DIR]
     tools/bench_compare.py --from DIR
 
-Both builds are Release build folders with bench/engine_bench (and their own res/). Every benchmark
-family (the name before its first '/') runs in a process of its own, so no family inherits another's
-heap, threads or peak memory. In each round the families run one after another, each in both builds
-back to back, the build that goes first alternating from round to round: load from other work on the
-machine falls on both alike. The machine's load (1-minute average) is noted at every run.
+Both builds are Release build folders with bench/engine_bench (and their own res/). --filter chooses
+benchmarks by their full names as the new build lists them. Every benchmark family (the name before its
+first '/') runs in a process of its own, so no family inherits another's heap, threads or peak memory. In
+each round the families run one after another, each in both builds back to back, the build that goes
+first alternating from round to round: load from other work on the machine falls on both alike. The
+machine's load (1-minute average) is noted at every run.
 
 Printed: per benchmark, the median over the rounds of the wall and CPU time and of every counter it
 reports, for the old and the new build, and new/old. The raw JSON of every run goes to --out; --from
@@ -41,14 +42,14 @@ def binary(build):
 
 
 def families(exe, pattern):
+    """The families of the benchmarks whose full names match `pattern`, each with the names it runs."""
     out = subprocess.run([exe, "--benchmark_list_tests"], capture_output=True, text=True, check=True,
                          env=environment()).stdout
-    names = []
+    chosen = {}
     for line in out.split():
-        family = line.split("/")[0]
-        if family not in names and re.search(pattern, family):
-            names.append(family)
-    return names
+        if re.search(pattern, line):
+            chosen.setdefault(line.split("/")[0], []).append(line)
+    return chosen
 
 
 def environment():
@@ -64,8 +65,9 @@ def load():
         return float(f.read().split()[0])
 
 
-def run(exe, family, min_time, out_file):
-    cmd = [exe, f"--benchmark_filter=^{family}(/|$)", "--benchmark_format=json"]
+def run(exe, family, members, min_time, out_file):
+    chosen = "|".join(re.escape(m) for m in members)
+    cmd = [exe, f"--benchmark_filter=^({chosen})$", "--benchmark_format=json"]
     if min_time:
         cmd.append(f"--benchmark_min_time={min_time}")
     started = time.monotonic()
@@ -129,7 +131,8 @@ def main():
     ap.add_argument("--old", default="", help="the build folder compared against")
     ap.add_argument("--new", default=os.path.join(ROOT, "build-rel"))
     ap.add_argument("-n", "--rounds", type=int, default=5)
-    ap.add_argument("--filter", default=".", help="regular expression on the family names")
+    ap.add_argument("--filter", default=".",
+                    help="regular expression on the benchmarks' full names (BM_SpritesCpu/10000 runs that one)")
     ap.add_argument("--min-time", default="", help="--benchmark_min_time for every run")
     ap.add_argument("--out", default="", help="folder for the raw JSON of every run")
     ap.add_argument("--from", dest="saved", default="", help="report on the JSON an earlier --out saved, running nothing")
@@ -155,7 +158,7 @@ def main():
             for build in order:
                 out_file = os.path.join(args.out, f"{build}-{family}-{r + 1}.json") if args.out else ""
                 loads[build].append(load())
-                figures, seconds = run(builds[build], family, args.min_time, out_file)
+                figures, seconds = run(builds[build], family, names[family], args.min_time, out_file)
                 for name, row in figures.items():
                     for key, value in row.items():
                         results[build].setdefault(name, {}).setdefault(key, []).append(value)
