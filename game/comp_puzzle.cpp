@@ -397,7 +397,7 @@ void PuzzleBoard::makePieceDraggable(const std::shared_ptr<PuzzleLayer>& piece) 
   // The board owns its pieces and goes with them, so the hooks hold plain pointers.
   PuzzleLayer* pc = piece.get();
   PieceDragHooks h;
-  h.canBegin = [this, pc](const eng::TouchEvent&) {
+  h.canBegin = [this](const eng::TouchEvent&) {
     if (!ready_) return DragStart::PassThrough;
     // One finger drags at a time: another one landing while a piece is held changes nothing.
     if (auto held = held_.lock(); held && held->hasBegan) return DragStart::Swallow;
