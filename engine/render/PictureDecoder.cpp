@@ -145,7 +145,8 @@ std::vector<std::string> readPictureList(const std::string& path, const std::str
   std::ifstream in(path);
   const fs::path base = fs::path(root).lexically_normal();
   std::string line;
-  while (files.size() < most && std::getline(in, line)) {
+  // A file that is not such a list (or has grown wild) is not read far.
+  for (size_t lines = 0; files.size() < most && lines < most * 8 && std::getline(in, line); ++lines) {
     if (line.empty() || !decodableAhead(line)) continue;
     const fs::path file = fs::path(line).lexically_normal();
     const auto [b, f] = std::mismatch(base.begin(), base.end(), file.begin(), file.end());

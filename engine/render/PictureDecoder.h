@@ -38,7 +38,7 @@ void decodeAll(const std::vector<std::string>& files,
 
 // A list of picture files, one a line, as writePictureList keeps it: those that lie under `root` (no ".."
 // out of it) and are of a kind decoded ahead, at most `most`; anything else in the file is passed over, and
-// a file that cannot be read is an empty list.
+// a file that cannot be read is an empty list. Only the first 8 x `most` lines are read.
 std::vector<std::string> readPictureList(const std::string& path, const std::string& root, size_t most = 32);
 // Replaces the list at `path` whole (a new file renamed over it); a line on `console` when it cannot.
 void writePictureList(Console& console, const std::string& path, const std::vector<std::string>& files);
