@@ -8,6 +8,7 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -51,26 +52,34 @@ struct SnapTex {
   GLuint stencil = 0;
 };
 
-// A picture of colour with its depth and stencil, drawn into through a framebuffer, of one size at a time.
+// A picture of colour drawn into through a framebuffer, of one size at a time. Its depth and stencil are
+// made only once a frame clips with the stencil: the driver fills whatever storage it makes at once, and
+// most screens never need it.
 struct SizedTarget {
   GLuint fbo = 0, color = 0, stencil = 0;
   int w = 0, h = 0;
 
-  // Made, or its storage remade at a new size; false when the driver cannot draw into it.
-  bool ensure(int width, int height) {
-    if (fbo && w == width && h == height) return true;
+  // Made, or its storage remade at a new size, with a stencil when `clips` asks for one (kept from then
+  // on); false when the driver cannot draw into it.
+  bool ensure(int width, int height, bool clips) {
+    const bool resize = !fbo || w != width || h != height;
+    if (!resize && (stencil || !clips)) return true;
     if (!fbo) {
       glGenFramebuffers(1, &fbo);
       glGenRenderbuffers(1, &color);
-      glGenRenderbuffers(1, &stencil);
     }
-    glBindRenderbuffer(GL_RENDERBUFFER, color);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-    glBindRenderbuffer(GL_RENDERBUFFER, stencil);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, stencil);
+    if (resize) {
+      glBindRenderbuffer(GL_RENDERBUFFER, color);
+      glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+    }
+    if (clips && !stencil) glGenRenderbuffers(1, &stencil);
+    if (stencil) {
+      glBindRenderbuffer(GL_RENDERBUFFER, stencil);
+      glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, stencil);
+    }
     w = width, h = height;
     return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
   }
@@ -79,10 +88,16 @@ struct SizedTarget {
     if (!fbo) return;
     glDeleteFramebuffers(1, &fbo);
     glDeleteRenderbuffers(1, &color);
-    glDeleteRenderbuffers(1, &stencil);
+    if (stencil) glDeleteRenderbuffers(1, &stencil);
     *this = {};
   }
 };
+
+// Whether a frame clips with the stencil anywhere (a turned clip).
+bool usesStencil(const FrameCommands& f) {
+  return std::any_of(f.cmds.begin(), f.cmds.end(),
+                     [](const FrameCommands::Cmd& c) { return c.op == FrameCommands::Cmd::StencilIn; });
+}
 
 uint64_t area(int w, int h) {
   return static_cast<uint64_t>(std::max(w, 0)) * static_cast<uint64_t>(std::max(h, 0));
@@ -247,8 +262,8 @@ struct GlRenderer::Impl final : FrameResources, TextureBackend {
 
   // ---- Frames -------------------------------------------------------------------------------------
 
-  void ensureMain(int w, int h) {
-    if (!mainTarget.ensure(w, h)) console.fault("WARNING: offscreen framebuffer incomplete");
+  void ensureMain(int w, int h, bool clips) {
+    if (!mainTarget.ensure(w, h, clips)) console.fault("WARNING: offscreen framebuffer incomplete");
   }
 
   // A pixel drawn each way the first frame will draw a picture, into what that frame is drawn into (a
@@ -297,7 +312,7 @@ struct GlRenderer::Impl final : FrameResources, TextureBackend {
       for (const uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) l.push_back(base + i);
       f.cmds.push_back(c);
     }
-    if (composed()) ensureMain(W, H);
+    if (composed()) ensureMain(W, H, false);
     // Cleared whole, not within the pixel alone: the driver clears a part of a target by drawing, with code
     // of its own that a first frame (drawn whole) does not need.
     const float clear[4] = {0, 0, 0, 1};
@@ -396,7 +411,7 @@ struct GlRenderer::Impl final : FrameResources, TextureBackend {
     pictures.trim();
     if ((frameNo & 63) == 0) collect();
 
-    if (composed()) ensureMain(W, H);
+    if (composed()) ensureMain(W, H, usesStencil(frame));
     bool full = !partial || mustRedraw || W != lastW || H != lastH || bg.r != lastBg.r || bg.g != lastBg.g ||
                 bg.b != lastBg.b || bg.a != lastBg.a;
     if (!full) full = !damage.compare(prev, frame, W, H, rects);
@@ -440,7 +455,7 @@ struct GlRenderer::Impl final : FrameResources, TextureBackend {
     check.partial = !lastDamage.full;
     for (const PixelRect& r : lastDamage.rects) check.damagedPixels += r.area();
     if (lastDamage.full) check.damagedPixels = int64_t(W) * H;
-    checkTarget.ensure(W, H);
+    checkTarget.ensure(W, H, usesStencil(frame));
     replay->draw(frame, checkTarget.fbo, W, H, clear, nullptr, true);
     if (screen.keepsArea()) clearBars(checkTarget.fbo, screen, bg, W, H);
     const auto read = [&](GLuint fbo) {

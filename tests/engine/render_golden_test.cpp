@@ -287,6 +287,51 @@ TEST(RenderWindow, WholeFramesGoStraightToTheWindowAndTheOwnPictureCatchesUp) {
   same("a partial frame after the read-back");
 }
 
+// The renderer's own picture gets a stencil only once a frame clips with it: a turned clip that comes
+// after frames without one, and again after the picture's size changed, clips exactly to its shape.
+TEST(RenderGolden, ATurnedClipThatComesLaterClipsToItsShape) {
+  HarnessOptions o;
+  o.gl = true;
+  o.background = {0.72f, 0.88f, 0.94f, 1};
+  Harness h(o);
+  ASSERT_NE(h.gl(), nullptr);
+  auto dot = h.display().makeRect(nullptr, 40, 40, 10, 10);
+  dot->setFillColor(0.9f, 0.1f, 0.1f);
+  h.advanceFrames(2);
+  // A 100 x 100 square turned by 45 degrees around (240, 160), filled by a far larger rectangle.
+  auto clip = h.display().makeContainer(nullptr, 100, 100);
+  clip->x = 240, clip->y = 160, clip->rotation = 45;
+  auto fill = h.display().makeRect(clip.get(), 0, 0, 300, 300);
+  fill->setFillColor(0.1f, 0.2f, 0.9f);
+  const auto blueAt = [&](float cx, float cy) {
+    int w = 0, hh = 0;
+    const auto px = h.gl()->readPixels(w, hh);
+    const Screen& s = h.engine().screen();
+    const int x = static_cast<int>(s.pixelOriginX() + cx * s.contentScale());
+    const int y = static_cast<int>(s.pixelOriginY() + cy * s.contentScale());
+    EXPECT_TRUE(x >= 0 && y >= 0 && x < w && y < hh);
+    const uint8_t* p =
+        px.data() + (static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4;
+    return p[2] > 200 && p[0] < 60;
+  };
+  const auto clipped = [&](const char* when) {
+    EXPECT_TRUE(blueAt(240, 160)) << when << ": the middle";
+    EXPECT_TRUE(blueAt(240 + 60, 160)) << when << ": inside the turned square, past the unturned one";
+    EXPECT_FALSE(blueAt(240 + 45, 160 + 45)) << when << ": a corner of the unturned square";
+    EXPECT_FALSE(blueAt(240, 160 + 85)) << when << ": beyond the turned square";
+  };
+  h.advanceFrames(1);
+  clipped("the first frame with the clip");
+  clip->rotation = 44;
+  h.advanceFrames(1);
+  clip->rotation = 45;
+  h.advanceFrames(1);
+  clipped("drawn again in part");
+  h.engine().setPixelSize(960, 640);
+  h.advanceFrames(1);
+  clipped("after the picture's size changed");
+}
+
 TEST(RenderGolden, LetterboxIsBackgroundAndContentPinnedTopLeft) {
   Harness h(glOptions());
   ASSERT_NE(h.gl(), nullptr);
