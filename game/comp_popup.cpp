@@ -269,7 +269,7 @@ void Popup::showFile(const std::string& filename) {
 
 void Popup::showChecked(const std::string& filename) {
   for (auto* old : {&photo, &notice}) {
-    if (*old) (*old)->removeSelf();
+    if (*old) letGo(**old);
     old->reset();
   }
   if (caption) caption->removeSelf();
@@ -303,7 +303,7 @@ void Popup::showChecked(const std::string& filename) {
 
 void Popup::showNotice() {
   for (auto* old : {&photo, &notice}) {
-    if (*old) (*old)->removeSelf();
+    if (*old) letGo(**old);
     old->reset();
   }
   if (caption) caption->removeSelf();
@@ -316,6 +316,12 @@ void Popup::showNotice() {
   buttonsHidden_ = true;
   for (const auto& b : {nextButton, prevButton})
     if (b) b->isVisible = false;
+}
+
+void Popup::letGo(eng::DisplayObject& o) {
+  // A photo replaced gives its texture back before the next one is read.
+  if (auto* r = game_.engine.renderer()) r->releasePicturesOf(o);
+  o.removeSelf();
 }
 
 void Popup::setIndicator(bool on) {
@@ -389,6 +395,10 @@ void Popup::dropBackEntry() {
 
 void Popup::markRemoved() {
   const bool wasRemoved = isRemoved();
+  // The board and its photos are large and shown nowhere else: their textures go with them, named while
+  // the children are still there.
+  if (!wasRemoved && !gameAlive_.expired())
+    if (auto* r = game_.engine.renderer()) r->releasePicturesOf(*this);
   Group::markRemoved();
   if (wasRemoved || gameAlive_.expired()) return;
   closing_ = true;

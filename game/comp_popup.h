@@ -66,6 +66,8 @@ class Popup : public eng::Group {
   void showNotice();
   void downloadEnded(const std::string& filename, bool ok);
   void setIndicator(bool on);
+  // Takes a photo or notice off the board, its picture with it.
+  void letGo(eng::DisplayObject& o);
   void fall(bool popAtEnd);
   void ended(bool popAtEnd);
   bool ownsTopBackEntry() const;

@@ -420,6 +420,36 @@ TEST(FactsPopup, OnAndroidTheVideoKindIsTheParentalGateTwiceARunAndThenNothing) 
 // The board as drawn on 16:9, 3:2 and 4:3 screens: whole on the screen with its arrows and close button,
 // at its own size where it fits (4:3); the photo drawn in its window and the caption's letters on their
 // white band.
+// The board's pictures are large and shown nowhere else: a photo stepped past gives its texture back as
+// the next one comes, and the whole board's go with the popup, not seconds later.
+TEST(FactsPopup, APhotoSteppedPastAndTheRemovedBoardGiveTheirTexturesBackAtOnce) {
+  PopupFixture t;
+  auto owned = t.f.offscreenRenderer();
+  if (!owned) GTEST_SKIP() << "no GL ES 3 context";
+  eng::GlRenderer* gl = owned.get();
+  t.e().setRenderer(std::move(owned));
+  t.cache(1);
+  t.cache(2);
+  t.f.advance(50);
+  const uint64_t before = gl->pictureBytes();
+  auto p = t.open(2);
+  t.f.advance(3100);
+  ASSERT_EQ(t.shown(*p), 1);
+  const uint64_t open = gl->pictureBytes();
+  const uint64_t photo = 878 * 487 * 4;  // both photos are this size
+  EXPECT_GT(open, before + photo);
+  t.tapOn(p->nextButton);
+  t.f.advance(100);
+  ASSERT_EQ(t.shown(*p), 2);
+  EXPECT_EQ(gl->pictureBytes(), open) << "the photo stepped past is still held beside the next";
+  t.tapOn(p->closeButton);
+  t.f.advance(Popup::kFallMs + 100);
+  ASSERT_EQ(t.ended, 1);
+  p->removeSelf();
+  t.f.advance(50);
+  EXPECT_LE(gl->pictureBytes(), before) << "the board's pictures outlive it";
+}
+
 TEST(FactsPopup, TheBoardFitsEveryScreenWithItsPhotoAndCaptionDrawn) {
   const struct {
     int w, h;
