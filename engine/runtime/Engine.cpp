@@ -1,6 +1,10 @@
 // The frame loop and the engine's listeners.
 #include "engine/runtime/Engine.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 
 #include "engine/runtime/Scope.h"
@@ -25,8 +29,14 @@ Engine::Engine(EngineConfig config, std::unique_ptr<Clock> clock, std::shared_pt
   scenes_ = std::make_unique<SceneManager>(*display_, screen_, *clock_, console_);
   scenes_->setVisits([this] { return std::make_shared<Scope>(*this); }, [](Scope& s) { s.end(); });
   renderer_ = std::make_unique<NullRenderer>();
-  // A purge frees whole screens: their pictures go with them, not when the budget runs out.
-  scenes_->setOnRemoved([this] { renderer_->releaseUnusedPictures(); });
+  // A purge frees whole screens: their pictures go with them, not when the budget runs out, and the heap
+  // pages their objects leave free go back to the system (the C library would keep them for later).
+  scenes_->setOnRemoved([this] {
+    renderer_->releaseUnusedPictures();
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+  });
 }
 
 void Engine::setRenderer(std::unique_ptr<Renderer> r) {
