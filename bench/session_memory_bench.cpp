@@ -198,21 +198,20 @@ void BM_LongSessionMemory(benchmark::State& state) {
     state.counters["peak_MiB"] = peak;
     state.counters["textures_after_10_MiB"] = tex10 / kMiB;
     state.counters["textures_after_45_MiB"] = tex45 / kMiB;
-    std::fprintf(
-        stderr,
-        "resident memory at 1280 x 720: landing %.1f MiB, menu %.1f, menu after 10 / 45 puzzles %.1f / "
-        "%.1f, peak %.1f (last raised by %s); textures after 10 / 45 puzzles %.1f / %.1f MiB\n",
+    char figures[320];
+    std::snprintf(
+        figures, sizeof figures,
+        "landing %.1f MiB, menu %.1f, menu after 10 / 45 puzzles %.1f / %.1f, peak %.1f (last raised "
+        "by %s); textures after 10 / 45 puzzles %.1f / %.1f MiB",
         landing, menuRss, after10, after45, peak, b.peakStage.c_str(), tex10 / kMiB, tex45 / kMiB);
-    char why[160] = "";
+    std::fprintf(stderr, "resident memory at 1280 x 720: %s\n", figures);
+    std::string why;
     if (peak > kPeakBoundMiB)
-      std::snprintf(why, sizeof why, "peak memory %.1f MiB, above the bound of %.0f MiB", peak,
-                    kPeakBoundMiB);
+      why = "peak memory above the bound of " + std::to_string(static_cast<int>(kPeakBoundMiB)) + " MiB";
     else if (after45 - after10 > kGrowthBoundMiB || tex45 > tex10)
-      std::snprintf(why, sizeof why,
-                    "the menu grew from %.1f MiB after the 10th puzzle to %.1f after the 45th", after10,
-                    after45);
-    if (*why) std::fprintf(stderr, "%s\n", why);
-    if (*why) state.SkipWithError(why);
+      why = "the menu grew from the 10th puzzle to the 45th";
+    // A run that ends in an error loses its counters in the report: the figures go into its message.
+    if (!why.empty()) state.SkipWithError((why + ": " + figures).c_str());
   }
 }
 BENCHMARK(BM_LongSessionMemory)->Iterations(1)->Unit(benchmark::kSecond);
