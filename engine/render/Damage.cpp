@@ -75,10 +75,10 @@ bool DamageTracker::same(const FrameCommands& a, size_t i, const FrameCommands& 
   if (n != b.indexCount(cb)) return false;
   if (n == 0) return true;
   // The triangles in the order drawn: where each vertex sits in the buffer moves with everything else.
-  const uint32_t* la = a.lists[static_cast<size_t>(ca.list)].data();
-  const uint32_t* lb = b.lists[static_cast<size_t>(cb.list)].data();
+  if (ca.list < 0 && cb.list < 0)  // quads of consecutive vertices in both
+    return std::memcmp(&a.verts[ca.quadFrom], &b.verts[cb.quadFrom], ca.quads * 4 * sizeof(a.verts[0])) == 0;
   for (size_t k = 0; k < n; ++k)
-    if (!sameVertex(a.verts[la[k]], b.verts[lb[k]])) return false;
+    if (!sameVertex(a.verts[a.index(ca, k)], b.verts[b.index(cb, k)])) return false;
   return true;
 }
 
@@ -122,7 +122,8 @@ PixelRect DamageTracker::coverOf(const FrameCommands& f, const Cmd& c, int w, in
   if (c.op != Cmd::Draw || c.covered || c.blend != FrameCommands::kOpaque || c.stencil != 0 || c.extra >= 0 ||
       f.indexCount(c) != 6)
     return {};
-  const uint32_t* l = f.lists[static_cast<size_t>(c.list)].data();
+  uint32_t l[6];
+  for (size_t k = 0; k < 6; ++k) l[k] = f.index(c, k);
   float xs[2] = {f.verts[l[0]].x, f.verts[l[0]].x}, ys[2] = {f.verts[l[0]].y, f.verts[l[0]].y};
   for (int k = 0; k < 6; ++k) {
     const auto& v = f.verts[l[k]];
@@ -166,9 +167,8 @@ uint64_t DamageTracker::key(const FrameCommands& f, size_t i) const {
   }
   if (n > 0) {
     // A few vertices stand for the rest here; a pair that is aligned by its key is compared in full.
-    const uint32_t* l = f.lists[static_cast<size_t>(c.list)].data();
     for (const size_t k : {size_t(0), n / 2, n - 1}) {
-      const FrameCommands::Vertex& v = f.verts[l[k]];
+      const FrameCommands::Vertex& v = f.verts[f.index(c, k)];
       m.addBits(v.x), m.addBits(v.y), m.addBits(v.u), m.addBits(v.v), m.add(v.color);
     }
   }

@@ -58,11 +58,6 @@ bool axisAligned(const Affine& m) {
   return std::fabs(m.b) < 1e-6f && std::fabs(m.c) < 1e-6f;
 }
 
-void quadIndices(PodBuffer<uint32_t>& list, uint32_t b) {
-  uint32_t* q = list.grow(6);
-  q[0] = b, q[1] = b + 1, q[2] = b + 2, q[3] = b + 2, q[4] = b + 3, q[5] = b;
-}
-
 bool hasStroke(const Shape& s) {
   return s.stroke.width > 0 && s.stroke.color.a > 0;
 }
@@ -116,10 +111,10 @@ bool FrameBuilder::sameState(const Cmd& c, const TexInfo& tex, uint8_t blend, in
          (!scissorOn_ || (c.sx == sc_[0] && c.sy == sc_[1] && c.sw == sc_[2] && c.sh == sc_[3]));
 }
 
-// The index list an object's triangles go to. It joins the last draw of the same state, or an earlier one
+// The draw an object's triangles go to. It joins the last draw of the same state, or an earlier one
 // when nothing drawn since overlaps it (order only matters where pixels meet); otherwise a new draw
 // starts. `box` is where the object lands, in target pixels.
-PodBuffer<uint32_t>& FrameBuilder::draw(const TexInfo& tex, uint8_t blend, int extra, const Bounds& box) {
+FrameCommands::Cmd& FrameBuilder::draw(const TexInfo& tex, uint8_t blend, int extra, const Bounds& box) {
   FrameCommands& f = *out_;
   ++f.objectsDrawn;
   const size_t n = f.cmds.size();
@@ -129,7 +124,7 @@ PodBuffer<uint32_t>& FrameBuilder::draw(const TexInfo& tex, uint8_t blend, int e
     if (c.op != Cmd::Draw) break;
     if (sameState(c, tex, blend, extra)) {
       c.box.add(box);
-      return f.listOf(c);
+      return c;
     }
     if (overlaps(c.box, box)) break;
   }
@@ -145,7 +140,7 @@ PodBuffer<uint32_t>& FrameBuilder::draw(const TexInfo& tex, uint8_t blend, int e
   c.stencil = stencil_;
   c.box = box;
   f.cmds.push_back(c);
-  return f.listOf(f.cmds.back());
+  return f.cmds.back();
 }
 
 // A quad from four local corners (TL, BL, BR, TR) with their texture coordinates.
@@ -159,10 +154,9 @@ void FrameBuilder::quad(const Affine& m, const float* xy, const float* uv, uint3
     box.add(q[i].x, q[i].y);
   }
   if (visible) box = *visible;
-  PodBuffer<uint32_t>& list = draw(tex, blend, extra, box);
-  const auto b = static_cast<uint32_t>(out_->verts.size());
-  std::memcpy(out_->verts.grow(4), q, sizeof q);
-  quadIndices(list, b);
+  Cmd& c = draw(tex, blend, extra, box);
+  std::memcpy(out_->quadVertices(), q, sizeof q);
+  out_->addQuad(c, static_cast<uint32_t>(out_->verts.size() - 4));
 }
 
 // Triangles from local points (x, y pairs) and indices into them, in one colour of the white texture.
@@ -177,8 +171,7 @@ void FrameBuilder::triangles(const Affine& m, const std::vector<float>& pts,
     out_->verts.push_back(v);
     box.add(v.x, v.y);
   }
-  PodBuffer<uint32_t>& list = draw(white_, blend, extra, box);
-  uint32_t* o = list.grow(tris.size());
+  uint32_t* o = out_->listOf(draw(white_, blend, extra, box)).grow(tris.size());
   for (size_t i = 0; i < tris.size(); ++i) o[i] = b + tris[i];
 }
 
@@ -307,7 +300,7 @@ void FrameBuilder::visitContainer(const Container& c, const Affine& m, float alp
     }
     out_->cmds.push_back(clipCmd(Cmd::StencilIn, ++stencil_));
     out_->cmds.back().box = clipBox;
-    quadIndices(out_->listOf(out_->cmds.back()), stencilBase);
+    FrameCommands::quadIndices(out_->listOf(out_->cmds.back()), stencilBase);
   }
   float ox, oy;
   c.childOrigin(ox, oy);
@@ -316,7 +309,7 @@ void FrameBuilder::visitContainer(const Container& c, const Affine& m, float alp
   if (!unturned) {
     out_->cmds.push_back(clipCmd(Cmd::StencilOut, stencil_--));
     out_->cmds.back().box = clipBox;
-    quadIndices(out_->listOf(out_->cmds.back()), stencilBase);
+    FrameCommands::quadIndices(out_->listOf(out_->cmds.back()), stencilBase);
   }
   scissorOn_ = saveOn;
   std::copy(save, save + 4, sc_);
@@ -448,7 +441,7 @@ void FrameBuilder::visitChildren(const std::vector<ObjectPtr>& kids, const Affin
         joinedBlend = blend;
         continue;
       }
-      FrameCommands::Vertex* q = f.verts.grow(4);
+      FrameCommands::Vertex* q = f.quadVertices();
       Bounds box = Bounds::empty();
       for (int k = 0; k < 4; ++k) {
         const float lx = xy[k * 2], ly = xy[k * 2 + 1];
@@ -459,7 +452,7 @@ void FrameBuilder::visitChildren(const std::vector<ObjectPtr>& kids, const Affin
       Cmd& c = f.cmds[static_cast<size_t>(joined)];
       c.box.add(trim ? visible : box);
       ++f.objectsDrawn;
-      quadIndices(f.listOf(c), static_cast<uint32_t>(f.verts.size() - 4));
+      f.addQuad(c, static_cast<uint32_t>(f.verts.size() - 4));
     }
   }
 }
@@ -614,8 +607,8 @@ void FrameBuilder::dropFailed(FrameCommands& frame, const std::unordered_map<uin
     // coordinates); any other draw of a failed picture shows nothing.
     if (it->second)
       c.tex = white;
-    else if (c.list >= 0)
-      frame.lists[static_cast<size_t>(c.list)].clear();
+    else
+      frame.clearIndices(c);
   }
 }
 

@@ -123,7 +123,7 @@ class FrameBuilder {
   Affine fragToPixels() const { return {1, 0, 0, -1, 0, static_cast<float>(targetH_)}; }
 
   bool sameState(const Cmd& c, const TexInfo& tex, uint8_t blend, int extra) const;
-  PodBuffer<uint32_t>& draw(const TexInfo& tex, uint8_t blend, int extra, const Bounds& box);
+  Cmd& draw(const TexInfo& tex, uint8_t blend, int extra, const Bounds& box);
   void quad(const Affine& m, const float* xy, const float* uv, uint32_t color, const TexInfo& tex,
             uint8_t blend, int extra, const Bounds* box = nullptr);
   // The target pixels a picture's unturned rectangle can change: where its texels are not wholly

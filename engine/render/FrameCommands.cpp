@@ -30,11 +30,8 @@ uint64_t FrameCommands::digest(size_t i) const {
     h.add(e.flags), h.add(e.maskTex), h.add(e.mask), h.add(e.local), h.add(e.wipe), h.add(e.wipe2);
     h.add(e.gIn), h.add(e.gOut), h.add(e.gGeom), h.add(e.size);
   }
-  if (c.list >= 0) {
-    // The vertices in the order drawn, not their place in the buffer, which moves with everything else.
-    const PodBuffer<uint32_t>& l = lists[static_cast<size_t>(c.list)];
-    for (size_t k = 0; k < l.size(); ++k) h.add(verts[l[k]]);
-  }
+  // The vertices in the order drawn, not their place in the buffer, which moves with everything else.
+  for (size_t k = 0, n = indexCount(c); k < n; ++k) h.add(verts[index(c, k)]);
   return h.h;
 }
 

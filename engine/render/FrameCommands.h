@@ -72,7 +72,10 @@ struct FrameCommands {
     uint32_t tex = 0;         // a texture name of the renderer's resources
     uint64_t texVersion = 0;  // which content of that texture (a text redrawn, a canvas drawn again)
     int extra = -1;
-    int list = -1;                 // its index list, among `lists`
+    int list = -1;  // its index list, among `lists`
+    // A draw made only of quads whose vertices follow each other, four a quad from `quadFrom` (a multiple
+    // of four), has no list of its own: the renderer draws them through one index pattern made once.
+    uint32_t quadFrom = 0, quads = 0;
     Bounds box = Bounds::empty();  // the target pixels its triangles cover (y down)
     bool scissor = false;
     bool covered = false;                // a later opaque picture hides it whole: it is not drawn
@@ -86,7 +89,7 @@ struct FrameCommands {
   };
 
   PodBuffer<Vertex> verts;
-  std::vector<PodBuffer<uint32_t>> lists;  // each command's indices into `verts`; only `usedLists` count
+  std::vector<PodBuffer<uint32_t>> lists;  // commands' indices into `verts`; only `usedLists` count
   size_t usedLists = 0;
   std::vector<Cmd> cmds;
   std::vector<Extra> extras;
@@ -99,16 +102,51 @@ struct FrameCommands {
     extras.clear();
     objectsDrawn = 0;
   }
-  // The index list of a command, made empty on first use in the frame.
+  // The index list of a command, made empty on first use in the frame. Quads it drew by the pattern come
+  // first in it.
   PodBuffer<uint32_t>& listOf(Cmd& c) {
     if (c.list < 0) {
       c.list = static_cast<int>(usedLists++);
       if (lists.size() < usedLists) lists.emplace_back();
-      lists[static_cast<size_t>(c.list)].clear();
+      PodBuffer<uint32_t>& l = lists[static_cast<size_t>(c.list)];
+      l.clear();
+      for (uint32_t q = 0; q < c.quads; ++q) quadIndices(l, c.quadFrom + q * 4);
+      c.quads = 0;
     }
     return lists[static_cast<size_t>(c.list)];
   }
-  size_t indexCount(const Cmd& c) const { return c.list < 0 ? 0 : lists[static_cast<size_t>(c.list)].size(); }
+  // Adds the quad of vertices v .. v + 3 (top-left, bottom-left, bottom-right, top-right) to a command.
+  void addQuad(Cmd& c, uint32_t v) {
+    if (c.list < 0 && v % 4 == 0 && (c.quads == 0 || c.quadFrom + c.quads * 4 == v)) {
+      if (c.quads == 0) c.quadFrom = v;
+      ++c.quads;
+      return;
+    }
+    quadIndices(listOf(c), v);
+  }
+  // Room for the four vertices of a quad, at a multiple of four.
+  Vertex* quadVertices() {
+    if (const size_t r = verts.size() % 4) std::memset(verts.grow(4 - r), 0, (4 - r) * sizeof(Vertex));
+    return verts.grow(4);
+  }
+  static void quadIndices(PodBuffer<uint32_t>& list, uint32_t v) {
+    uint32_t* q = list.grow(6);
+    q[0] = v, q[1] = v + 1, q[2] = v + 2, q[3] = v + 2, q[4] = v + 3, q[5] = v;
+  }
+  size_t indexCount(const Cmd& c) const {
+    return c.list < 0 ? size_t(c.quads) * 6 : lists[static_cast<size_t>(c.list)].size();
+  }
+  // The k-th vertex a command draws.
+  uint32_t index(const Cmd& c, size_t k) const {
+    if (c.list >= 0) return lists[static_cast<size_t>(c.list)][k];
+    static constexpr uint32_t kCorner[6] = {0, 1, 2, 2, 3, 0};
+    return c.quadFrom + static_cast<uint32_t>(k / 6) * 4 + kCorner[k % 6];
+  }
+  // Leaves a command drawing nothing.
+  void clearIndices(Cmd& c) {
+    if (c.list >= 0) lists[static_cast<size_t>(c.list)].clear();
+    c.quads = 0;
+  }
   // Whether a command puts anything on its target.
   bool draws(const Cmd& c) const { return !c.covered && indexCount(c) > 0; }
 

@@ -126,6 +126,7 @@ GlReplay::GlReplay(Console& console) : console_(console) {
   glBindVertexArray(vao_);
   glGenBuffers(1, &vbo_);
   glGenBuffers(1, &ibo_);
+  glGenBuffers(1, &quadIbo_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
   glEnableVertexAttribArray(0);
@@ -142,6 +143,7 @@ GlReplay::~GlReplay() {
   for (auto& [k, p] : programs_) glDeleteProgram(p.id);
   glDeleteBuffers(1, &vbo_);
   glDeleteBuffers(1, &ibo_);
+  glDeleteBuffers(1, &quadIbo_);
   glDeleteVertexArrays(1, &vao_);
 }
 
@@ -199,10 +201,14 @@ const GlReplay::Program& GlReplay::program(int flags) {
 void GlReplay::send(FrameCommands& frame) {
   idx_.clear();
   first_.resize(frame.cmds.size());
+  uint32_t quadsUsed = 0;
   for (size_t i = 0; i < frame.cmds.size(); ++i) {
     const Cmd& c = frame.cmds[i];
     first_[i] = static_cast<uint32_t>(idx_.size());
-    if (c.list < 0) continue;
+    if (c.list < 0) {
+      if (c.quads) quadsUsed = std::max(quadsUsed, c.quadFrom / 4 + c.quads);
+      continue;
+    }
     const PodBuffer<uint32_t>& l = frame.lists[static_cast<size_t>(c.list)];
     if (l.size()) std::memcpy(idx_.grow(l.size()), l.data(), l.size() * sizeof(uint32_t));
   }
@@ -210,6 +216,19 @@ void GlReplay::send(FrameCommands& frame) {
   upload(GL_ARRAY_BUFFER, vboBytes_, frame.verts.data(), frame.verts.size() * sizeof(Vertex));
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
   upload(GL_ELEMENT_ARRAY_BUFFER, iboBytes_, idx_.data(), idx_.size() * sizeof(uint32_t));
+  if (quadsUsed > quadCapacity_) {
+    // The quad pattern, made again only when a frame draws more quads than it holds.
+    quadCapacity_ = std::max(quadsUsed, std::max<uint32_t>(quadCapacity_ * 2, 4096));
+    std::vector<uint32_t> pattern(size_t(quadCapacity_) * 6);
+    for (uint32_t q = 0; q < quadCapacity_; ++q) {
+      uint32_t* p = &pattern[size_t(q) * 6];
+      p[0] = q * 4, p[1] = q * 4 + 1, p[2] = q * 4 + 2, p[3] = q * 4 + 2, p[4] = q * 4 + 3, p[5] = q * 4;
+    }
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIbo_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(pattern.size() * sizeof(uint32_t)),
+                 pattern.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+  }
 }
 
 // One store kept for every frame, made anew only when a frame outgrows it: a new store is cleared by the
@@ -238,6 +257,7 @@ struct GlReplay::State {
   bool scissor = false;
   int sc[4] = {-1, -1, -1, -1};
   GLuint tex = 0;
+  GLuint indices = 0;  // the index buffer bound, the frame's or the quad pattern
   uint64_t projGen = 1;
   std::unordered_map<int, uint64_t> projSet;
   bool check = false;  // a check of the picture: covered draws too, canvases left as they are
@@ -251,6 +271,11 @@ struct GlReplay::State {
     glDisable(GL_STENCIL_TEST);
     scissor = false;
     stencil = 0;
+  }
+  void bindIndices(GLuint ibo) {
+    if (ibo == indices) return;
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
+    indices = ibo;
   }
   void setScissor(bool on, const int box[4]) {
     if (on != scissor) {
@@ -355,6 +380,7 @@ void GlReplay::replay(State& st, const FrameCommands& frame, size_t begin, size_
           glStencilFunc(GL_EQUAL, c.stencil, 0xFF);
           glStencilOp(GL_KEEP, GL_KEEP, GL_DECR);
         }
+        st.bindIndices(ibo_);
         drawRange(at, count);
         ++st.drawCalls;
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -399,7 +425,8 @@ void GlReplay::replay(State& st, const FrameCommands& frame, size_t begin, size_
           glBindTexture(GL_TEXTURE_2D, c.tex);
           st.tex = c.tex;
         }
-        drawRange(at, count);
+        st.bindIndices(c.list < 0 ? quadIbo_ : ibo_);
+        drawRange(c.list < 0 ? c.quadFrom / 4 * 6 : at, count);
         ++st.drawCalls;
         break;
       }
@@ -420,6 +447,8 @@ int GlReplay::draw(FrameCommands& frame, GLuint fbo, int w, int h, const float c
   glActiveTexture(GL_TEXTURE0);
   st.bindTarget();
   glBindVertexArray(vao_);
+  st.indices = 0;
+  st.bindIndices(ibo_);
   glClearColor(clear[0], clear[1], clear[2], clear[3]);
   glClearStencil(0);
   if (!only) {

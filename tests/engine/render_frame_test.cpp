@@ -343,12 +343,10 @@ TEST(FrameWalk, RunsOfPicturesPutDownWhatTheGeneralWalkDoes) {
       EXPECT_TRUE(a.xMin == b.xMin && a.yMin == b.yMin && a.xMax == b.xMax && a.yMax == b.yMax)
           << c.what << ", command " << i;
       ASSERT_EQ(runs.indexCount(runs.cmds[i]), general.indexCount(general.cmds[i])) << c.what;
-      if (const size_t n = runs.indexCount(runs.cmds[i])) {
-        EXPECT_EQ(std::memcmp(runs.lists[size_t(runs.cmds[i].list)].data(),
-                              general.lists[size_t(general.cmds[i].list)].data(), n * 4),
-                  0)
-            << c.what << ", command " << i;
-      }
+      EXPECT_EQ(runs.cmds[i].list < 0, general.cmds[i].list < 0) << c.what << ", command " << i;
+      for (size_t k = 0, n = runs.indexCount(runs.cmds[i]); k < n; ++k)
+        ASSERT_EQ(runs.index(runs.cmds[i], k), general.index(general.cmds[i], k))
+            << c.what << ", command " << i << ", index " << k;
     }
   }
 }
