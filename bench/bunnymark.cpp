@@ -110,9 +110,11 @@ int runBunnymark(const BunnymarkOptions& o, const std::string& dir) {
     auto sheet = std::make_shared<const ImageSheet>(
         disc, kSize, kSize, std::vector<SheetFrame>{{0, 0, kSize, kSize}}, kSize, kSize);
     auto layer = engine->display().makeGroup(nullptr);
+    // As the peers' script: the scene keeps each sprite's place and speed in arrays of its own and hands
+    // the places to the sprites each frame.
     struct Mover {
       std::shared_ptr<Image> img;
-      float vx, vy;
+      float x, y, vx, vy;
     };
     std::vector<Mover> movers;
     movers.reserve(static_cast<size_t>(o.sprites));
@@ -123,7 +125,8 @@ int runBunnymark(const BunnymarkOptions& o, const std::string& dir) {
       auto img = engine->display().makeFrameImage(layer.get(), sheet, 1);
       img->x = px(rng), img->y = py(rng);
       const float vx = v(rng), vy = v(rng);
-      movers.push_back({std::move(img), vx, vy});
+      const float x = img->x, y = img->y;
+      movers.push_back({std::move(img), x, y, vx, vy});
     }
 
     const double startReal = clock->realMs();
@@ -139,12 +142,12 @@ int runBunnymark(const BunnymarkOptions& o, const std::string& dir) {
       lastReal = now;
       constexpr float lo = kSize / 2.0f, hiX = kW - kSize / 2.0f, hiY = kH - kSize / 2.0f;
       for (Mover& m : movers) {
-        Image& s = *m.img;
-        s.x += m.vx * dt, s.y += m.vy * dt;
-        if (s.x < lo) s.x = lo, m.vx = -m.vx;
-        if (s.x > hiX) s.x = hiX, m.vx = -m.vx;
-        if (s.y < lo) s.y = lo, m.vy = -m.vy;
-        if (s.y > hiY) s.y = hiY, m.vy = -m.vy;
+        m.x += m.vx * dt, m.y += m.vy * dt;
+        if (m.x < lo) m.x = lo, m.vx = -m.vx;
+        if (m.x > hiX) m.x = hiX, m.vx = -m.vx;
+        if (m.y < lo) m.y = lo, m.vy = -m.vy;
+        if (m.y > hiY) m.y = hiY, m.vy = -m.vy;
+        m.img->x = m.x, m.img->y = m.y;
       }
       clock->setFrameTime(now - startReal);
       engine->runFrame();

@@ -316,7 +316,9 @@ void FrameBuilder::visitContainer(const Container& c, const Affine& m, float alp
 }
 
 // The corners of a picture's quad in its own units (TL, BL, BR, TR) and their texture coordinates.
-inline void FrameBuilder::pictureQuad(const Image& img, const TexInfo& t, float xy[8], float uv[8]) {
+// `iw`, `ih`: one over the texture's width and height.
+inline void FrameBuilder::pictureQuad(const Image& img, const TexInfo& t, float iw, float ih, float xy[8],
+                                      float uv[8]) {
   const TextureSource& s = img.source;
   const float w = img.width(), h = img.height();
   const float bx = -img.anchorX * w, by = -img.anchorY * h;
@@ -324,7 +326,6 @@ inline void FrameBuilder::pictureQuad(const Image& img, const TexInfo& t, float 
   const float* o = img.cornerOffsets.data();
   xy[0] = x0 + o[0], xy[1] = y0 + o[1], xy[2] = x0 + o[2], xy[3] = y1 + o[3];
   xy[4] = x1 + o[4], xy[5] = y1 + o[5], xy[6] = x1 + o[6], xy[7] = y0 + o[7];
-  const float iw = 1.0f / static_cast<float>(t.w), ih = 1.0f / static_cast<float>(t.h);
   const float sw = s.srcW > 0 ? s.srcW : static_cast<float>(t.w),
               sh = s.srcH > 0 ? s.srcH : static_cast<float>(t.h);
   const float u0 = s.srcX * iw, v0 = s.srcY * ih, u1 = (s.srcX + sw) * iw, v1 = (s.srcY + sh) * ih;
@@ -375,7 +376,7 @@ void FrameBuilder::drawImage(const Image& img, const Affine& m, float alpha, int
   if (!t.ok()) return;
   extra = effectExtra(img, m, extra);
   float xy[8], uv[8];
-  pictureQuad(img, t, xy, uv);
+  pictureQuad(img, t, 1.0f / static_cast<float>(t.w), 1.0f / static_cast<float>(t.h), xy, uv);
   uint8_t blend;
   uint32_t color;
   pictureInk(img, alpha, extra, blend, color);
@@ -393,9 +394,12 @@ bool plainPicture(const DisplayObject& o) {
     return false;
   const Image& img = static_cast<const Image&>(o);
   if (img.source.file.empty()) return false;
-  for (const float c : img.cornerOffsets)
-    if (c != 0) return false;
-  return true;
+  // No corner moved: every offset is zero (of either sign).
+  uint32_t bits[8];
+  std::memcpy(bits, img.cornerOffsets.data(), sizeof bits);
+  uint32_t moved = 0;
+  for (const uint32_t b : bits) moved |= b & 0x7fffffffu;
+  return moved == 0;
 }
 
 }  // namespace
@@ -413,6 +417,8 @@ void FrameBuilder::visitChildren(const std::vector<ObjectPtr>& kids, const Affin
     const std::string& file = static_cast<const Image&>(*kids[i]).source.file;
     TexInfo t;
     bool asked = false;  // the texture is asked for when a picture of the run first shows
+    float iw = 0, ih = 0;
+    bool mayTrim = false;  // whether margins of the picture can be left out of its damage
     FrameCommands& f = *out_;
     int joined = -1;  // the frame's last draw, which the run's quads join, and its blend
     uint8_t joinedBlend = 0;
@@ -424,16 +430,22 @@ void FrameBuilder::visitChildren(const std::vector<ObjectPtr>& kids, const Affin
       if (img.source.file != file) break;
       const float a = alpha * o.alpha;
       if (a <= 0) continue;
-      if (!asked) t = pictureOf(file), asked = true;
+      if (!asked) {
+        t = pictureOf(file), asked = true;
+        if (t.ok()) {
+          iw = 1.0f / static_cast<float>(t.w), ih = 1.0f / static_cast<float>(t.h);
+          mayTrim = t.trimmed() && extra < 0;
+        }
+      }
       if (!t.ok()) continue;
       const Affine mm = m * o.localTransform();
       float xy[8], uv[8];
-      pictureQuad(img, t, xy, uv);
+      pictureQuad(img, t, iw, ih, xy, uv);
       uint8_t blend;
       uint32_t color;
       pictureInk(img, a, extra, blend, color);
       Bounds visible;
-      const bool trim = visibleBox(mm, xy, uv, t, blend, extra, visible);
+      const bool trim = mayTrim && visibleBox(mm, xy, uv, t, blend, extra, visible);
       if (joined < 0 || blend != joinedBlend || static_cast<size_t>(joined) + 1 != f.cmds.size()) {
         quad(mm, xy, uv, color, t, blend, extra, trim ? &visible : nullptr);
         const Cmd& last = f.cmds.back();

@@ -107,8 +107,8 @@ class FrameBuilder {
   void visit(const DisplayObject& o, const Affine& parent, float parentAlpha, int extra);
   void visitContainer(const Container& c, const Affine& m, float alpha, int extra);
   void visitChildren(const std::vector<ObjectPtr>& kids, const Affine& m, float alpha, int extra);
-  [[gnu::always_inline]] static void pictureQuad(const Image& img, const TexInfo& t, float xy[8],
-                                                 float uv[8]);
+  [[gnu::always_inline]] static void pictureQuad(const Image& img, const TexInfo& t, float iw, float ih,
+                                                 float xy[8], float uv[8]);
   [[gnu::always_inline]] void pictureInk(const Image& img, float alpha, int extra, uint8_t& blend,
                                          uint32_t& color);
   void drawImage(const Image& img, const Affine& m, float alpha, int extra);
