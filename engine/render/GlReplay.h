@@ -48,7 +48,7 @@ class GlReplay {
   Console& console_;
   bool ready_ = false;
   GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
-  GLuint quadIbo_ = 0;          // indices of quads of four consecutive vertices, 6 a quad
+  GLuint quadIbo_ = 0;         // indices of quads of four consecutive vertices, 6 a quad
   uint32_t quadCapacity_ = 0;  // quads it holds
   size_t vboBytes_ = 0, iboBytes_ = 0;
   PodBuffer<uint32_t> idx_;      // every draw's indices, in draw order, as sent
