@@ -245,6 +245,54 @@ TEST(FrameWalk, JoinsADrawToAnEarlierOneOnlyWhereNothingBetweenOverlaps) {
   EXPECT_EQ(w.res.asked.size(), 1u) << "a run of one sheet asks for its texture once";
 }
 
+// A draw of quads whose vertices follow each other names them by the shared pattern; one that an object
+// joins out of that order, or that takes triangles, keeps a list. Either way each quad's six indices name
+// its own four corners, in the order the objects came.
+TEST(FrameWalk, QuadsNameTheirOwnCornersByThePatternOrByAList) {
+  Walk w;
+  picture(w.stage, "a", 100, 100);
+  auto disc = std::make_shared<Circle>(13);  // an odd number of vertices before the next quad
+  disc->x = 40, disc->y = 40;
+  w.stage.insert(disc);
+  picture(w.stage, "b", 200, 100);
+  picture(w.stage, "b", 200, 200);  // follows its own draw's last quad
+  picture(w.stage, "a", 300, 100);  // joins the first draw past the three between
+  const FrameCommands& f = w.build();
+  ASSERT_EQ(f.indexCount(f.cmds[1]), 33u) << "the disc is a fan of 13 vertices";
+  ASSERT_EQ(w.draws(), 3u);
+  struct Expect {
+    size_t cmd;
+    bool pattern;
+    std::vector<std::pair<float, float>> centres;
+  };
+  for (const Expect& e :
+       {Expect{0, false, {{100, 100}, {300, 100}}}, Expect{2, true, {{200, 100}, {200, 200}}}}) {
+    const Cmd& c = f.cmds[e.cmd];
+    EXPECT_EQ(c.list < 0, e.pattern) << "command " << e.cmd;
+    if (e.pattern) {
+      EXPECT_EQ(c.quadFrom % 4, 0u);
+    }
+    ASSERT_EQ(f.indexCount(c), e.centres.size() * 6) << "command " << e.cmd;
+    for (size_t q = 0; q < e.centres.size(); ++q) {
+      Bounds b = Bounds::empty();
+      std::set<uint32_t> corners;
+      for (size_t k = q * 6; k < q * 6 + 6; ++k) {
+        const uint32_t v = f.index(c, k);
+        ASSERT_LT(v, f.verts.size());
+        corners.insert(v);
+        b.add(f.verts[v].x, f.verts[v].y);
+      }
+      EXPECT_EQ(corners.size(), 4u);
+      EXPECT_EQ(b.xMin, e.centres[q].first - 10) << "command " << e.cmd << ", quad " << q;
+      EXPECT_EQ(b.yMax, e.centres[q].second + 5) << "command " << e.cmd << ", quad " << q;
+    }
+  }
+  // A draw whose picture fails draws nothing, whichever way it names its quads.
+  FrameBuilder::dropFailed(w.frame, {{f.cmds[2].tex, false}}, 1);
+  EXPECT_EQ(w.frame.indexCount(w.frame.cmds[2]), 0u);
+  EXPECT_EQ(w.draws(), 2u);
+}
+
 // Runs of plain pictures take a shorter way through the walk; it must put down exactly what the general
 // way does, wherever a run is broken or its state changes.
 TEST(FrameWalk, RunsOfPicturesPutDownWhatTheGeneralWalkDoes) {
