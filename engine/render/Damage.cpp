@@ -175,6 +175,33 @@ uint64_t DamageTracker::key(const FrameCommands& f, size_t i) const {
   return m.h;
 }
 
+void DamageTracker::KeySet::fill(const uint64_t* keys, size_t n) {
+  size_t size = 16;
+  while (size < 2 * n) size *= 2;
+  slots_.assign(size, 0);
+  mask_ = size - 1;
+  zero_ = false;
+  for (size_t i = 0; i < n; ++i) {
+    const uint64_t k = keys[i];
+    if (k == 0) {
+      zero_ = true;
+      continue;
+    }
+    // The keys are hashes already: their low bits place them.
+    size_t at = static_cast<size_t>(k) & mask_;
+    while (slots_[at] != 0 && slots_[at] != k) at = (at + 1) & mask_;
+    slots_[at] = k;
+  }
+}
+
+bool DamageTracker::KeySet::has(uint64_t k) const {
+  if (k == 0) return zero_;
+  for (size_t at = static_cast<size_t>(k) & mask_;; at = (at + 1) & mask_) {
+    if (slots_[at] == k) return true;
+    if (slots_[at] == 0) return false;
+  }
+}
+
 void DamageTracker::add(const FrameCommands& f, uint32_t i, int w, int h) {
   const Cmd& c = f.cmds[i];
   if (c.op == Cmd::Draw && !f.draws(c)) return;
@@ -187,26 +214,21 @@ bool DamageTracker::surelyMostOfTarget(const FrameCommands& prev, const FrameCom
   // A command whose key the other middle does not hold is never aligned, so its pixels are damaged
   // whatever the alignment finds. When those alone make the frame one to draw whole, the alignment (a
   // table of n x m cells) is not built. The answer is the one the whole comparison would give.
-  sortedA_.assign(ka_.begin() + static_cast<std::ptrdiff_t>(p),
-                  ka_.begin() + static_cast<std::ptrdiff_t>(p + n));
-  sortedB_.assign(kb_.begin() + static_cast<std::ptrdiff_t>(p),
-                  kb_.begin() + static_cast<std::ptrdiff_t>(p + m));
-  std::sort(sortedA_.begin(), sortedA_.end());
-  std::sort(sortedB_.begin(), sortedB_.end());
+  keysA_.fill(ka_.data() + p, n);
+  keysB_.fill(kb_.data() + p, m);
   sure_.clear();
   const auto unmatched = [&](const FrameCommands& f, const std::vector<uint32_t>& list,
-                             const std::vector<uint64_t>& keys, size_t count,
-                             const std::vector<uint64_t>& other) {
+                             const std::vector<uint64_t>& keys, size_t count, const KeySet& other) {
     for (size_t i = 0; i < count; ++i) {
-      if (std::binary_search(other.begin(), other.end(), keys[p + i])) continue;
+      if (other.has(keys[p + i])) continue;
       const Cmd& c = f.cmds[list[p + i]];
       if (c.op == Cmd::Draw && !f.draws(c)) continue;
       const PixelRect r = pixelsOf(c, w, h);
       if (!r.empty()) sure_.push_back(r);
     }
   };
-  unmatched(prev, a_, ka_, n, sortedB_);
-  unmatched(cur, b_, kb_, m, sortedA_);
+  unmatched(prev, a_, ka_, n, keysB_);
+  unmatched(cur, b_, kb_, m, keysA_);
   const double most = kFullShare * static_cast<double>(w) * static_cast<double>(h);
   if (sure_.size() > kMaxBoxes) {
     // So many boxes are drawn as their bounds, which hold these ones' bounds.
@@ -239,10 +261,16 @@ bool DamageTracker::compare(const FrameCommands& prev, const FrameCommands& cur,
   rects_.clear();
   screenCommands(prev, a_);
   screenCommands(cur, b_);
-  ka_.resize(a_.size());
+  // The last list compared is usually this one's predecessor: its keys are still at hand.
+  if (prev.serial != 0 && prev.serial == keyedSerial_ && kb_.size() == a_.size()) {
+    ka_.swap(kb_);
+  } else {
+    ka_.resize(a_.size());
+    for (size_t i = 0; i < a_.size(); ++i) ka_[i] = key(prev, a_[i]);
+  }
   kb_.resize(b_.size());
-  for (size_t i = 0; i < a_.size(); ++i) ka_[i] = key(prev, a_[i]);
   for (size_t j = 0; j < b_.size(); ++j) kb_[j] = key(cur, b_[j]);
+  keyedSerial_ = cur.serial;
 
   // What both frames begin and end with is usually most of them.
   size_t p = 0;

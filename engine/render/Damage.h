@@ -41,11 +41,26 @@ class DamageTracker {
   bool surelyMostOfTarget(const FrameCommands& prev, const FrameCommands& cur, size_t p, size_t n, size_t m,
                           int w, int h);
 
+  // The keys of a middle of one list, for asking whether the other middle holds a key.
+  class KeySet {
+   public:
+    void fill(const uint64_t* keys, size_t n);
+    bool has(uint64_t key) const;
+
+   private:
+    std::vector<uint64_t> slots_;  // open addressing; 0 is a free slot
+    size_t mask_ = 0;
+    bool zero_ = false;  // whether the key 0 is among them
+  };
+
   std::vector<uint32_t> a_, b_;
   std::vector<uint64_t> ka_, kb_;
+  // The list `kb_` was made from, as it was then: the next frame is compared against it, and its keys are
+  // not made again.
+  uint64_t keyedSerial_ = 0;
   std::vector<uint16_t> table_;
   std::vector<PixelRect> rects_;
-  std::vector<uint64_t> sortedA_, sortedB_;
+  KeySet keysA_, keysB_;
   std::vector<PixelRect> sure_;
   std::vector<uint8_t> grid_;
 };

@@ -1,6 +1,8 @@
 // Comparing frames command by command.
 #include "engine/render/FrameCommands.h"
 
+#include <atomic>
+
 namespace eng {
 
 namespace {
@@ -17,6 +19,11 @@ struct Hash {
   }
 };
 }  // namespace
+
+uint64_t FrameCommands::nextSerial() {
+  static std::atomic<uint64_t> last{0};
+  return ++last;
+}
 
 uint64_t FrameCommands::digest(size_t i) const {
   const Cmd& c = cmds[i];

@@ -94,8 +94,12 @@ struct FrameCommands {
   std::vector<Cmd> cmds;
   std::vector<Extra> extras;
   int objectsDrawn = 0;
+  // Which content the list holds: a new number each time it is cleared to be built again, never the same
+  // for two lists.
+  uint64_t serial = 0;
 
   void clear() {
+    serial = nextSerial();
     verts.clear();
     usedLists = 0;
     cmds.clear();
@@ -153,6 +157,9 @@ struct FrameCommands {
   // A hash of everything command `i` puts on its pixels (state, effect, vertices in order): equal
   // digests of a command in two frames mean it draws the same there.
   uint64_t digest(size_t i) const;
+
+ private:
+  static uint64_t nextSerial();
 };
 
 }  // namespace eng

@@ -500,6 +500,38 @@ TEST(FrameDamage, ChangedCommandsAreDamagedAndMostOfTheTargetIsDrawnWhole) {
   }
 }
 
+// The tracker keeps the keys of the last list it compared for the next frame, which is set against it; a
+// list built again in the same object is keyed again, so a frame like it finds nothing changed.
+TEST(FrameDamage, AListBuiltAgainInPlaceIsNotTakenForItsOldSelf) {
+  constexpr int W = 480, H = 320;
+  Walk w;
+  std::vector<std::shared_ptr<Image>> pics;
+  for (int i = 0; i < 6; ++i) pics.push_back(picture(w.stage, "p" + std::to_string(i), float(i) * 60, 100));
+  FrameCommands a, b, c;
+  DamageTracker damage;
+  std::vector<PixelRect> rects;
+  w.builder.build(w.stage, 1, H, a);
+  w.builder.build(w.stage, 1, H, b);
+  ASSERT_TRUE(damage.compare(a, b, W, H, rects));
+  EXPECT_TRUE(rects.empty());
+  // The frame after: `b` is rebuilt where it lies (a picture moved), and `c` is the same frame again.
+  pics[2]->x += 9;
+  w.builder.build(w.stage, 1, H, b);
+  w.builder.build(w.stage, 1, H, c);
+  ASSERT_TRUE(damage.compare(b, c, W, H, rects));
+  EXPECT_TRUE(rects.empty()) << rects.size() << " rectangles where nothing changed";
+  // And the usual case: the list just compared is the next one's predecessor.
+  pics[4]->y += 30;
+  w.builder.build(w.stage, 1, H, a);
+  ASSERT_TRUE(damage.compare(c, a, W, H, rects));
+  ASSERT_FALSE(rects.empty());
+  PixelRect all;
+  for (const PixelRect& r : rects) all = all.united(r);
+  EXPECT_TRUE(PixelRect({230, 95, 20, 40}).inside(all))
+      << all.x << "," << all.y << " " << all.w << "x" << all.h;
+  EXPECT_LT(all.area(), 40 * 60);
+}
+
 TEST(FrameWalk, PicturesThatFailAfterTheWalkAreDroppedOrFallBack) {
   Walk w;
   picture(w.stage, "broken", 100, 100);
