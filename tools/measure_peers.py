@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Start-up, CPU and memory of the desktop program beside peer programs, measured from outside under Xvfb.
 
-    tools/measure_peers.py [-n RUNS] [-b BUILD_DIR] [--size WxH] [--peers tuxpaint,gcompris]
-                           [--idle-seconds S] [--no-startup] [--no-idle] [--timing]
+    tools/measure_peers.py [-n RUNS] [-b BUILD_DIR] [--against BUILD_DIR] [--size WxH]
+                           [--peers tuxpaint,gcompris] [--idle-seconds S] [--no-startup] [--no-idle] [--timing]
 
 Every program runs in a window of the same size on its own Xvfb screen, with no sound device, and is
 started by this script, which stamps the time just before the exec. A watcher copies the window's pixels
@@ -16,6 +16,9 @@ S seconds (--idle-seconds, 30 by default) on the game's landing, on its menu (re
 play button) and on a scattered puzzle, after each has settled, against the peers' first S seconds and
 their S seconds after a 10 s settling. The programs take turns within each run, so load from other work on the
 machine falls on all of them alike; the figures are medians over the runs.
+
+--against runs another build of the game too, in the same turns (start-up only), so that two builds are
+compared under the same load; it is set against the game, not counted as a peer.
 
 --timing also runs the game with its own --timing print and sets its first-frame mark against the
 watcher's first picture. Needs Xvfb (package xvfb); the peers are used when installed (tuxpaint,
@@ -277,6 +280,9 @@ class Program:
         self.name, self.argv, self.extra_env = name, argv, extra_env or {}
 
 
+AGAINST = "game (against)"
+
+
 def find(name):
     """A program on the PATH, or among Debian's games (which the PATH may leave out)."""
     return shutil.which(name) or shutil.which(name, path="/usr/games")
@@ -287,6 +293,9 @@ def programs(args):
     game = Program("game", [os.path.join(args.build, "game", "animal_puzzle"), "--res",
                             os.path.join(args.build, "res"), "--size", f"{w}x{h}"])
     out = [game]
+    if args.against:
+        out.append(Program(AGAINST, [os.path.join(args.against, "game", "animal_puzzle"), "--res",
+                                     os.path.join(args.against, "res"), "--size", f"{w}x{h}"]))
     for p in args.peers:
         if p == "tuxpaint" and find("tuxpaint"):
             out.append(Program("Tux Paint", [find("tuxpaint"), "--windowed", f"--{w}x{h}", "--nosound",
@@ -379,13 +388,15 @@ def fmt(v, unit):
 def report(title, rows, names, unit, lower_better=True):
     print(f"\n{title}")
     meds = {n: med(rows[n]) for n in names}
-    peers = [n for n in names if n != "game" and meds[n] is not None]
+    peers = [n for n in names if n not in ("game", AGAINST) and meds[n] is not None]
     for n in names:
         got = [x for x in rows[n] if x is not None]
         line = f"  {n:10s} {fmt(meds[n], unit):>10s}   ({len(got)} runs"
         if got:
             line += f", {fmt(min(got), unit)} - {fmt(max(got), unit)}"
         print(line + ")")
+    if meds["game"] is not None and meds.get(AGAINST):
+        print(f"  game / {AGAINST}: {meds['game'] / meds[AGAINST]:.2f}")
     if meds["game"] is not None and peers:
         best = min(peers, key=lambda n: meds[n]) if lower_better else max(peers, key=lambda n: meds[n])
         for n in peers:
@@ -397,6 +408,7 @@ def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("-n", "--runs", type=int, default=5)
     ap.add_argument("-b", "--build", default=os.path.join(ROOT, "build-rel"))
+    ap.add_argument("--against", help="another build folder of the game, measured in the same turns")
     ap.add_argument("--size", default="1280x720")
     ap.add_argument("--peers", default="tuxpaint")
     ap.add_argument("--idle-seconds", type=float, default=30)
@@ -406,8 +418,9 @@ def main():
     args = ap.parse_args()
     args.size = tuple(int(v) for v in args.size.split("x"))
     args.peers = [p for p in args.peers.split(",") if p]
-    if not os.access(os.path.join(args.build, "game", "animal_puzzle"), os.X_OK):
-        sys.exit(f"no program in {args.build} (build it first)")
+    for build in [args.build] + ([args.against] if args.against else []):
+        if not os.access(os.path.join(build, "game", "animal_puzzle"), os.X_OK):
+            sys.exit(f"no program in {build} (build it first)")
     if not shutil.which("Xvfb"):
         sys.exit("needs Xvfb (package xvfb)")
     progs = programs(args)
@@ -444,6 +457,8 @@ def main():
             for p in progs:
                 if args.no_idle:
                     break
+                if p.name == AGAINST:
+                    continue
                 home = os.path.join(work, f"idle-{p.name}-{r}")
                 os.makedirs(home)
                 start_run(p, home, xvfb, watcher) if p.name == "game" else None  # a second launch after
@@ -464,6 +479,7 @@ def main():
             report("Peak memory at 5 s, second launch", mem5, names, "MiB")
         if not args.no_idle:
             span = f"{args.idle_seconds:g} s"
+            names = [n for n in names if n != AGAINST]
             for peer in ("landing", "settled"):
                 what = f"first {span}" if peer == "landing" else f"{span} after 10 s"
                 for s in ("landing", "menu", "puzzle"):
