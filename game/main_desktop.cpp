@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -12,9 +13,11 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/app/App.h"
+#include "engine/audio/DeferredBackend.h"
 #include "engine/audio/SdlBackend.h"
 #include "engine/core/Console.h"
 #include "engine/io/KeyValueStore.h"
@@ -282,7 +285,11 @@ int main(int argc, char** argv) {
 
   game::Platform p;
   eng::Console& console = engine.console();
-  p.audio = std::make_unique<eng::Audio>(eng::openAudioBackend(console), console);
+  // The sound device, and the mixer library with it, are opened once the first picture is on the screen.
+  auto deferred =
+      std::make_unique<eng::DeferredAudioBackend>([&console] { return eng::openAudioBackend(console); });
+  eng::DeferredAudioBackend* sound = deferred.get();
+  p.audio = std::make_unique<eng::Audio>(std::move(deferred), console);
   // Sounds the first picture does not need (the effects, the landing's music) are read after it.
   p.audio->setLoadingInBackground(true);
   p.store = std::make_unique<eng::SqliteKeyValueStore>(
@@ -308,22 +315,37 @@ int main(int argc, char** argv) {
                                                if (!desktop->busy()) return std::nullopt;
                                                return eng::Engine::kEveryFrame;
                                              });
-  // The frame after the first one starts only once that one is on the screen.
+  // The frame after the first one starts only once that one is on the screen. Then a thread loads the
+  // mixer's libraries while the landing runs; the device opens on the engine's thread once they are in,
+  // and only then are sounds read.
   eng::Audio* audio = &g.audio();
-  bool loading = false;
+  bool started = false, audioOpen = false;
+  std::atomic<bool> audioLoaded{false};
+  std::thread audioLoader;
   const auto startLoads = engine.addFrameStart(
       [&, audio](double) {
-        if (loading || engine.frameCount() < 2) return;
-        loading = true;
-        audio->startBackgroundLoads();
-        // The first screen has read its pictures: those it met are the list for the next start.
-        if (gl) gl->setPicturesAhead(nullptr);
-        if (const auto met = ahead->asked(); !firstPictures.empty() && met != listed)
-          eng::writePictureList(console, firstPictures, met);
-        ahead.reset();
+        if (engine.frameCount() < 2) return;
+        if (!started) {
+          started = true;
+          audioLoader = std::thread([&audioLoaded] {
+            eng::loadAudioLibrary();
+            audioLoaded = true;
+          });
+          // The first screen has read its pictures: those it met are the list for the next start.
+          if (gl) gl->setPicturesAhead(nullptr);
+          if (const auto met = ahead->asked(); !firstPictures.empty() && met != listed)
+            eng::writePictureList(console, firstPictures, met);
+          ahead.reset();
+        }
+        if (!audioOpen && audioLoaded) {
+          audioOpen = true;
+          audioLoader.join();
+          sound->open();
+          audio->startBackgroundLoads();
+        }
       },
-      [&loading]() -> std::optional<double> {
-        if (loading) return std::nullopt;
+      [&audioOpen]() -> std::optional<double> {
+        if (audioOpen) return std::nullopt;
         return eng::Engine::kEveryFrame;
       });
   game::registerScenes(g);
@@ -338,5 +360,6 @@ int main(int argc, char** argv) {
   const int status = o.timing ? timeStartUp(app, g, start, marks) : app.run();
   engine.removeHook(startLoads);
   engine.removeHook(pump);
+  if (audioLoader.joinable()) audioLoader.join();
   return status;
 }

@@ -1,14 +1,18 @@
 // SDL2_mixer backend. Numbered channels are mixer channels 1..32 (channel 0 stays unused); a stream is the
 // mixer's one music, decoded as it plays, on whichever channel it was given. The mixer reports finished
-// plays on its own thread; they wait under a mutex until the engine collects them.
+// plays on its own thread; they wait under a mutex until the engine collects them. The mixer library (and
+// the dozen decoder and synth libraries it brings) is loaded when the first backend opens, not with the
+// program, so that start-up does not wait for it.
 #include "engine/audio/SdlBackend.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <type_traits>
 
 #include "engine/audio/SilentBackend.h"
 #include "engine/audio/SoundInfo.h"
@@ -16,6 +20,94 @@
 
 namespace eng {
 namespace {
+
+constexpr const char* kMixerLibrary = "libSDL2_mixer-2.0.so.0";
+
+// The functions of SDL2_mixer used here, from the library loaded at run time.
+struct MixerApi {
+  decltype(&::Mix_Init) init;
+  decltype(&::Mix_Quit) quit;
+  decltype(&::Mix_OpenAudio) openAudio;
+  decltype(&::Mix_CloseAudio) closeAudio;
+  decltype(&::Mix_QuerySpec) querySpec;
+  decltype(&::Mix_AllocateChannels) allocateChannels;
+  decltype(&::Mix_ChannelFinished) channelFinished;
+  decltype(&::Mix_HookMusicFinished) hookMusicFinished;
+  decltype(&::Mix_LoadWAV_RW) loadWavRw;
+  decltype(&::Mix_LoadMUS_RW) loadMusRw;
+  decltype(&::Mix_FreeChunk) freeChunk;
+  decltype(&::Mix_FreeMusic) freeMusic;
+  decltype(&::Mix_MusicDuration) musicDuration;
+  decltype(&::Mix_PlayChannelTimed) playChannelTimed;
+  decltype(&::Mix_FadeInChannelTimed) fadeInChannelTimed;
+  decltype(&::Mix_PlayMusic) playMusic;
+  decltype(&::Mix_FadeInMusic) fadeInMusic;
+  decltype(&::Mix_HaltChannel) haltChannel;
+  decltype(&::Mix_HaltMusic) haltMusic;
+  decltype(&::Mix_Pause) pause;
+  decltype(&::Mix_Resume) resume;
+  decltype(&::Mix_PauseMusic) pauseMusic;
+  decltype(&::Mix_ResumeMusic) resumeMusic;
+  decltype(&::Mix_Volume) volume;
+  decltype(&::Mix_VolumeMusic) volumeMusic;
+};
+
+// Loaded once for the process, and kept: the API, or nothing with why in `error`. Safe on any thread.
+const MixerApi* loadMixer(std::string& error) {
+  static std::string why;
+  static const MixerApi* api = []() -> const MixerApi* {
+    void* lib = dlopen(kMixerLibrary, RTLD_NOW | RTLD_LOCAL);
+    if (!lib) {
+      const char* e = dlerror();
+      why = e ? e : std::string(kMixerLibrary) + " cannot be loaded";
+      return nullptr;
+    }
+    static MixerApi a;
+    bool all = true;
+    const auto get = [&](auto& fn, const char* name) {
+      fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(lib, name));
+      all = all && fn;
+    };
+    get(a.init, "Mix_Init");
+    get(a.quit, "Mix_Quit");
+    get(a.openAudio, "Mix_OpenAudio");
+    get(a.closeAudio, "Mix_CloseAudio");
+    get(a.querySpec, "Mix_QuerySpec");
+    get(a.allocateChannels, "Mix_AllocateChannels");
+    get(a.channelFinished, "Mix_ChannelFinished");
+    get(a.hookMusicFinished, "Mix_HookMusicFinished");
+    get(a.loadWavRw, "Mix_LoadWAV_RW");
+    get(a.loadMusRw, "Mix_LoadMUS_RW");
+    get(a.freeChunk, "Mix_FreeChunk");
+    get(a.freeMusic, "Mix_FreeMusic");
+    get(a.musicDuration, "Mix_MusicDuration");
+    get(a.playChannelTimed, "Mix_PlayChannelTimed");
+    get(a.fadeInChannelTimed, "Mix_FadeInChannelTimed");
+    get(a.playMusic, "Mix_PlayMusic");
+    get(a.fadeInMusic, "Mix_FadeInMusic");
+    get(a.haltChannel, "Mix_HaltChannel");
+    get(a.haltMusic, "Mix_HaltMusic");
+    get(a.pause, "Mix_Pause");
+    get(a.resume, "Mix_Resume");
+    get(a.pauseMusic, "Mix_PauseMusic");
+    get(a.resumeMusic, "Mix_ResumeMusic");
+    get(a.volume, "Mix_Volume");
+    get(a.volumeMusic, "Mix_VolumeMusic");
+    if (!all) {
+      why = std::string(kMixerLibrary) + " is too old (it lacks Mix_MusicDuration or another function used)";
+      return nullptr;
+    }
+    return &a;
+  }();
+  error = why;
+  return api;
+}
+
+// The API of a backend that is open: the library is loaded by then.
+const MixerApi& mix() {
+  std::string unused;
+  return *loadMixer(unused);
+}
 
 // The mixer is one per process and its finished hook is a plain function, so the open backend is too.
 std::atomic<SdlAudioBackend*> gOpenBackend{nullptr};
@@ -37,15 +129,15 @@ class SdlSound : public SoundBuffer {
   SdlSound(std::string path, double durationMs, Mix_Music* music)
       : SoundBuffer(std::move(path), durationMs, true), music_(music) {}
   ~SdlSound() override {
-    if (music_) Mix_FreeMusic(music_);
-    if (chunk_) Mix_FreeChunk(chunk_);
+    if (music_) mix().freeMusic(music_);
+    if (chunk_) mix().freeChunk(chunk_);
   }
   Mix_Music* music() const { return music_; }
   // The decoded form; for a stream it is made on first use (null when the file no longer decodes).
   Mix_Chunk* chunk() const {
     if (!chunk_ && music_ && !decodeTried_) {
       decodeTried_ = true;
-      chunk_ = Mix_LoadWAV(path().c_str());
+      chunk_ = mix().loadWavRw(SDL_RWFromFile(path().c_str(), "rb"), 1);
     }
     return chunk_;
   }
@@ -81,6 +173,8 @@ std::unique_ptr<SdlAudioBackend> SdlAudioBackend::open(std::string& error) {
     error = "the mixer is already open";
     return nullptr;
   }
+  const MixerApi* mixer = loadMixer(error);
+  if (!mixer) return nullptr;
   bool owns = false;
   if (!SDL_WasInit(SDL_INIT_AUDIO)) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
@@ -89,35 +183,35 @@ std::unique_ptr<SdlAudioBackend> SdlAudioBackend::open(std::string& error) {
     }
     owns = true;
   }
-  Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
-  if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+  mixer->init(MIX_INIT_MP3 | MIX_INIT_OGG);
+  if (mixer->openAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
     error = Mix_GetError();
-    Mix_Quit();
+    mixer->quit();
     if (owns) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return nullptr;
   }
   // One spare below so the numbers 1..32 are the mixer's own.
-  Mix_AllocateChannels(33);
+  mixer->allocateChannels(33);
   int frequency = 0, channels = 0;
   Uint16 format = 0;
-  Mix_QuerySpec(&frequency, &format, &channels);
+  mixer->querySpec(&frequency, &format, &channels);
   const int bytesPerSecond = frequency * channels * static_cast<int>(SDL_AUDIO_BITSIZE(format) / 8);
   auto backend = std::unique_ptr<SdlAudioBackend>(new SdlAudioBackend(owns, bytesPerSecond));
   gOpenBackend.store(backend.get());
-  Mix_ChannelFinished(channelFinished);
-  Mix_HookMusicFinished(musicFinished);
+  mix().channelFinished(channelFinished);
+  mix().hookMusicFinished(musicFinished);
   return backend;
 }
 
 SdlAudioBackend::~SdlAudioBackend() {
   // Unhook first: the hook is swapped under the mixer's lock, so no call is under way afterwards.
-  Mix_ChannelFinished(nullptr);
-  Mix_HookMusicFinished(nullptr);
+  mix().channelFinished(nullptr);
+  mix().hookMusicFinished(nullptr);
   gOpenBackend.store(nullptr);
-  Mix_HaltChannel(-1);
-  Mix_HaltMusic();
-  Mix_CloseAudio();
-  Mix_Quit();
+  mix().haltChannel(-1);
+  mix().haltMusic();
+  mix().closeAudio();
+  mix().quit();
   if (ownsSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -152,15 +246,15 @@ std::shared_ptr<SoundBuffer> SdlAudioBackend::load(const std::string& path, bool
   }
   if (stream) {
     // Opening music reads only the file's header, so long music costs nothing until it plays.
-    Mix_Music* music = Mix_LoadMUS_RW(rw, 1);
+    Mix_Music* music = mix().loadMusRw(rw, 1);
     if (!music) {
       error = whyNotLoaded(path);
       return nullptr;
     }
-    const double seconds = Mix_MusicDuration(music);
+    const double seconds = mix().musicDuration(music);
     return std::make_shared<SdlSound>(path, seconds > 0 ? seconds * 1000.0 : 0.0, music);
   }
-  Mix_Chunk* chunk = Mix_LoadWAV_RW(rw, 1);
+  Mix_Chunk* chunk = mix().loadWavRw(rw, 1);
   if (!chunk) {
     error = whyNotLoaded(path);
     return nullptr;
@@ -181,11 +275,11 @@ bool SdlAudioBackend::play(int channel, const SoundBuffer& sound, int loops, int
       if (musicFree) musicChannel_ = channel;
     }
     if (musicFree) {
-      Mix_VolumeMusic(mixVolume(volumes_[static_cast<size_t>(channel)]));
+      mix().volumeMusic(mixVolume(volumes_[static_cast<size_t>(channel)]));
       // The mixer counts plays for music (0 and 1 both mean once), and plays after the first for chunks.
       const int plays = loops < 0 ? -1 : loops + 1;
       const int r =
-          fadeInMs > 0 ? Mix_FadeInMusic(s->music(), plays, fadeInMs) : Mix_PlayMusic(s->music(), plays);
+          fadeInMs > 0 ? mix().fadeInMusic(s->music(), plays, fadeInMs) : mix().playMusic(s->music(), plays);
       if (r == 0) return true;
       const std::lock_guard lock(mutex_);
       if (musicChannel_ == channel) musicChannel_ = 0;
@@ -194,15 +288,15 @@ bool SdlAudioBackend::play(int channel, const SoundBuffer& sound, int loops, int
   }
   Mix_Chunk* chunk = s->chunk();
   if (!chunk) return false;
-  const int used = fadeInMs > 0 ? Mix_FadeInChannelTimed(channel, chunk, loops, fadeInMs, -1)
-                                : Mix_PlayChannel(channel, chunk, loops);
+  const int used = fadeInMs > 0 ? mix().fadeInChannelTimed(channel, chunk, loops, fadeInMs, -1)
+                                : mix().playChannelTimed(channel, chunk, loops, -1);
   return used == channel;
 }
 
 void SdlAudioBackend::stop(int channel, double /*nowMs*/) {
   // The mixer calls the finished hooks from inside the halt; that report is no natural end.
-  if (musicChannel() == channel) Mix_HaltMusic();
-  Mix_HaltChannel(channel);
+  if (musicChannel() == channel) mix().haltMusic();
+  mix().haltChannel(channel);
   const std::lock_guard lock(mutex_);
   if (musicChannel_ == channel) musicChannel_ = 0;
   std::erase(finished_, channel);
@@ -210,16 +304,16 @@ void SdlAudioBackend::stop(int channel, double /*nowMs*/) {
 
 void SdlAudioBackend::pause(int channel, double /*nowMs*/) {
   if (musicChannel() == channel) {
-    Mix_PauseMusic();
+    mix().pauseMusic();
   } else {
-    Mix_Pause(channel);
+    mix().pause(channel);
   }
 }
 void SdlAudioBackend::resume(int channel, double /*nowMs*/) {
   if (musicChannel() == channel) {
-    Mix_ResumeMusic();
+    mix().resumeMusic();
   } else {
-    Mix_Resume(channel);
+    mix().resume(channel);
   }
 }
 void SdlAudioBackend::setVolume(int channel, double volume, double /*nowMs*/) {
@@ -230,8 +324,8 @@ void SdlAudioBackend::applyVolume(int channel, double volume) {
   if (channel < 1 || channel >= static_cast<int>(volumes_.size())) return;
   // Kept per channel so music started later on this channel plays at its channel's volume.
   volumes_[static_cast<size_t>(channel)] = volume;
-  Mix_Volume(channel, mixVolume(volume));
-  if (musicChannel() == channel) Mix_VolumeMusic(mixVolume(volume));
+  mix().volume(channel, mixVolume(volume));
+  if (musicChannel() == channel) mix().volumeMusic(mixVolume(volume));
 }
 
 std::vector<int> SdlAudioBackend::takeFinished(double /*nowMs*/) {
@@ -249,9 +343,18 @@ std::unique_ptr<AudioBackend> openAudioBackend(Console& console) {
   return openAudioBackend(console, {"dummy"});
 }
 
+bool loadAudioLibrary() {
+  std::string error;
+  return loadMixer(error) != nullptr;
+}
+
 std::unique_ptr<AudioBackend> openAudioBackend(Console& console,
                                                const std::vector<std::string>& fallbackDrivers) {
   std::string error;
+  if (!loadMixer(error)) {
+    console.print("audio: no mixer (" + error + "); running silent");
+    return std::make_unique<SilentAudioBackend>();
+  }
   if (auto b = SdlAudioBackend::open(error)) return b;
   for (const std::string& driver : fallbackDrivers) {
     console.print("audio: no sound device (" + error + "); trying the \"" + driver + "\" driver");

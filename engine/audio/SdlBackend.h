@@ -55,8 +55,12 @@ class SdlAudioBackend : public AudioBackend {
   int musicChannel_ = 0;       // guarded by mutex_
 };
 
+// Loads the mixer library now, unless it is loaded: false when it cannot be. Safe on any thread, so a
+// thread may load it ahead of the first open.
+bool loadAudioLibrary();
+
 // The engine's audio backend: SDL_mixer on the default driver, else on "dummy" (silent), else the silent
-// backend. Prints one console line for each fallback taken.
+// backend (also when the mixer library cannot be loaded). Prints one console line for each fallback taken.
 std::unique_ptr<AudioBackend> openAudioBackend(Console& console);
 // As above, with the drivers tried after the default one.
 std::unique_ptr<AudioBackend> openAudioBackend(Console& console,

@@ -1,21 +1,75 @@
-// MD5 through libcrypto's EVP interface (the low-level MD5 calls are deprecated in OpenSSL 3).
+// MD5 through libcrypto's EVP interface (the low-level MD5 calls are deprecated in OpenSSL 3). The library
+// is loaded with the first digest, not with the program: only the download cache needs it.
 #include "engine/io/Md5.h"
 
+#include <dlfcn.h>
 #include <openssl/evp.h>
 
 #include <memory>
+#include <type_traits>
 
 #include "engine/core/Console.h"
 
 namespace eng {
+namespace {
+
+constexpr const char* kCryptoLibrary = "libcrypto.so.3";
+
+struct CryptoApi {
+  decltype(&::EVP_MD_CTX_new) ctxNew;
+  decltype(&::EVP_MD_CTX_free) ctxFree;
+  decltype(&::EVP_md5) md5;
+  decltype(&::EVP_DigestInit_ex) init;
+  decltype(&::EVP_DigestUpdate) update;
+  decltype(&::EVP_DigestFinal_ex) final;
+};
+
+// Loaded once for the process, and kept: the API, or nothing with why in `error`.
+const CryptoApi* loadCrypto(std::string& error) {
+  static std::string why;
+  static const CryptoApi* api = []() -> const CryptoApi* {
+    void* lib = dlopen(kCryptoLibrary, RTLD_NOW | RTLD_LOCAL);
+    if (!lib) {
+      const char* e = dlerror();
+      why = e ? e : std::string(kCryptoLibrary) + " cannot be loaded";
+      return nullptr;
+    }
+    static CryptoApi a;
+    bool all = true;
+    const auto get = [&](auto& fn, const char* name) {
+      fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(lib, name));
+      all = all && fn;
+    };
+    get(a.ctxNew, "EVP_MD_CTX_new");
+    get(a.ctxFree, "EVP_MD_CTX_free");
+    get(a.md5, "EVP_md5");
+    get(a.init, "EVP_DigestInit_ex");
+    get(a.update, "EVP_DigestUpdate");
+    get(a.final, "EVP_DigestFinal_ex");
+    if (!all) {
+      why = std::string(kCryptoLibrary) + " lacks one of the digest functions used";
+      return nullptr;
+    }
+    return &a;
+  }();
+  error = why;
+  return api;
+}
+
+}  // namespace
 
 std::string md5Hex(Console& console, std::string_view text) {
-  const std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
+  std::string why;
+  const CryptoApi* api = loadCrypto(why);
+  if (!api) {
+    console.fault("md5: digest not available (" + why + ")");
+    return "";
+  }
+  const std::unique_ptr<EVP_MD_CTX, decltype(api->ctxFree)> ctx(api->ctxNew(), api->ctxFree);
   unsigned char digest[EVP_MAX_MD_SIZE];
   unsigned int length = 0;
-  if (!ctx || EVP_DigestInit_ex(ctx.get(), EVP_md5(), nullptr) != 1 ||
-      EVP_DigestUpdate(ctx.get(), text.data(), text.size()) != 1 ||
-      EVP_DigestFinal_ex(ctx.get(), digest, &length) != 1) {
+  if (!ctx || api->init(ctx.get(), api->md5(), nullptr) != 1 ||
+      api->update(ctx.get(), text.data(), text.size()) != 1 || api->final(ctx.get(), digest, &length) != 1) {
     console.fault("md5: digest not available");
     return "";
   }

@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/audio/DeferredBackend.h"
 #include "engine/audio/SdlBackend.h"
 #include "engine/audio/SoundInfo.h"
 #include "engine/core/Console.h"
@@ -608,6 +609,71 @@ TEST_F(LaterLoadTest, PlaysWhileTheThreadReadsEachSoundOnceAndAClosedAudioReadsN
     const double ms = s.durationMs();
     EXPECT_TRUE(ms == 0 || ms > 19) << ms;
   }
+}
+
+// The desktop's order: the landing sets volumes, asks for its music and stops channels before the device
+// is open; the device opens after the first picture, and only then are sounds read.
+TEST_F(AudioTest, ADeferredBackendOpensWhenToldOrAtTheFirstLoadAndHandsOnWhatWasSetBefore) {
+  RecordingAudioBackend* opened = nullptr;
+  int opens = 0;
+  auto makeDeferred = [&] {
+    return std::make_unique<DeferredAudioBackend>([&]() -> std::unique_ptr<AudioBackend> {
+      ++opens;
+      auto b = std::make_unique<RecordingAudioBackend>();
+      opened = b.get();
+      return b;
+    });
+  };
+  auto deferred = makeDeferred();
+  DeferredAudioBackend* d = deferred.get();
+  audio = std::make_unique<Audio>(std::move(deferred), console);
+  audio->setLoadingInBackground(true);
+  audio->setVolume(1, 0.25);
+  const Sound tune = audio->loadStreamLater(longWav);
+  EXPECT_EQ(audio->play(tune, on(1)), 1);
+  audio->stop(5);
+  audio->pause(1);
+  audio->resume(1);
+  runTo(100);
+  EXPECT_EQ(opens, 0) << "nothing before the open needs the device";
+  EXPECT_FALSE(d->isOpen());
+  EXPECT_EQ(d->name(), "deferred");
+
+  d->open();
+  d->open();
+  ASSERT_EQ(opens, 1);
+  EXPECT_EQ(d->name(), "recording");
+  EXPECT_DOUBLE_EQ(opened->level(1), 0.25) << "a volume set before the open holds after it";
+  EXPECT_DOUBLE_EQ(opened->level(2), 1.0);
+  audio->startBackgroundLoads();
+  for (int i = 0; i < 5000 && !audio->backgroundLoadsDone(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  runTo(now + 16);
+  ASSERT_EQ(opened->calls("play").size(), 1u) << "the music asked before the open starts once read";
+  EXPECT_EQ(opened->calls("play")[0].file, longWav);
+  EXPECT_DOUBLE_EQ(opened->calls("play")[0].volume, 0.25);
+  std::vector<Completion> done;
+  PlayOptions o = on(1);
+  o.onComplete = recordInto(done);
+  audio->play(tune, o);
+  runTo(now + 1100);
+  EXPECT_EQ(done.size(), 1u) << "plays end through the opened backend";
+
+  // A sound wanted at once opens the device there and then, once.
+  opens = 0;
+  auto again = makeDeferred();
+  d = again.get();
+  audio = std::make_unique<Audio>(std::move(again), console);
+  EXPECT_EQ(audio->play(audio->loadSound(shortWav), on(3)), 3);
+  EXPECT_TRUE(d->isOpen());
+  d->open();
+  EXPECT_EQ(opens, 1);
+  EXPECT_EQ(opened->calls("play").size(), 1u);
+
+  // An opener that gives nothing leaves a silent backend that still keeps time.
+  audio = std::make_unique<Audio>(std::make_unique<DeferredAudioBackend>(nullptr), console);
+  EXPECT_EQ(audio->play(audio->loadSound(shortWav), on(2)), 2);
+  EXPECT_EQ(audio->backend().name(), "silent");
 }
 
 // The SDL_mixer backend on the silent driver: real time, so the checks poll with a generous limit.

@@ -1,4 +1,5 @@
 // Readers of outside files (XML, property lists, JSON) on good and malformed input, and MD5 digests.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -146,8 +147,15 @@ TEST(Json, EncodeRoundTrips) {
   EXPECT_EQ(eng::json::encode(Value("caf\xff")), "\"caf\xEF\xBF\xBD\"");
 }
 
-TEST(Md5, KnownDigests) {
+TEST(Md5, KnownDigestsWithTheLibraryLoadedByTheFirst) {
   eng::test::TestConsole console;
+  const auto loaded = [] {
+    void* lib = dlopen("libcrypto.so.3", RTLD_LAZY | RTLD_NOLOAD);
+    if (lib) dlclose(lib);
+    return lib != nullptr;
+  };
+  // Run alone (as the test runner does), nothing before has loaded it.
+  EXPECT_FALSE(loaded());
   const struct {
     std::string text;
     const char* hex;
@@ -164,6 +172,8 @@ TEST(Md5, KnownDigests) {
     EXPECT_EQ(hex.find_first_not_of("0123456789abcdef"), std::string::npos) << hex;
     EXPECT_EQ(hex, c.hex) << c.text;
   }
+  EXPECT_TRUE(loaded());
+  EXPECT_TRUE(console.lines().empty());
 }
 
 }  // namespace
