@@ -29,6 +29,10 @@ class Image : public DisplayObject {
   TextureSource source;
   bool opaque = false;  // drawn without blending when it has no transparency and full alpha
 
+  // A picture's size is its own: a frame's walk reads it without a virtual call.
+  float width() const final { return width_; }
+  float height() const final { return height_; }
+
   // Per-corner offsets in the order top-left, bottom-left, bottom-right, top-right (x, y each).
   std::array<float, 8> cornerOffsets{};
   void setCornerOffset(int corner, float dx, float dy) {

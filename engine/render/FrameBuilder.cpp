@@ -90,7 +90,7 @@ void FrameBuilder::build(const DisplayObject& root, float pxScale, int targetH, 
   inCanvas_ = false;
   white_ = {res_.white(), 1, 1, 0};
   lastFile_ = nullptr;
-  lastAlpha_ = -1;
+  ink_.alpha = -1;
   // Content is scaled uniformly and pinned to the top-left corner, or to the kept area's.
   visit(root, Affine{pxScale, 0, 0, pxScale, originX, originY}, 1.0f, -1);
   out_ = nullptr;
@@ -334,16 +334,15 @@ inline void FrameBuilder::pictureQuad(const Image& img, const TexInfo& t, float 
 
 // The blend and premultiplied colour of a picture drawn at `alpha` (its own included).
 inline void FrameBuilder::pictureInk(const Image& img, float alpha, int extra, uint8_t& blend,
-                                     uint32_t& color) {
+                                     uint32_t& color, Ink& ink) const {
   blend = blendOf(img.blendMode, inCanvas_);
   const float a = img.fill.a * alpha;
   if (blend == FrameCommands::kNormal && img.opaque && a >= 1.0f && extra < 0) blend = FrameCommands::kOpaque;
-  // Runs of sprites share a tint and alpha: pack the colour once.
-  if (img.fill.r != lastFill_.r || img.fill.g != lastFill_.g || img.fill.b != lastFill_.b ||
-      img.fill.a != lastFill_.a || alpha != lastAlpha_) {
-    lastFill_ = img.fill, lastAlpha_ = alpha, lastPacked_ = premul(img.fill, alpha);
+  if (img.fill.r != ink.fill.r || img.fill.g != ink.fill.g || img.fill.b != ink.fill.b ||
+      img.fill.a != ink.fill.a || alpha != ink.alpha) {
+    ink.fill = img.fill, ink.alpha = alpha, ink.packed = premul(img.fill, alpha);
   }
-  color = lastPacked_;
+  color = ink.packed;
 }
 
 bool FrameBuilder::visibleBox(const Affine& m, const float* xy, const float* uv, const TexInfo& t,
@@ -379,7 +378,7 @@ void FrameBuilder::drawImage(const Image& img, const Affine& m, float alpha, int
   pictureQuad(img, t, 1.0f / static_cast<float>(t.w), 1.0f / static_cast<float>(t.h), xy, uv);
   uint8_t blend;
   uint32_t color;
-  pictureInk(img, alpha, extra, blend, color);
+  pictureInk(img, alpha, extra, blend, color, ink_);
   Bounds visible;
   quad(m, xy, uv, color, t, blend, extra,
        visibleBox(m, xy, uv, t, blend, extra, visible) ? &visible : nullptr);
@@ -420,8 +419,6 @@ void FrameBuilder::visitChildren(const std::vector<ObjectPtr>& kids, const Affin
     float iw = 0, ih = 0;
     bool mayTrim = false;  // whether margins of the picture can be left out of its damage
     FrameCommands& f = *out_;
-    int joined = -1;  // the frame's last draw, which the run's quads join, and its blend
-    uint8_t joinedBlend = 0;
     for (; i < kids.size(); ++i) {
       const DisplayObject& o = *kids[i];
       if (!o.isVisible) continue;
@@ -443,17 +440,55 @@ void FrameBuilder::visitChildren(const std::vector<ObjectPtr>& kids, const Affin
       pictureQuad(img, t, iw, ih, xy, uv);
       uint8_t blend;
       uint32_t color;
-      pictureInk(img, a, extra, blend, color);
+      pictureInk(img, a, extra, blend, color, ink_);
       Bounds visible;
       const bool trim = mayTrim && visibleBox(mm, xy, uv, t, blend, extra, visible);
-      if (joined < 0 || blend != joinedBlend || static_cast<size_t>(joined) + 1 != f.cmds.size()) {
-        quad(mm, xy, uv, color, t, blend, extra, trim ? &visible : nullptr);
-        const Cmd& last = f.cmds.back();
-        joined = sameState(last, t, blend, extra) ? static_cast<int>(f.cmds.size()) - 1 : -1;
-        joinedBlend = blend;
-        continue;
+      quad(mm, xy, uv, color, t, blend, extra, trim ? &visible : nullptr);
+      Cmd& last = f.cmds.back();
+      // The pictures after it join the draw it went to while nothing else comes between.
+      if (sameState(last, t, blend, extra) && f.verts.size() % 4 == 0)
+        i = joinRun(kids, i + 1, m, alpha, extra, file, t, iw, ih, mayTrim, blend, last) - 1;
+    }
+  }
+}
+
+size_t FrameBuilder::joinRun(const std::vector<ObjectPtr>& kids, size_t i, const Affine& parent, float alpha,
+                             int extra, const std::string& file, const TexInfo& tex, float iw, float ih,
+                             bool mayTrim, uint8_t blend, Cmd& c) {
+  FrameCommands& f = *out_;
+  // Kept in locals: the vertices written could otherwise alias them, and each would be read again.
+  const Affine m = parent;
+  const TexInfo t = tex;
+  Ink ink = ink_;
+  Bounds drawn = c.box;
+  int objects = 0;
+  constexpr size_t kBlock = 256;  // quads given room at a time
+  for (bool more = true; more && i < kids.size();) {
+    FrameCommands::Vertex* q = f.verts.room(4 * kBlock);
+    const auto first = static_cast<uint32_t>(f.verts.size());
+    uint32_t n = 0;
+    for (; i < kids.size() && n < kBlock; ++i) {
+      const DisplayObject& o = *kids[i];
+      if (!o.isVisible) continue;
+      const Image& img = static_cast<const Image&>(o);
+      if (!plainPicture(o) || img.source.file != file) {
+        more = false;
+        break;
       }
-      FrameCommands::Vertex* q = f.quadVertices();
+      const float a = alpha * o.alpha;
+      if (a <= 0) continue;
+      const Affine mm = m * o.localTransform();
+      float xy[8], uv[8];
+      pictureQuad(img, t, iw, ih, xy, uv);
+      uint8_t b;
+      uint32_t color;
+      pictureInk(img, a, extra, b, color, ink);
+      if (b != blend) {
+        more = false;
+        break;
+      }
+      Bounds visible;
+      const bool trim = mayTrim && visibleBox(mm, xy, uv, t, b, extra, visible);
       Bounds box = Bounds::empty();
       for (int k = 0; k < 4; ++k) {
         const float lx = xy[k * 2], ly = xy[k * 2 + 1];
@@ -461,12 +496,23 @@ void FrameBuilder::visitChildren(const std::vector<ObjectPtr>& kids, const Affin
                 color};
         box.add(q[k].x, q[k].y);
       }
-      Cmd& c = f.cmds[static_cast<size_t>(joined)];
-      c.box.add(trim ? visible : box);
-      ++f.objectsDrawn;
-      f.addQuad(c, static_cast<uint32_t>(f.verts.size() - 4));
+      q += 4;
+      drawn.add(trim ? visible : box);
+      ++n;
+    }
+    f.verts.grow(4 * size_t(n));
+    objects += static_cast<int>(n);
+    if (c.list < 0 && (c.quads == 0 || c.quadFrom + c.quads * 4 == first)) {
+      if (c.quads == 0) c.quadFrom = first;
+      c.quads += n;
+    } else {
+      for (uint32_t k = 0; k < n; ++k) f.addQuad(c, first + 4 * k);
     }
   }
+  c.box = drawn;
+  f.objectsDrawn += objects;
+  ink_ = ink;
+  return i;
 }
 
 void FrameBuilder::drawText(const Text& txt, const Affine& m, float alpha, int extra) {

@@ -109,8 +109,19 @@ class FrameBuilder {
   void visitChildren(const std::vector<ObjectPtr>& kids, const Affine& m, float alpha, int extra);
   [[gnu::always_inline]] static void pictureQuad(const Image& img, const TexInfo& t, float iw, float ih,
                                                  float xy[8], float uv[8]);
+  // The last tint and alpha packed: runs of sprites share them, and pack their colour once.
+  struct Ink {
+    Color fill{-1, -1, -1, -1};
+    float alpha = -1;
+    uint32_t packed = 0;
+  };
   [[gnu::always_inline]] void pictureInk(const Image& img, float alpha, int extra, uint8_t& blend,
-                                         uint32_t& color);
+                                         uint32_t& color, Ink& ink) const;
+  // Takes the plain pictures of `file` from `kids[i]` on into the frame's last draw `c`, which is of
+  // their texture `t` and `blend`, and returns the first child it leaves to the general walk.
+  size_t joinRun(const std::vector<ObjectPtr>& kids, size_t i, const Affine& parent, float alpha, int extra,
+                 const std::string& file, const TexInfo& t, float iw, float ih, bool mayTrim, uint8_t blend,
+                 Cmd& c);
   void drawImage(const Image& img, const Affine& m, float alpha, int extra);
   void drawText(const Text& txt, const Affine& m, float alpha, int extra);
   void drawShape(const Shape& s, const Affine& m, float alpha, int extra);
@@ -149,9 +160,7 @@ class FrameBuilder {
   // The last picture asked for: runs of sprites of one sheet ask once.
   const std::string* lastFile_ = nullptr;
   TexInfo lastTex_;
-  Color lastFill_{-1, -1, -1, -1};
-  float lastAlpha_ = -1;
-  uint32_t lastPacked_ = 0;
+  Ink ink_;
   std::vector<float> scratch_;
   std::vector<uint32_t> tri_;
   std::vector<tess::StrokeQuad> band_;

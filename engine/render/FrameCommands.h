@@ -28,6 +28,12 @@ class PodBuffer {
     n_ += k;
     return r;
   }
+  // Room for `k` more after the end, not yet taken: write there, then take what was written with grow.
+  T* room(size_t k) {
+    T* r = grow(k);
+    n_ -= k;
+    return r;
+  }
   void push_back(const T& v) { *grow(1) = v; }
   size_t size() const { return n_; }
   bool empty() const { return n_ == 0; }

@@ -331,9 +331,9 @@ TEST(FrameWalk, RunsOfPicturesPutDownWhatTheGeneralWalkDoes) {
          picture(g, "far", 900, 600);  // apart from the run: the run's next pictures join the first draw
          many(g, "sheet", 10, 300);
        }},
-      {"tints, alphas, blends and the hidden",
+      {"tints, alphas, blends and the hidden, over more pictures than the run takes at a time",
        [&](Group& g) {
-         many(g, "sheet", 60);
+         many(g, "sheet", 600);
          for (size_t i = 0; i < g.childCount(); ++i) {
            auto& img = static_cast<Image&>(*g.childAt(i));
            if (i % 7 == 0) img.setFillColor(1, 0.5f, 0.25f);
