@@ -34,20 +34,24 @@ constexpr size_t kMaxBoxes = 64;
 // Damage over this share of the target is drawn as a whole frame.
 constexpr double kFullShare = 0.6;
 
-struct Mix {
-  uint64_t h = 0x9E3779B97F4A7C15ull;
-  void add(uint64_t v) {
-    h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
-    h *= 0xFF51AFD7ED558CCDull;
-  }
-  template <class T>
-  void addBits(const T& v) {
-    uint64_t b = 0;
-    static_assert(sizeof(T) <= sizeof b);
-    std::memcpy(&b, &v, sizeof v);
-    add(b);
-  }
-};
+// Two words multiplied into 128 bits, folded back to 64: pairs of words are mixed independently of each
+// other, so a key's multiplications run side by side.
+inline uint64_t mum(uint64_t a, uint64_t b) {
+  const unsigned __int128 r = static_cast<unsigned __int128>(a) * b;
+  return static_cast<uint64_t>(r) ^ static_cast<uint64_t>(r >> 64);
+}
+
+template <class T>
+uint32_t bits32(const T& v) {
+  static_assert(sizeof(T) == sizeof(uint32_t));
+  uint32_t b;
+  std::memcpy(&b, &v, sizeof b);
+  return b;
+}
+
+inline uint64_t pair(uint32_t lo, uint32_t hi) {
+  return uint64_t(lo) | uint64_t(hi) << 32;
+}
 
 bool sameHeader(const Cmd& a, const Cmd& b) {
   return a.op == b.op && a.blend == b.blend && a.flags == b.flags && a.tex == b.tex &&
@@ -150,29 +154,45 @@ PixelRect DamageTracker::coverOf(const FrameCommands& f, const Cmd& c, int w, in
 }
 
 uint64_t DamageTracker::key(const FrameCommands& f, size_t i) const {
+  // Odd constants, one a word, so equal words in different places weigh differently.
+  static constexpr uint64_t kS[] = {0xa0761d6478bd642full, 0xe7037ed1a0b428dbull, 0x8ebc6af09c88c6e3ull,
+                                    0x589965cc75374cc3ull, 0x1d8e4e27c47d124full, 0x9e3779b97f4a7c15ull,
+                                    0xbf58476d1ce4e5b9ull, 0x94d049bb133111ebull, 0xd6e8feb86659fd93ull,
+                                    0xc2b2ae3d27d4eb4full, 0x165667b19e3779f9ull, 0x27d4eb2f165667c5ull,
+                                    0xff51afd7ed558ccdull, 0xc4ceb9fe1a85ec53ull, 0x87c37b91114253d5ull,
+                                    0x4cf5ad432745937full, 0x52dce729da3ed5abull, 0x38495ab5f6b1c1e9ull};
   const Cmd& c = f.cmds[i];
-  Mix m;
-  m.add(uint64_t(c.op) | uint64_t(c.blend) << 8 | uint64_t(uint32_t(c.flags)) << 16 | uint64_t(c.tex) << 32);
-  m.add(c.texVersion);
-  m.add(uint64_t(c.scissor) | uint64_t(c.covered) << 1 | uint64_t(uint32_t(c.stencil)) << 8);
-  m.add(uint64_t(uint32_t(c.sx)) | uint64_t(uint32_t(c.sy)) << 32);
-  m.add(uint64_t(uint32_t(c.sw)) | uint64_t(uint32_t(c.sh)) << 32);
-  m.addBits(c.box.xMin), m.addBits(c.box.yMin), m.addBits(c.box.xMax), m.addBits(c.box.yMax);
   const size_t n = f.indexCount(c);
-  m.add(n);
+  uint64_t w[18] = {};
+  w[0] = uint64_t(c.op) | uint64_t(c.blend) << 8 | uint64_t(c.scissor) << 16 | uint64_t(c.covered) << 17 |
+         uint64_t(c.extra >= 0) << 18 | uint64_t(uint32_t(c.flags)) << 32;
+  w[1] = pair(c.tex, uint32_t(c.stencil));
+  w[2] = c.texVersion;
+  w[3] = pair(uint32_t(c.sx), uint32_t(c.sy));
+  w[4] = pair(uint32_t(c.sw), uint32_t(c.sh));
+  w[5] = pair(bits32(c.box.xMin), bits32(c.box.yMin));
+  w[6] = pair(bits32(c.box.xMax), bits32(c.box.yMax));
+  w[7] = n;
   if (c.extra >= 0) {
     const FrameCommands::Extra& e = f.extras[static_cast<size_t>(c.extra)];
-    m.add(uint64_t(uint32_t(e.flags)) | uint64_t(e.maskTex) << 32);
-    m.addBits(e.wipe2[0]);
+    w[8] = pair(uint32_t(e.flags), e.maskTex);
+    w[9] = bits32(e.wipe2[0]);
   }
   if (n > 0) {
     // A few vertices stand for the rest here; a pair that is aligned by its key is compared in full.
-    for (const size_t k : {size_t(0), n / 2, n - 1}) {
-      const FrameCommands::Vertex& v = f.verts[f.index(c, k)];
-      m.addBits(v.x), m.addBits(v.y), m.addBits(v.u), m.addBits(v.v), m.add(v.color);
+    const size_t at[3] = {0, n / 2, n - 1};
+    const FrameCommands::Vertex* v[3];
+    for (size_t k = 0; k < 3; ++k) {
+      v[k] = &f.verts[f.index(c, at[k])];
+      w[10 + 2 * k] = pair(bits32(v[k]->x), bits32(v[k]->y));
+      w[11 + 2 * k] = pair(bits32(v[k]->u), bits32(v[k]->v));
     }
+    w[16] = pair(v[0]->color, v[1]->color);
+    w[17] = v[2]->color;
   }
-  return m.h;
+  uint64_t h = 0;
+  for (size_t k = 0; k < 18; k += 2) h += mum(w[k] ^ kS[k], w[k + 1] ^ kS[k + 1]);
+  return mum(h ^ kS[5], h >> 32 ^ kS[12]);
 }
 
 void DamageTracker::KeySet::fill(const uint64_t* keys, size_t n) {
@@ -214,9 +234,10 @@ bool DamageTracker::surelyMostOfTarget(const FrameCommands& prev, const FrameCom
   // A command whose key the other middle does not hold is never aligned, so its pixels are damaged
   // whatever the alignment finds. When those alone make the frame one to draw whole, the alignment (a
   // table of n x m cells) is not built. The answer is the one the whole comparison would give.
-  keysA_.fill(ka_.data() + p, n);
-  keysB_.fill(kb_.data() + p, m);
+  const double most = kFullShare * static_cast<double>(w) * static_cast<double>(h);
   sure_.clear();
+  PixelRect bounds;
+  // Whether the boxes so far already decide it: past kMaxBoxes only their bounds count, and those only grow.
   const auto unmatched = [&](const FrameCommands& f, const std::vector<uint32_t>& list,
                              const std::vector<uint64_t>& keys, size_t count, const KeySet& other) {
     for (size_t i = 0; i < count; ++i) {
@@ -224,18 +245,19 @@ bool DamageTracker::surelyMostOfTarget(const FrameCommands& prev, const FrameCom
       const Cmd& c = f.cmds[list[p + i]];
       if (c.op == Cmd::Draw && !f.draws(c)) continue;
       const PixelRect r = pixelsOf(c, w, h);
-      if (!r.empty()) sure_.push_back(r);
+      if (r.empty()) continue;
+      sure_.push_back(r);
+      bounds = bounds.united(r);
+      if (sure_.size() > kMaxBoxes && static_cast<double>(bounds.area()) > most) return true;
     }
+    return false;
   };
-  unmatched(prev, a_, ka_, n, keysB_);
-  unmatched(cur, b_, kb_, m, keysA_);
-  const double most = kFullShare * static_cast<double>(w) * static_cast<double>(h);
-  if (sure_.size() > kMaxBoxes) {
-    // So many boxes are drawn as their bounds, which hold these ones' bounds.
-    PixelRect all;
-    for (const PixelRect& r : sure_) all = all.united(r);
-    return static_cast<double>(all.area()) > most;
-  }
+  keysA_.fill(ka_.data() + p, n);
+  if (unmatched(cur, b_, kb_, m, keysA_)) return true;
+  keysB_.fill(kb_.data() + p, m);
+  if (unmatched(prev, a_, ka_, n, keysB_)) return true;
+  // So many boxes are drawn as their bounds, which hold these ones' bounds.
+  if (sure_.size() > kMaxBoxes) return static_cast<double>(bounds.area()) > most;
   // The cells of a coarse grid that one box covers whole: their area is at most that of the union.
   constexpr int kCell = 16;
   const int gw = w / kCell, gh = h / kCell;
@@ -261,24 +283,30 @@ bool DamageTracker::compare(const FrameCommands& prev, const FrameCommands& cur,
   rects_.clear();
   screenCommands(prev, a_);
   screenCommands(cur, b_);
-  // The last list compared is usually this one's predecessor: its keys are still at hand.
-  if (prev.serial != 0 && prev.serial == keyedSerial_ && kb_.size() == a_.size()) {
-    ka_.swap(kb_);
-  } else {
-    ka_.resize(a_.size());
-    for (size_t i = 0; i < a_.size(); ++i) ka_[i] = key(prev, a_[i]);
-  }
-  kb_.resize(b_.size());
-  for (size_t j = 0; j < b_.size(); ++j) kb_[j] = key(cur, b_[j]);
-  keyedSerial_ = cur.serial;
-
   // What both frames begin and end with is usually most of them.
   size_t p = 0;
-  while (p < a_.size() && p < b_.size() && ka_[p] == kb_[p] && same(prev, a_[p], cur, b_[p])) ++p;
+  while (p < a_.size() && p < b_.size() && same(prev, a_[p], cur, b_[p])) ++p;
   size_t s = 0;
-  while (s < a_.size() - p && s < b_.size() - p && ka_[a_.size() - 1 - s] == kb_[b_.size() - 1 - s] &&
+  while (s < a_.size() - p && s < b_.size() - p &&
          same(prev, a_[a_.size() - 1 - s], cur, b_[b_.size() - 1 - s]))
     ++s;
+  // The middles are keyed. The last list compared is usually this one's predecessor: its keys are still
+  // at hand, and those of the commands this frame kept from it serve again.
+  if (prev.serial != 0 && prev.serial == keyedSerial_ && kb_.size() == a_.size()) {
+    ka_.swap(kb_);
+    kb_.resize(b_.size());
+    std::copy(ka_.begin(), ka_.begin() + std::ptrdiff_t(p), kb_.begin());
+    std::copy(ka_.end() - std::ptrdiff_t(s), ka_.end(), kb_.end() - std::ptrdiff_t(s));
+  } else {
+    ka_.resize(a_.size());
+    for (size_t i = p; i < a_.size() - s; ++i) ka_[i] = key(prev, a_[i]);
+    kb_.resize(b_.size());
+    for (size_t j = 0; j < p; ++j) kb_[j] = key(cur, b_[j]);
+    for (size_t j = b_.size() - s; j < b_.size(); ++j) kb_[j] = key(cur, b_[j]);
+  }
+  for (size_t j = p; j < b_.size() - s; ++j) kb_[j] = key(cur, b_[j]);
+  keyedSerial_ = cur.serial;
+
   const size_t n = a_.size() - p - s, m = b_.size() - p - s;
   if (n && m) {
     if ((n + 1) * (m + 1) > kMaxCells) return false;

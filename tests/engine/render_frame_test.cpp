@@ -5,10 +5,12 @@
 #include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -437,10 +439,11 @@ TEST(FrameDamage, ChangedCommandsAreDamagedAndMostOfTheTargetIsDrawnWhole) {
   constexpr int W = 480, H = 320;
   struct Case {
     const char* what;
-    int count;     // pictures, each its own file, in a row of columns 40 apart
-    float size;    // their side
-    int moved;     // how many of them move 7 units right (-1: one is inserted in the middle instead)
-    bool partial;  // the comparison gives rectangles
+    int count;       // pictures, each its own file, in a row of columns 40 apart
+    float size;      // their side
+    int moved;       // how many of them move 7 units right (-1: one is inserted in the middle instead)
+    bool partial;    // the comparison gives rectangles
+    float gap = 47;  // between the columns of more than twelve, and one less between their rows
   };
   const Case cases[] = {
       {"nothing changed", 10, 20, 0, true},
@@ -449,14 +452,15 @@ TEST(FrameDamage, ChangedCommandsAreDamagedAndMostOfTheTargetIsDrawnWhole) {
       {"all ten moved, small", 10, 20, 10, true},
       {"all ten moved, covering most of the target", 10, 300, 10, false},
       {"seventy small boxes moved across the whole target", 70, 4, 70, false},
+      {"seventy small boxes moved in one corner", 70, 4, 70, true, 9},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Walk w;
     std::vector<std::shared_ptr<Image>> pics;
     for (int i = 0; i < c.count; ++i) {
-      const float x = c.count > 12 ? float(i % 10) * 47 : float(i) * 40;
-      const float y = c.count > 12 ? float(i / 10) * 46 : 100;
+      const float x = c.count > 12 ? float(i % 10) * c.gap : float(i) * 40;
+      const float y = c.count > 12 ? float(i / 10) * (c.gap - 1) : 100;
       pics.push_back(picture(w.stage, "p" + std::to_string(i), x, y, c.size, c.size));
     }
     FrameCommands prev;
@@ -530,6 +534,79 @@ TEST(FrameDamage, AListBuiltAgainInPlaceIsNotTakenForItsOldSelf) {
   EXPECT_TRUE(PixelRect({230, 95, 20, 40}).inside(all))
       << all.x << "," << all.y << " " << all.w << "x" << all.h;
   EXPECT_LT(all.area(), 40 * 60);
+}
+
+// Over a run of frames the tracker carries each list's keys into the next comparison and keys only what
+// changed; every comparison decides as a tracker meeting the two lists for the first time does, and the
+// damage holds every command that is in one frame and not in the other.
+TEST(FrameDamage, KeysCarriedFromFrameToFrameDecideAsFreshOnes) {
+  constexpr int W = 480, H = 320;
+  Walk w;
+  std::vector<std::shared_ptr<Image>> pics;
+  for (int i = 0; i < 40; ++i)
+    pics.push_back(
+        picture(w.stage, "p" + std::to_string(i), float(i % 10) * 45 + 20, float(i / 10) * 70 + 30, 30, 30));
+  TextureSource src;
+  src.file = "new";
+  auto extra = std::make_shared<Image>(src, 30.f, 30.f);
+  extra->x = 240, extra->y = 290;
+  struct Step {
+    const char* what;
+    std::function<void()> edit;
+    enum { kNone, kSome, kWhole } damage;
+  };
+  const Step steps[] = {
+      {"nothing changed", [] {}, Step::kNone},
+      {"one moved", [&] { pics[3]->x += 5; }, Step::kSome},
+      {"one inserted at the bottom", [&] { w.stage.insertAt(0, extra); }, Step::kSome},
+      {"one moved after the insertion", [&] { pics[30]->y += 4; }, Step::kSome},
+      {"one brought to the front", [&] { pics[12]->toFront(); }, Step::kSome},
+      {"one faded", [&] { pics[25]->alpha = 0.5f; }, Step::kSome},
+      {"one removed in the middle", [&] { pics[18]->removeSelf(); }, Step::kSome},
+      {"all moved",
+       [&] {
+         for (auto& p : pics) p->x += 3;
+       },
+       Step::kWhole},
+      {"all moved again",
+       [&] {
+         for (auto& p : pics) p->y += 2;
+       },
+       Step::kWhole},
+      {"nothing changed after that", [] {}, Step::kNone},
+      {"the bottom one removed", [&] { extra->removeSelf(); }, Step::kSome},
+      {"two far apart moved", [&] { pics[0]->x -= 6, pics[39]->x -= 6; }, Step::kSome},
+  };
+  FrameCommands frames[2];
+  w.builder.build(w.stage, 1, H, frames[0]);
+  DamageTracker carried;
+  std::vector<PixelRect> rects, fresh;
+  for (size_t k = 0; k < std::size(steps); ++k) {
+    SCOPED_TRACE(steps[k].what);
+    steps[k].edit();
+    const FrameCommands& prev = frames[k % 2];
+    FrameCommands& cur = frames[(k + 1) % 2];
+    w.builder.build(w.stage, 1, H, cur);
+    const bool partial = carried.compare(prev, cur, W, H, rects);
+    DamageTracker first;
+    EXPECT_EQ(first.compare(prev, cur, W, H, fresh), partial);
+    EXPECT_EQ(rects, fresh);
+    EXPECT_EQ(!partial ? Step::kWhole : rects.empty() ? Step::kNone : Step::kSome, steps[k].damage);
+    if (!partial) continue;
+    // A command drawn in one frame and nowhere in the other lies inside the damage.
+    const auto unmatchedInside = [&](const FrameCommands& a, const FrameCommands& b) {
+      std::multiset<uint64_t> others;
+      for (size_t i = 0; i < b.cmds.size(); ++i) others.insert(b.digest(i));
+      for (size_t i = 0; i < a.cmds.size(); ++i) {
+        if (others.count(a.digest(i)) || !a.draws(a.cmds[i])) continue;
+        const PixelRect r = DamageTracker::pixelsOf(a.cmds[i], W, H);
+        EXPECT_TRUE(std::any_of(rects.begin(), rects.end(), [&](const PixelRect& d) { return r.inside(d); }))
+            << "command " << i << " at " << r.x << "," << r.y << " " << r.w << "x" << r.h;
+      }
+    };
+    unmatchedInside(prev, cur);
+    unmatchedInside(cur, prev);
+  }
 }
 
 TEST(FrameWalk, PicturesThatFailAfterTheWalkAreDroppedOrFallBack) {
