@@ -281,7 +281,15 @@ bool DamageTracker::compare(const FrameCommands& prev, const FrameCommands& cur,
                             std::vector<PixelRect>& out) {
   out.clear();
   rects_.clear();
-  screenCommands(prev, a_);
+  // The last list compared is usually this one's predecessor: its commands on the target and their keys
+  // are still at hand.
+  const bool known = prev.serial != 0 && prev.serial == keyedSerial_;
+  if (known) {
+    a_.swap(b_);
+    ka_.swap(kb_);
+  } else {
+    screenCommands(prev, a_);
+  }
   screenCommands(cur, b_);
   // What both frames begin and end with is usually most of them.
   size_t p = 0;
@@ -290,17 +298,14 @@ bool DamageTracker::compare(const FrameCommands& prev, const FrameCommands& cur,
   while (s < a_.size() - p && s < b_.size() - p &&
          same(prev, a_[a_.size() - 1 - s], cur, b_[b_.size() - 1 - s]))
     ++s;
-  // The middles are keyed. The last list compared is usually this one's predecessor: its keys are still
-  // at hand, and those of the commands this frame kept from it serve again.
-  if (prev.serial != 0 && prev.serial == keyedSerial_ && kb_.size() == a_.size()) {
-    ka_.swap(kb_);
-    kb_.resize(b_.size());
+  // The middles are keyed; the commands this frame kept take their keys from the last one.
+  kb_.resize(b_.size());
+  if (known) {
     std::copy(ka_.begin(), ka_.begin() + std::ptrdiff_t(p), kb_.begin());
     std::copy(ka_.end() - std::ptrdiff_t(s), ka_.end(), kb_.end() - std::ptrdiff_t(s));
   } else {
     ka_.resize(a_.size());
     for (size_t i = p; i < a_.size() - s; ++i) ka_[i] = key(prev, a_[i]);
-    kb_.resize(b_.size());
     for (size_t j = 0; j < p; ++j) kb_[j] = key(cur, b_[j]);
     for (size_t j = b_.size() - s; j < b_.size(); ++j) kb_[j] = key(cur, b_[j]);
   }

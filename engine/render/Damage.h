@@ -55,8 +55,8 @@ class DamageTracker {
 
   std::vector<uint32_t> a_, b_;
   std::vector<uint64_t> ka_, kb_;
-  // The list `kb_` was made from, as it was then: the next frame is compared against it, and its keys are
-  // not made again.
+  // The list `b_` and `kb_` were made from, as it was then: the next frame is compared against it, and its
+  // commands are not listed and keyed again.
   uint64_t keyedSerial_ = 0;
   std::vector<uint16_t> table_;
   std::vector<PixelRect> rects_;
