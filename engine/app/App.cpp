@@ -6,6 +6,7 @@
 
 #include <cstdio>
 
+#include "engine/app/DriverPreload.h"
 #include "engine/app/Presenter.h"
 #include "engine/core/Console.h"
 #include "engine/render/Fonts.h"
@@ -44,10 +45,16 @@ App::App(AppOptions o) {
   clock_ = clock.get();
   engine_ = std::make_unique<Engine>(o.config, std::move(clock));
   Console& console = engine_->console();
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+  // The events first: their set-up loads libraries of its own (D-Bus), which a load on another thread
+  // would hold up. Then the software GL driver loads on a thread while the video connects to the display;
+  // the window's context, made after, finds it loaded.
+  LibraryPreload driver;
+  if (SDL_Init(SDL_INIT_EVENTS) == 0) driver.start(softwareGlDriver(thisMachine()));
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     console.fault(std::string("ERROR: no video: ") + SDL_GetError());
     return;
   }
+  driver.wait();
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);

@@ -1,11 +1,15 @@
 // The desktop loop's arithmetic that runs without a window: window points to content units after a
-// resize, and the game's time held while the window is away.
+// resize, the game's time held while the window is away, and which GL driver is loaded ahead.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <string>
+#include <vector>
 
 #include "engine/app/App.h"
+#include "engine/app/DriverPreload.h"
 
 namespace eng {
 namespace {
@@ -125,6 +129,71 @@ TEST(DesktopWindow, GameTimeStandsStillWhileSuspended) {
   t.suspend(62016);
   t.resume(63016);
   EXPECT_DOUBLE_EQ(t.gameMs(63032), 2032);
+}
+
+// The software GL driver is loaded ahead only where a window on X11 will load it: no GPU's render node
+// (or software asked for), and the file where Mesa looks.
+TEST(DesktopWindow, TheSoftwareDriverIsLoadedAheadOnlyWhereTheWindowWillUseIt) {
+  const std::string builtIn = "/usr/lib/dri", own = "/opt/mesa/dri";
+  const struct {
+    const char* what;
+    std::map<std::string, std::string> env;
+    bool renderNode;
+    std::vector<std::string> files;
+    std::string expected;
+  } cases[] = {
+      {"no GPU, a window on X11",
+       {{"DISPLAY", ":0"}},
+       false,
+       {builtIn + "/swrast_dri.so"},
+       builtIn + "/swrast_dri.so"},
+      {"X11 named",
+       {{"DISPLAY", ":0"}, {"SDL_VIDEODRIVER", "x11"}},
+       false,
+       {builtIn + "/swrast_dri.so"},
+       builtIn + "/swrast_dri.so"},
+      {"a GPU", {{"DISPLAY", ":0"}}, true, {builtIn + "/swrast_dri.so"}, ""},
+      {"a GPU, software asked for",
+       {{"DISPLAY", ":0"}, {"LIBGL_ALWAYS_SOFTWARE", "1"}},
+       true,
+       {builtIn + "/swrast_dri.so"},
+       builtIn + "/swrast_dri.so"},
+      {"a GPU, software turned off",
+       {{"DISPLAY", ":0"}, {"LIBGL_ALWAYS_SOFTWARE", "0"}},
+       true,
+       {builtIn + "/swrast_dri.so"},
+       ""},
+      {"no display", {}, false, {builtIn + "/swrast_dri.so"}, ""},
+      {"another video driver",
+       {{"DISPLAY", ":0"}, {"SDL_VIDEODRIVER", "offscreen"}},
+       false,
+       {builtIn + "/swrast_dri.so"},
+       ""},
+      {"no driver file", {{"DISPLAY", ":0"}}, false, {}, ""},
+      {"Mesa's own folders named",
+       {{"DISPLAY", ":0"}, {"LIBGL_DRIVERS_PATH", "/nowhere::" + own}},
+       false,
+       {builtIn + "/swrast_dri.so", own + "/swrast_dri.so"},
+       own + "/swrast_dri.so"},
+      {"named folders without it",
+       {{"DISPLAY", ":0"}, {"LIBGL_DRIVERS_PATH", "/nowhere"}},
+       false,
+       {builtIn + "/swrast_dri.so"},
+       ""},
+  };
+  for (const auto& c : cases) {
+    eng::GlMachine m;
+    m.env = [&c](const char* name) -> const char* {
+      const auto it = c.env.find(name);
+      return it == c.env.end() ? nullptr : it->second.c_str();
+    };
+    m.exists = [&c](const std::string& f) {
+      return std::find(c.files.begin(), c.files.end(), f) != c.files.end();
+    };
+    m.renderNode = c.renderNode;
+    m.driverDir = builtIn;
+    EXPECT_EQ(eng::softwareGlDriver(m), c.expected) << c.what;
+  }
 }
 
 }  // namespace
