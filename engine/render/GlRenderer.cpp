@@ -188,6 +188,18 @@ struct GlRenderer::Impl final : FrameResources, TextureBackend {
     GlReplay::setSampling(repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE);
   }
 
+  void allocate(uint32_t id, int w, int h, bool repeat) override {
+    glBindTexture(GL_TEXTURE_2D, id);
+    GlReplay::setSampling(repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  }
+
+  void uploadRows(uint32_t id, int y0, int w, int rows, const uint8_t* pixels) override {
+    glBindTexture(GL_TEXTURE_2D, id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y0, w, rows, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+  }
+
   void destroy(uint32_t id) override {
     const GLuint name = id;
     glDeleteTextures(1, &name);

@@ -2,10 +2,18 @@
 #include "engine/render/PictureDecoder.h"
 
 #include <SDL2/SDL_image.h>
+#include <jpeglib.h>
+#include <png.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
+#include <climits>
 #include <condition_variable>
+#include <csetjmp>
+#include <cstddef>
+#include <cstdio>  // jpeglib.h wants FILE and size_t before it
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -17,6 +25,183 @@
 #include "engine/core/TextUtil.h"
 
 namespace eng {
+
+namespace {
+
+// Where a picture has texels that are not wholly transparent.
+struct Visible {
+  int x0 = INT_MAX, y0 = INT_MAX, x1 = 0, y1 = 0;
+  template <class P>
+  void into(P& p) const {
+    if (x0 < x1) p.visibleX0 = x0, p.visibleX1 = x1, p.visibleY0 = y0, p.visibleY1 = y1;
+  }
+};
+
+// Premultiplies `rows` rows of `w` RGBA texels, `pitch` bytes apart, the first of them row `y0` of the
+// picture, and widens `seen` by those that are not wholly transparent.
+void premultiplyRows(uint8_t* pixels, int w, int rows, ptrdiff_t pitch, int y0, Visible& seen) {
+  for (int y = 0; y < rows; ++y) {
+    uint8_t* row = pixels + static_cast<ptrdiff_t>(y) * pitch;
+    int first = -1, last = -1;
+    for (int x = 0; x < w * 4; x += 4) {
+      // Opaque pixels stay as they are: (c * 255 + 127) / 255 == c.
+      const unsigned a = row[x + 3];
+      if (a != 0) {
+        if (first < 0) first = x / 4;
+        last = x / 4;
+      }
+      if (a == 255) continue;
+      row[x] = static_cast<uint8_t>((row[x] * a + 127) / 255);
+      row[x + 1] = static_cast<uint8_t>((row[x + 1] * a + 127) / 255);
+      row[x + 2] = static_cast<uint8_t>((row[x + 2] * a + 127) / 255);
+    }
+    if (first >= 0) {
+      seen.x0 = std::min(seen.x0, first), seen.x1 = std::max(seen.x1, last + 1);
+      seen.y0 = std::min(seen.y0, y0 + y), seen.y1 = y0 + y + 1;
+    }
+  }
+}
+
+// 8-bit RGB or RGBA rows, as SDL_image would give them, through libpng. The error handlers jump back into
+// the member that called libpng, whose frame holds nothing that needs destroying.
+class PngBands final : public BandDecoder {
+ public:
+  ~PngBands() override {
+    if (png_) png_destroy_read_struct(&png_, &info_, nullptr);
+    if (file_) std::fclose(file_);
+  }
+  bool start(const std::string& path) {
+    file_ = std::fopen(path.c_str(), "rb");
+    png_byte sig[8];
+    if (!file_ || std::fread(sig, 1, 8, file_) != 8 || png_sig_cmp(sig, 0, 8) != 0) return false;
+    png_ = png_create_read_struct(PNG_LIBPNG_VER_STRING, this, failed, ignored);
+    if (png_) info_ = png_create_info_struct(png_);
+    if (!info_) return false;
+    if (setjmp(png_jmpbuf(png_))) return false;
+    png_init_io(png_, file_);
+    png_set_sig_bytes(png_, 8);
+    png_read_info(png_, info_);
+    png_uint_32 w = 0, h = 0;
+    int depth = 0, type = 0, interlace = 0;
+    png_get_IHDR(png_, info_, &w, &h, &depth, &type, &interlace, nullptr, nullptr);
+    if (depth != 8 || interlace != PNG_INTERLACE_NONE || png_get_valid(png_, info_, PNG_INFO_tRNS) ||
+        (type != PNG_COLOR_TYPE_RGB && type != PNG_COLOR_TYPE_RGB_ALPHA) || w == 0 || h == 0 || w > 1 << 14 ||
+        h > 1 << 14)
+      return false;
+    if (type == PNG_COLOR_TYPE_RGB) png_set_filler(png_, 0xFF, PNG_FILLER_AFTER);
+    png_read_update_info(png_, info_);
+    width_ = static_cast<int>(w), height_ = static_cast<int>(h);
+    return true;
+  }
+
+ private:
+  int readRows(uint8_t* out, int most) override {
+    if (setjmp(png_jmpbuf(png_))) return -1;
+    for (int r = 0; r < most; ++r) png_read_row(png_, out + static_cast<ptrdiff_t>(r) * width_ * 4, nullptr);
+    return most;
+  }
+  static void failed(png_structp png, png_const_charp message) {
+    static_cast<PngBands*>(png_get_error_ptr(png))->error_ = message;
+    png_longjmp(png, 1);
+  }
+  static void ignored(png_structp, png_const_charp) {}
+
+  std::FILE* file_ = nullptr;
+  png_structp png_ = nullptr;
+  png_infop info_ = nullptr;
+};
+
+// JPEG rows straight into RGBA through libjpeg, as SDL_image decodes them into RGB (the same decoder, the
+// same settings), without the RGB copy.
+class JpegBands final : public BandDecoder {
+ public:
+  JpegBands() {
+    err_.self = this;
+    cinfo_.err = jpeg_std_error(&err_.mgr);
+    err_.mgr.error_exit = failed;
+    err_.mgr.output_message = [](j_common_ptr) {};
+  }
+  ~JpegBands() override {
+    if (made_) jpeg_destroy_decompress(&cinfo_);
+    if (file_) std::fclose(file_);
+  }
+  bool start(const std::string& path) {
+    file_ = std::fopen(path.c_str(), "rb");
+    unsigned char soi[2] = {0, 0};
+    if (!file_ || std::fread(soi, 1, 2, file_) != 2 || soi[0] != 0xFF || soi[1] != 0xD8) return false;
+    std::rewind(file_);
+    if (setjmp(err_.jump)) return false;
+    jpeg_create_decompress(&cinfo_);
+    made_ = true;
+    jpeg_stdio_src(&cinfo_, file_);
+    jpeg_read_header(&cinfo_, TRUE);
+    // CMYK pictures are SDL_image's to convert.
+    if (cinfo_.jpeg_color_space == JCS_CMYK || cinfo_.jpeg_color_space == JCS_YCCK) return false;
+    cinfo_.out_color_space = JCS_EXT_RGBA;
+    cinfo_.quantize_colors = FALSE;
+    jpeg_start_decompress(&cinfo_);
+    if (cinfo_.output_width == 0 || cinfo_.output_height == 0) return false;
+    width_ = static_cast<int>(cinfo_.output_width), height_ = static_cast<int>(cinfo_.output_height);
+    return true;
+  }
+
+ private:
+  int readRows(uint8_t* out, int most) override {
+    if (setjmp(err_.jump)) return -1;
+    int r = 0;
+    while (r < most) {
+      JSAMPROW row = out + static_cast<ptrdiff_t>(r) * width_ * 4;
+      if (jpeg_read_scanlines(&cinfo_, &row, 1) != 1) break;
+      ++r;
+    }
+    return r;
+  }
+  struct Error {
+    jpeg_error_mgr mgr;  // first: libjpeg hands back a pointer to it
+    std::jmp_buf jump;
+    JpegBands* self;
+  };
+  static void failed(j_common_ptr c) {
+    Error* e = reinterpret_cast<Error*>(c->err);
+    char text[JMSG_LENGTH_MAX];
+    (*c->err->format_message)(c, text);
+    e->self->error_ = text;
+    std::longjmp(e->jump, 1);
+  }
+
+  jpeg_decompress_struct cinfo_{};
+  Error err_{};
+  bool made_ = false;
+  std::FILE* file_ = nullptr;
+};
+
+}  // namespace
+
+std::unique_ptr<BandDecoder> BandDecoder::open(const std::string& file) {
+  const std::string ext = toLower(std::filesystem::path(file).extension().string());
+  if (ext == ".png") {
+    auto d = std::make_unique<PngBands>();
+    if (d->start(file)) return d;
+  } else if (ext == ".jpg" || ext == ".jpeg") {
+    auto d = std::make_unique<JpegBands>();
+    if (d->start(file)) return d;
+  }
+  return nullptr;
+}
+
+int BandDecoder::next(uint8_t* out, int most) {
+  if (!error_.empty()) return -1;
+  most = std::min(most, height_ - row_);
+  if (most <= 0) return 0;
+  const int got = readRows(out, most);
+  if (got < 0) return -1;
+  Visible seen;
+  if (visibleX0 < visibleX1) seen = {visibleX0, visibleY0, visibleX1, visibleY1};
+  premultiplyRows(out, width_, got, static_cast<ptrdiff_t>(width_) * 4, row_, seen);
+  seen.into(*this);
+  row_ += got;
+  return got;
+}
 
 DecodedPicture decodePicture(const std::string& file) {
   DecodedPicture d;
@@ -33,29 +218,10 @@ DecodedPicture decodePicture(const std::string& file) {
   }
   d.surface.reset(s);
   SDL_LockSurface(s);
-  int x0 = s->w, x1 = 0, y0 = s->h, y1 = 0;
-  for (int y = 0; y < s->h; ++y) {
-    uint8_t* row = static_cast<uint8_t*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch;
-    int first = -1, last = -1;
-    for (int x = 0; x < s->w * 4; x += 4) {
-      // Opaque pixels stay as they are: (c * 255 + 127) / 255 == c.
-      const unsigned a = row[x + 3];
-      if (a != 0) {
-        if (first < 0) first = x / 4;
-        last = x / 4;
-      }
-      if (a == 255) continue;
-      row[x] = static_cast<uint8_t>((row[x] * a + 127) / 255);
-      row[x + 1] = static_cast<uint8_t>((row[x + 1] * a + 127) / 255);
-      row[x + 2] = static_cast<uint8_t>((row[x + 2] * a + 127) / 255);
-    }
-    if (first >= 0) {
-      x0 = std::min(x0, first), x1 = std::max(x1, last + 1);
-      y0 = std::min(y0, y), y1 = y + 1;
-    }
-  }
+  Visible seen;
+  premultiplyRows(static_cast<uint8_t*>(s->pixels), s->w, s->h, s->pitch, 0, seen);
   SDL_UnlockSurface(s);
-  if (x0 < x1) d.visibleX0 = x0, d.visibleX1 = x1, d.visibleY0 = y0, d.visibleY1 = y1;
+  seen.into(d);
   return d;
 }
 
@@ -93,48 +259,137 @@ bool decodableAhead(const std::string& file) {
   return ext == ".png" || ext == ".jpg" || ext == ".jpeg";
 }
 
+namespace {
+
+// What a band may hold at most: a few of them are in flight at once, never a whole big picture.
+constexpr size_t kBandBytes = 256 * 1024;
+
+// Decodes `file` into `bands` a band at a time, through `band` (resized to fit), handing each band to
+// `send` and waiting with `reuse` before writing into a buffer again; returns the end of the picture.
+template <class Send, class Reuse>
+DecodedPicture decodeInBands(BandDecoder& bd, std::vector<uint8_t> (&band)[2], Send send, Reuse reuse) {
+  const size_t rowBytes = static_cast<size_t>(bd.width()) * 4;
+  const int rows = static_cast<int>(std::max<size_t>(1, kBandBytes / rowBytes));
+  DecodedPicture d;
+  d.banded = true;
+  d.width = bd.width(), d.height = bd.height();
+  int y = 0;
+  for (int slot = 0;; slot ^= 1) {
+    reuse(slot);
+    band[slot].resize(rowBytes * static_cast<size_t>(rows));
+    const int got = bd.next(band[slot].data(), rows);
+    if (got < 0) d.error = bd.error();
+    if (got <= 0) break;
+    send(slot, y, got, band[slot].data());
+    y += got;
+  }
+  d.visibleX0 = bd.visibleX0, d.visibleX1 = bd.visibleX1;
+  d.visibleY0 = bd.visibleY0, d.visibleY1 = bd.visibleY1;
+  return d;
+}
+
+}  // namespace
+
 void decodeAll(const std::vector<std::string>& files,
-               const std::function<void(size_t index, DecodedPicture&& picture)>& ready) {
+               const std::function<void(size_t index, DecodedPicture&& picture)>& ready,
+               const PictureBands* bands) {
   if (files.empty()) return;
   if (files.size() == 1) {
     // One picture gains nothing from a thread.
-    ready(0, decodePicture(files[0]));
+    if (auto bd = bands ? BandDecoder::open(files[0]) : nullptr) {
+      std::vector<uint8_t> band[2];
+      bands->begin(0, bd->width(), bd->height());
+      ready(0, decodeInBands(
+                   *bd, band, [&](int, int y, int n, const uint8_t* px) { bands->rows(0, y, n, px); },
+                   [](int) {}));
+    } else {
+      ready(0, decodePicture(files[0]));
+    }
     return;
   }
   prepareDecoders();
   const std::vector<size_t> order = largestFirst(files);
+  const size_t workers = workersFor(files.size());
 
-  std::vector<DecodedPicture> out(files.size());
+  // What the workers hand over, in the order they do; a band names the buffer it lies in.
+  struct Message {
+    enum Kind : uint8_t { Begin, Rows, End } kind = End;
+    size_t index = 0;
+    int a = 0, b = 0;  // Begin: the size; Rows: the first row and how many
+    const uint8_t* pixels = nullptr;
+    size_t worker = 0;
+    int slot = 0;
+    DecodedPicture picture;  // End
+  };
   std::mutex lock;
-  std::condition_variable done;
-  std::vector<size_t> finished;  // guarded by lock
+  std::condition_variable toMain, toWorkers;
+  std::deque<Message> messages;                                    // guarded by lock
+  std::vector<std::array<bool, 2>> lent(workers, {false, false});  // bands the calling thread holds
   std::atomic<size_t> next{0};
-  const auto work = [&] {
+  const auto post = [&](Message&& m) {
+    const std::lock_guard g(lock);
+    messages.push_back(std::move(m));
+    toMain.notify_one();
+  };
+  const auto work = [&](size_t w) {
+    std::vector<uint8_t> band[2];
+    const auto reuse = [&](int slot) {
+      std::unique_lock g(lock);
+      toWorkers.wait(g, [&] { return !lent[w][static_cast<size_t>(slot)]; });
+    };
     for (size_t k = next++; k < order.size(); k = next++) {
-      DecodedPicture d = decodePicture(files[order[k]]);
-      const std::lock_guard g(lock);
-      out[order[k]] = std::move(d);
-      finished.push_back(order[k]);
-      done.notify_one();
+      const size_t i = order[k];
+      Message end;
+      end.index = i;
+      if (auto bd = bands ? BandDecoder::open(files[i]) : nullptr) {
+        Message begin;
+        begin.kind = Message::Begin, begin.index = i, begin.a = bd->width(), begin.b = bd->height();
+        post(std::move(begin));
+        end.picture = decodeInBands(
+            *bd, band,
+            [&](int slot, int y, int n, const uint8_t* px) {
+              Message m;
+              m.kind = Message::Rows, m.index = i, m.a = y, m.b = n, m.pixels = px, m.worker = w,
+              m.slot = slot;
+              {
+                const std::lock_guard g(lock);
+                lent[w][static_cast<size_t>(slot)] = true;
+              }
+              post(std::move(m));
+            },
+            reuse);
+      } else {
+        end.picture = decodePicture(files[i]);
+      }
+      post(std::move(end));
     }
+    // The bands still lent out live here.
+    reuse(0), reuse(1);
     // SDL keeps per-thread data (its error text) for threads it did not make until told.
     SDL_TLSCleanup();
   };
   std::vector<std::thread> pool;
-  for (size_t i = 0; i < workersFor(files.size()); ++i) pool.emplace_back(work);
-  for (size_t handed = 0; handed < files.size();) {
-    std::vector<size_t> batch;
+  for (size_t w = 0; w < workers; ++w) pool.emplace_back(work, w);
+  for (size_t ended = 0; ended < files.size();) {
+    Message m;
     {
       std::unique_lock g(lock);
-      done.wait(g, [&] { return !finished.empty(); });
-      batch.swap(finished);
+      toMain.wait(g, [&] { return !messages.empty(); });
+      m = std::move(messages.front());
+      messages.pop_front();
     }
-    for (const size_t i : batch) {
-      // Each picture's pixels go as soon as it is handed over, not when the last of the batch is.
-      DecodedPicture d = std::move(out[i]);
-      ready(i, std::move(d));
+    if (m.kind == Message::Begin) {
+      bands->begin(m.index, m.a, m.b);
+    } else if (m.kind == Message::Rows) {
+      bands->rows(m.index, m.a, m.b, m.pixels);
+      const std::lock_guard g(lock);
+      lent[m.worker][static_cast<size_t>(m.slot)] = false;
+      toWorkers.notify_all();
+    } else {
+      // Each picture's pixels go as soon as it is handed over, not when the last of them is.
+      ready(m.index, std::move(m.picture));
+      ++ended;
     }
-    handed += batch.size();
   }
   for (auto& t : pool) t.join();
 }

@@ -44,9 +44,15 @@ void TextureCache::store(Entry& e, const DecodedPicture& d) {
     return;
   }
   if (!e.tex.id) e.tex = {backend_.create(), 0, 0, ++uploads_};
-  backend_.upload(e.tex.id, d, e.repeat);
-  e.tex.w = d.surface->w;
-  e.tex.h = d.surface->h;
+  if (d.banded) {
+    // Its rows are uploaded already.
+    e.tex.w = d.width;
+    e.tex.h = d.height;
+  } else {
+    backend_.upload(e.tex.id, d, e.repeat);
+    e.tex.w = d.surface->w;
+    e.tex.h = d.surface->h;
+  }
   // A tiled picture shows its texels anywhere along a stroke; a plain one only inside its visible part,
   // widened by the texel that filtering reaches on each side.
   if (!e.repeat) {
@@ -100,7 +106,19 @@ std::unordered_map<uint32_t, bool> TextureCache::load(const std::unordered_set<u
     files.push_back(file);
     rest.push_back(std::move(k));
   }
-  decodeAll(files, [&](size_t i, DecodedPicture&& d) { ready(rest[i], d); });
+  // Those read in bands are uploaded band by band, so no whole decoded copy of them is held.
+  std::vector<int> widths(rest.size());
+  PictureBands bands;
+  bands.begin = [&](size_t i, int w, int h) {
+    widths[i] = w;
+    const Entry& e = entries_.at(rest[i]);
+    backend_.allocate(e.tex.id, w, h, e.repeat);
+  };
+  bands.rows = [&](size_t i, int y0, int n, const uint8_t* pixels) {
+    backend_.uploadRows(entries_.at(rest[i]).tex.id, y0, widths[i], n, pixels);
+  };
+  decodeAll(
+      files, [&](size_t i, DecodedPicture&& d) { ready(rest[i], d); }, &bands);
   return failed;
 }
 

@@ -25,6 +25,9 @@ class TextureBackend {
   virtual ~TextureBackend() = default;
   virtual uint32_t create() = 0;
   virtual void upload(uint32_t id, const DecodedPicture& picture, bool repeat) = 0;
+  // Storage for a picture whose rows come in bands (uploadRows), from the top, instead of whole.
+  virtual void allocate(uint32_t id, int width, int height, bool repeat) = 0;
+  virtual void uploadRows(uint32_t id, int y0, int width, int rows, const uint8_t* pixels) = 0;
   virtual void destroy(uint32_t id) = 0;
 };
 

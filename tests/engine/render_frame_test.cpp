@@ -670,6 +670,8 @@ struct FakeBackend : TextureBackend {
   std::map<uint32_t, int> uploads;
   uint32_t create() override { return live.insert(++next), next; }
   void upload(uint32_t id, const DecodedPicture&, bool) override { ++uploads[id]; }
+  void allocate(uint32_t id, int, int, bool) override { ++uploads[id]; }
+  void uploadRows(uint32_t, int, int, int, const uint8_t*) override {}
   void destroy(uint32_t id) override { EXPECT_EQ(live.erase(id), 1u) << "destroyed twice or never made"; }
 };
 
@@ -824,6 +826,94 @@ TEST_F(PictureCache, AfterAPurgeWhatNoObjectUsesGoesAndComesBackWhenDrawnAgain) 
   EXPECT_TRUE(cache.picture(gone, false).ok());
   cache.loadMet();
   EXPECT_EQ(cache.bytes(), 3u * 4 * 4 * 4);
+}
+
+// A picture of `w` x `h` texels, each different, saved as `file` in the kind its name says; with `alpha`,
+// the alpha falls across it and is nil on a frame around it.
+std::string patterned(const std::string& file, int w, int h, bool alpha) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, alpha ? 32 : 24,
+                                                  alpha ? SDL_PIXELFORMAT_ABGR8888 : SDL_PIXELFORMAT_RGB24);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      uint8_t* p = static_cast<uint8_t*>(s->pixels) + y * s->pitch + x * (alpha ? 4 : 3);
+      p[0] = static_cast<uint8_t>(x * 7), p[1] = static_cast<uint8_t>(y * 3),
+      p[2] = static_cast<uint8_t>(x ^ y);
+      if (alpha) p[3] = (x < 3 || y < 5 || x >= w - 9) ? 0 : static_cast<uint8_t>(x + y);
+    }
+  const bool jpeg = file.size() > 4 && file.substr(file.size() - 4) == ".jpg";
+  EXPECT_EQ(jpeg ? IMG_SaveJPG(s, file.c_str(), 85) : IMG_SavePNG(s, file.c_str()), 0);
+  SDL_FreeSurface(s);
+  return file;
+}
+
+// Pictures read in bands, on the workers or alone, hold texel for texel what decoding them whole gives
+// (premultiplied, the same visible part); kinds not read in bands come whole, a broken one fails.
+TEST_F(PictureCache, PicturesReadInBandsHoldWhatTheWholeDecodeGives) {
+  const std::string rgba = patterned(dir + "/rgba.png", 300, 700, true);
+  const std::string rgb = patterned(dir + "/rgb.png", 257, 300, false);
+  const std::string photo = patterned(dir + "/photo.jpg", 1001, 333, false);
+  SDL_Surface* indexed = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 8, SDL_PIXELFORMAT_INDEX8);
+  const std::string palette = dir + "/palette.png";
+  ASSERT_EQ(IMG_SavePNG(indexed, palette.c_str()), 0);
+  SDL_FreeSurface(indexed);
+  std::string bytes;
+  {
+    std::ifstream in(rgba, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  const std::string cut = dir + "/cut.png";
+  std::ofstream(cut, std::ios::binary) << bytes.substr(0, bytes.size() / 2);
+  EXPECT_FALSE(BandDecoder::open(palette)) << "a palette is SDL_image's to expand";
+
+  const std::vector<std::string> files = {rgba, rgb, photo, palette, cut, dir + "/missing.png"};
+  for (const bool alone : {true, false}) {
+    std::vector<std::vector<uint8_t>> got(files.size());
+    std::vector<int> widths(files.size()), next(files.size());
+    std::vector<DecodedPicture> ended(files.size());
+    size_t base = 0;  // alone, each call numbers its one picture 0
+    PictureBands bands;
+    bands.begin = [&](size_t i, int w, int h) {
+      widths[base + i] = w;
+      got[base + i].assign(size_t(w) * size_t(h) * 4, 0);
+    };
+    bands.rows = [&](size_t i, int y0, int n, const uint8_t* px) {
+      i += base;
+      EXPECT_EQ(y0, next[i]) << files[i] << ": rows from the top, each once";
+      next[i] = y0 + n;
+      std::memcpy(got[i].data() + size_t(y0) * size_t(widths[i]) * 4, px, size_t(n) * size_t(widths[i]) * 4);
+    };
+    const auto ready = [&](size_t i, DecodedPicture&& d) { ended[base + i] = std::move(d); };
+    if (alone) {
+      for (base = 0; base < files.size(); ++base) decodeAll({files[base]}, ready, &bands);
+      base = 0;
+    } else {
+      decodeAll(files, ready, &bands);
+    }
+    for (size_t i = 0; i < 3; ++i) {
+      SCOPED_TRACE(files[i] + (alone ? " alone" : " among others"));
+      const DecodedPicture whole = decodePicture(files[i]);
+      ASSERT_TRUE(whole.ok());
+      const DecodedPicture& d = ended[i];
+      ASSERT_TRUE(d.ok() && d.banded);
+      ASSERT_EQ(d.width, whole.surface->w);
+      ASSERT_EQ(d.height, whole.surface->h);
+      EXPECT_EQ(next[i], d.height);
+      for (int y = 0; y < d.height; ++y)
+        ASSERT_EQ(std::memcmp(got[i].data() + size_t(y) * size_t(d.width) * 4,
+                              static_cast<const uint8_t*>(whole.surface->pixels) + y * whole.surface->pitch,
+                              size_t(d.width) * 4),
+                  0)
+            << "row " << y;
+      const auto box = [](const DecodedPicture& p) {
+        return std::array<int, 4>{p.visibleX0, p.visibleY0, p.visibleX1, p.visibleY1};
+      };
+      EXPECT_EQ(box(d), box(whole));
+    }
+    EXPECT_TRUE(ended[3].ok() && !ended[3].banded) << "the palette picture comes whole";
+    EXPECT_FALSE(ended[4].ok()) << "a picture cut off in the middle fails";
+    EXPECT_FALSE(ended[4].error.empty());
+    EXPECT_FALSE(ended[5].ok());
+  }
 }
 
 // Pictures decoded ahead are each handed over once, as decoding them then would give them; whatever was
