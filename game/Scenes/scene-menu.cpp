@@ -530,12 +530,19 @@ void SceneMenu::enter(const eng::Value&) {
   }));
   backPushed_ = true;
   g_.ads->showPanel();
-  if (pager_) pager_->keepNeighbours(true);
+  // The neighbours come a few frames after the screen it replaced is gone: the driver lets go of that
+  // screen's pictures only once the frames that drew them are done, and theirs would come on top.
+  if (pager_)
+    neighboursLater_ =
+        g_.engine.afterWhile(pager_, kNeighboursAfterMs, [weak = std::weak_ptr<Slider>(pager_)](int) {
+          if (auto p = weak.lock()) p->keepNeighbours(true);
+        });
 }
 
 void SceneMenu::exit() {
   g_.engine.transitions().cancelAll();
   // The screen that comes fades in over this slide alone.
+  g_.engine.timers().cancel(neighboursLater_);
   if (pager_) pager_->keepNeighbours(false);
   // A performance cut short would go on playing its sounds over the next screen.
   if (character_) character_->stopAnimation();

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/Timers.h"
 #include "engine/core/Console.h"
 #include "engine/core/Value.h"
 #include "engine/display/Group.h"
@@ -94,6 +95,8 @@ class SceneMenu : public eng::Scene {
   static constexpr const char* kPuzzleScene = "Scenes.scene-puzzle";
   static constexpr const char* kLandingScene = "Scenes.scene-landing";
   static constexpr const char* kEvent = "puzzle-menu event";
+  // After the menu has come, when the slides next to the current one are read.
+  static constexpr double kNeighboursAfterMs = 100;
 
   SceneMenu(Game& g, std::shared_ptr<MenuGlobals> globals) : g_(g), globals_(std::move(globals)) {}
   void create(const eng::Value& params) override;
@@ -137,6 +140,8 @@ class SceneMenu : public eng::Scene {
   // The back-key stack as this visit found it: its exit gives back what the visit added.
   size_t backBase_ = 0;
   bool backPushed_ = false;
+  // Brings in the current slide's neighbours a little after the menu has come.
+  eng::TimerHandle neighboursLater_ = 0;
   // The end that made the last choice, so the other buttons it reaches let it be.
   struct Claimed {
     int id = -1;
