@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """The benchmarks of two builds side by side: each family run in turn in both, medians and new/old ratios.
 
-    tools/bench_compare.py --old OLD_BUILD [--new NEW_BUILD] [-n ROUNDS] [--filter REGEX]
-                           [--min-time SECONDS] [--out DIR]
+    tools/bench_compare.py --old OLD_BUILD [--new NEW_BUILD] [-n ROUNDS] [--first-round K]
+                           [--filter REGEX] [--min-time SECONDS] [--out DIR]
     tools/bench_compare.py --from DIR
 
 Both builds are Release build folders with bench/engine_bench (and their own res/). --filter chooses
@@ -10,7 +10,7 @@ benchmarks by their full names as the new build lists them. Every benchmark fami
 first '/') runs in a process of its own, so no family inherits another's heap, threads or peak memory. In
 each round the families run one after another, each in both builds back to back, the build that goes
 first alternating from round to round: load from other work on the machine falls on both alike. The
-machine's load (1-minute average) is noted at every run.
+machine's load (1-minute average) is noted at every run (and kept in --out, in loads.txt).
 
 Printed: per benchmark, the median over the rounds of the wall and CPU time and of every counter it
 reports, for the old and the new build, and new/old. The raw JSON of every run goes to --out; --from
@@ -133,6 +133,9 @@ def main():
     ap.add_argument("-n", "--rounds", type=int, default=5)
     ap.add_argument("--filter", default=".",
                     help="regular expression on the benchmarks' full names (BM_SpritesCpu/10000 runs that one)")
+    ap.add_argument("--first-round", type=int, default=1,
+                    help="the number of the first round: a long comparison run a few rounds at a time into one "
+                         "--out folder, each call taking its turn on the machine, goes on where the last stopped")
     ap.add_argument("--min-time", default="", help="--benchmark_min_time for every run")
     ap.add_argument("--out", default="", help="folder for the raw JSON of every run")
     ap.add_argument("--from", dest="saved", default="", help="report on the JSON an earlier --out saved, running nothing")
@@ -150,14 +153,18 @@ def main():
     # results[build][benchmark][figure] -> values over the rounds; loads[build] -> load at each run
     results = {"old": {}, "new": {}}
     loads = {"old": [], "new": []}
-    for r in range(args.rounds):
+    last = args.first_round + args.rounds - 1
+    for r in range(args.first_round - 1, last):
         order = ["old", "new"] if r % 2 == 0 else ["new", "old"]
-        print(f"round {r + 1}/{args.rounds} (load {load():.1f}, {time.strftime('%H:%M:%S', time.gmtime())} UTC)",
+        print(f"round {r + 1}/{last} (load {load():.1f}, {time.strftime('%H:%M:%S', time.gmtime())} UTC)",
               file=sys.stderr, flush=True)
         for family in names:
             for build in order:
                 out_file = os.path.join(args.out, f"{build}-{family}-{r + 1}.json") if args.out else ""
                 loads[build].append(load())
+                if args.out:
+                    with open(os.path.join(args.out, "loads.txt"), "a") as f:
+                        f.write(f"{build} {family} {r + 1} {loads[build][-1]}\n")
                 figures, seconds = run(builds[build], family, names[family], args.min_time, out_file)
                 for name, row in figures.items():
                     for key, value in row.items():
@@ -180,7 +187,15 @@ def report_saved(folder):
             for bench, row in figures_of(f.read(), family).items():
                 for key, value in row.items():
                     results[build].setdefault(bench, {}).setdefault(key, []).append(value)
-    table(results, None, len(rounds))
+    loads = {"old": [], "new": []}
+    try:
+        with open(os.path.join(folder, "loads.txt")) as f:
+            for line in f:
+                build, _, _, value = line.split()
+                loads[build].append(float(value))
+    except (OSError, ValueError):
+        pass
+    table(results, loads if loads["old"] and loads["new"] else None, len(rounds))
 
 
 def table(results, loads, rounds):
