@@ -277,6 +277,26 @@ bool DamageTracker::surelyMostOfTarget(const FrameCommands& prev, const FrameCom
   return static_cast<double>(cells) * kCell * kCell > most;
 }
 
+bool DamageTracker::alignedInPlace(const FrameCommands& prev, const FrameCommands& cur, size_t p, size_t n,
+                                   int w, int h) {
+  // Wherever the two differ, each command is one the other middle does not hold at all, so no alignment
+  // could keep it: then the alignment place by place is as good as the longest one, at a fraction of its
+  // cost. The key sets are those of the middles, just filled.
+  for (size_t i = p; i < p + n; ++i) {
+    if (ka_[i] == kb_[i]) {
+      if (!same(prev, a_[i], cur, b_[i])) add(prev, a_[i], w, h), add(cur, b_[i], w, h);
+      continue;
+    }
+    if (keysB_.has(ka_[i]) || keysA_.has(kb_[i])) {
+      rects_.clear();
+      return false;
+    }
+    add(prev, a_[i], w, h);
+    add(cur, b_[i], w, h);
+  }
+  return true;
+}
+
 bool DamageTracker::compare(const FrameCommands& prev, const FrameCommands& cur, int w, int h,
                             std::vector<PixelRect>& out) {
   out.clear();
@@ -314,33 +334,37 @@ bool DamageTracker::compare(const FrameCommands& prev, const FrameCommands& cur,
 
   const size_t n = a_.size() - p - s, m = b_.size() - p - s;
   if (n && m) {
-    if ((n + 1) * (m + 1) > kMaxCells) return false;
+    // Middles of one length may align place by place, which needs no table.
+    if (n != m && (n + 1) * (m + 1) > kMaxCells) return false;
     if (surelyMostOfTarget(prev, cur, p, n, m, w, h)) return false;
-    // The longest run of commands both middles keep in order: L(i, j) over A[i..] and B[j..].
-    const size_t cols = m + 1;
-    table_.assign((n + 1) * cols, 0);
-    auto L = [&](size_t i, size_t j) -> uint16_t& { return table_[i * cols + j]; };
-    for (size_t i = n; i-- > 0;)
-      for (size_t j = m; j-- > 0;)
-        L(i, j) =
-            ka_[p + i] == kb_[p + j] ? uint16_t(L(i + 1, j + 1) + 1) : std::max(L(i + 1, j), L(i, j + 1));
-    size_t i = 0, j = 0;
-    while (i < n && j < m) {
-      if (ka_[p + i] == kb_[p + j] && L(i, j) == L(i + 1, j + 1) + 1) {
-        // Aligned by key; the pixels are only kept when the two draw exactly the same.
-        if (!same(prev, a_[p + i], cur, b_[p + j])) {
-          add(prev, a_[p + i], w, h);
-          add(cur, b_[p + j], w, h);
+    if (!(n == m && alignedInPlace(prev, cur, p, n, w, h))) {
+      if ((n + 1) * (m + 1) > kMaxCells) return false;
+      // The longest run of commands both middles keep in order: L(i, j) over A[i..] and B[j..].
+      const size_t cols = m + 1;
+      table_.assign((n + 1) * cols, 0);
+      auto L = [&](size_t i, size_t j) -> uint16_t& { return table_[i * cols + j]; };
+      for (size_t i = n; i-- > 0;)
+        for (size_t j = m; j-- > 0;)
+          L(i, j) =
+              ka_[p + i] == kb_[p + j] ? uint16_t(L(i + 1, j + 1) + 1) : std::max(L(i + 1, j), L(i, j + 1));
+      size_t i = 0, j = 0;
+      while (i < n && j < m) {
+        if (ka_[p + i] == kb_[p + j] && L(i, j) == L(i + 1, j + 1) + 1) {
+          // Aligned by key; the pixels are only kept when the two draw exactly the same.
+          if (!same(prev, a_[p + i], cur, b_[p + j])) {
+            add(prev, a_[p + i], w, h);
+            add(cur, b_[p + j], w, h);
+          }
+          ++i, ++j;
+        } else if (L(i + 1, j) >= L(i, j + 1)) {
+          add(prev, a_[p + i++], w, h);
+        } else {
+          add(cur, b_[p + j++], w, h);
         }
-        ++i, ++j;
-      } else if (L(i + 1, j) >= L(i, j + 1)) {
-        add(prev, a_[p + i++], w, h);
-      } else {
-        add(cur, b_[p + j++], w, h);
       }
+      for (; i < n; ++i) add(prev, a_[p + i], w, h);
+      for (; j < m; ++j) add(cur, b_[p + j], w, h);
     }
-    for (; i < n; ++i) add(prev, a_[p + i], w, h);
-    for (; j < m; ++j) add(cur, b_[p + j], w, h);
   } else {
     for (size_t i = 0; i < n; ++i) add(prev, a_[p + i], w, h);
     for (size_t j = 0; j < m; ++j) add(cur, b_[p + j], w, h);

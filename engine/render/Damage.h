@@ -41,6 +41,10 @@ class DamageTracker {
   bool surelyMostOfTarget(const FrameCommands& prev, const FrameCommands& cur, size_t p, size_t n, size_t m,
                           int w, int h);
 
+  // Whether the middles, both `n` long from `p`, are aligned place by place; if so `rects_` holds their
+  // damage. Called once surelyMostOfTarget has filled the key sets.
+  bool alignedInPlace(const FrameCommands& prev, const FrameCommands& cur, size_t p, size_t n, int w, int h);
+
   // The keys of a middle of one list, for asking whether the other middle holds a key.
   class KeySet {
    public:

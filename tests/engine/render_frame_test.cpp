@@ -554,15 +554,16 @@ TEST(FrameDamage, KeysCarriedFromFrameToFrameDecideAsFreshOnes) {
     const char* what;
     std::function<void()> edit;
     enum { kNone, kSome, kWhole } damage;
+    int64_t most = 0;  // pixels the damage may cover, when it is some rectangles
   };
   const Step steps[] = {
       {"nothing changed", [] {}, Step::kNone},
-      {"one moved", [&] { pics[3]->x += 5; }, Step::kSome},
-      {"one inserted at the bottom", [&] { w.stage.insertAt(0, extra); }, Step::kSome},
-      {"one moved after the insertion", [&] { pics[30]->y += 4; }, Step::kSome},
-      {"one brought to the front", [&] { pics[12]->toFront(); }, Step::kSome},
-      {"one faded", [&] { pics[25]->alpha = 0.5f; }, Step::kSome},
-      {"one removed in the middle", [&] { pics[18]->removeSelf(); }, Step::kSome},
+      {"one moved", [&] { pics[3]->x += 5; }, Step::kSome, 3000},
+      {"one inserted at the bottom", [&] { w.stage.insertAt(0, extra); }, Step::kSome, 3000},
+      {"one moved after the insertion", [&] { pics[30]->y += 4; }, Step::kSome, 3000},
+      {"one brought to the front", [&] { pics[12]->toFront(); }, Step::kSome, 3000},
+      {"one faded", [&] { pics[25]->alpha = 0.5f; }, Step::kSome, 3000},
+      {"one removed in the middle", [&] { pics[18]->removeSelf(); }, Step::kSome, 3000},
       {"all moved",
        [&] {
          for (auto& p : pics) p->x += 3;
@@ -574,8 +575,8 @@ TEST(FrameDamage, KeysCarriedFromFrameToFrameDecideAsFreshOnes) {
        },
        Step::kWhole},
       {"nothing changed after that", [] {}, Step::kNone},
-      {"the bottom one removed", [&] { extra->removeSelf(); }, Step::kSome},
-      {"two far apart moved", [&] { pics[0]->x -= 6, pics[39]->x -= 6; }, Step::kSome},
+      {"the bottom one removed", [&] { extra->removeSelf(); }, Step::kSome, 3000},
+      {"two far apart moved", [&] { pics[0]->x -= 6, pics[39]->x -= 6; }, Step::kSome, 6000},
   };
   FrameCommands frames[2];
   w.builder.build(w.stage, 1, H, frames[0]);
@@ -606,6 +607,12 @@ TEST(FrameDamage, KeysCarriedFromFrameToFrameDecideAsFreshOnes) {
     };
     unmatchedInside(prev, cur);
     unmatchedInside(cur, prev);
+    // And what stayed is not redrawn with it.
+    int64_t area = 0;
+    for (const PixelRect& r : rects) area += r.area();
+    if (steps[k].most) {
+      EXPECT_LE(area, steps[k].most);
+    }
   }
 }
 
