@@ -4,6 +4,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -11,9 +12,42 @@
 
 namespace eng {
 
+// The full path of a picture file, one string shared by its copies: the pictures cut from one sheet hold
+// the same one, and a frame's walk tells them alike without reading the path. Reads as a string.
+class PictureFile {
+ public:
+  PictureFile() = default;
+  PictureFile(std::string path)  // NOLINT: a path is a picture file
+      : p_(path.empty() ? nullptr : std::make_shared<const std::string>(std::move(path))) {}
+  PictureFile(const char* path) : PictureFile(std::string(path)) {}  // NOLINT
+
+  const std::string& str() const { return p_ ? *p_ : none(); }
+  operator const std::string&() const { return str(); }  // NOLINT
+  bool empty() const { return !p_; }
+  size_t size() const { return str().size(); }
+  const char* c_str() const { return str().c_str(); }
+  size_t find(const std::string& s, size_t from = 0) const { return str().find(s, from); }
+
+  friend bool operator==(const PictureFile& a, const PictureFile& b) {
+    return a.p_ == b.p_ || a.str() == b.str();
+  }
+  friend bool operator==(const PictureFile& a, const std::string& b) { return a.str() == b; }
+  friend bool operator==(const PictureFile& a, const char* b) { return a.str() == b; }
+  friend std::string operator+(const PictureFile& a, const std::string& b) { return a.str() + b; }
+  friend std::string operator+(const std::string& a, const PictureFile& b) { return a + b.str(); }
+  friend std::ostream& operator<<(std::ostream& os, const PictureFile& f) { return os << f.str(); }
+
+ private:
+  static const std::string& none() {
+    static const std::string empty;
+    return empty;
+  }
+  std::shared_ptr<const std::string> p_;
+};
+
 // Where a picture's pixels come from: a file (full path of the variant in use) and a rectangle of it.
 struct TextureSource {
-  std::string file;
+  PictureFile file;
   float srcX = 0, srcY = 0, srcW = 0, srcH = 0;  // pixels of the file; srcW == 0 means the whole file
   int fileW = 0, fileH = 0;                      // pixel size of the file
   // Part of the object's rectangle the pixels fill, as fractions (trimmed frames fill less than all).
@@ -70,7 +104,7 @@ class ImageSheet {
   const std::string& file() const { return file_; }
 
  private:
-  std::string file_;
+  PictureFile file_;
   int fileW_, fileH_;
   std::vector<SheetFrame> frames_;
   float contentW_, contentH_;

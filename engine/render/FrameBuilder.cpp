@@ -413,7 +413,7 @@ void FrameBuilder::visitChildren(const std::vector<ObjectPtr>& kids, const Affin
       visit(*kids[i++], m, alpha, extra);
       continue;
     }
-    const std::string& file = static_cast<const Image&>(*kids[i]).source.file;
+    const PictureFile& file = static_cast<const Image&>(*kids[i]).source.file;
     TexInfo t;
     bool asked = false;  // the texture is asked for when a picture of the run first shows
     float iw = 0, ih = 0;
@@ -453,7 +453,7 @@ void FrameBuilder::visitChildren(const std::vector<ObjectPtr>& kids, const Affin
 }
 
 size_t FrameBuilder::joinRun(const std::vector<ObjectPtr>& kids, size_t i, const Affine& parent, float alpha,
-                             int extra, const std::string& file, const TexInfo& tex, float iw, float ih,
+                             int extra, const PictureFile& file, const TexInfo& tex, float iw, float ih,
                              bool mayTrim, uint8_t blend, Cmd& c) {
   FrameCommands& f = *out_;
   // Kept in locals: the vertices written could otherwise alias them, and each would be read again.
@@ -487,8 +487,6 @@ size_t FrameBuilder::joinRun(const std::vector<ObjectPtr>& kids, size_t i, const
         more = false;
         break;
       }
-      Bounds visible;
-      const bool trim = mayTrim && visibleBox(mm, xy, uv, t, b, extra, visible);
       Bounds box = Bounds::empty();
       for (int k = 0; k < 4; ++k) {
         const float lx = xy[k * 2], ly = xy[k * 2 + 1];
@@ -497,7 +495,11 @@ size_t FrameBuilder::joinRun(const std::vector<ObjectPtr>& kids, size_t i, const
         box.add(q[k].x, q[k].y);
       }
       q += 4;
-      drawn.add(trim ? visible : box);
+      // Chosen by a branch, not by reference: the box stays in registers.
+      if (Bounds visible; mayTrim && visibleBox(mm, xy, uv, t, b, extra, visible))
+        drawn.add(visible);
+      else
+        drawn.add(box);
       ++n;
     }
     f.verts.grow(4 * size_t(n));

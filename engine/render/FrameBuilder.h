@@ -17,6 +17,7 @@
 namespace eng {
 
 class Image;
+class PictureFile;
 class Text;
 class Shape;
 class Snapshot;
@@ -120,7 +121,7 @@ class FrameBuilder {
   // Takes the plain pictures of `file` from `kids[i]` on into the frame's last draw `c`, which is of
   // their texture `t` and `blend`, and returns the first child it leaves to the general walk.
   size_t joinRun(const std::vector<ObjectPtr>& kids, size_t i, const Affine& parent, float alpha, int extra,
-                 const std::string& file, const TexInfo& t, float iw, float ih, bool mayTrim, uint8_t blend,
+                 const PictureFile& file, const TexInfo& t, float iw, float ih, bool mayTrim, uint8_t blend,
                  Cmd& c);
   void drawImage(const Image& img, const Affine& m, float alpha, int extra);
   void drawText(const Text& txt, const Affine& m, float alpha, int extra);

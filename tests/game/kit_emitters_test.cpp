@@ -231,7 +231,7 @@ TEST(BalloonEmitter, BalloonsStartAboveTheTopAtTheirSizeWithBodiesFallingByTheir
     EXPECT_GE(b->xScale, 0.8f - 1e-6);
     EXPECT_LE(b->xScale, 1.5f + 1e-6);
     EXPECT_FLOAT_EQ(b->xScale, b->yScale);
-    images.insert(std::filesystem::path(b->source.file).filename().string());
+    images.insert(std::filesystem::path(b->source.file.str()).filename().string());
     ASSERT_EQ(k.em->particleImage.size(), 1u);
     auto body = k.g().findState<eng::Physics>()->bodyOf(b.get());
     ASSERT_TRUE(body);
