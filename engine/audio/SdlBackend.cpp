@@ -7,16 +7,15 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
-#include <dlfcn.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <type_traits>
 
 #include "engine/audio/SilentBackend.h"
 #include "engine/audio/SoundInfo.h"
 #include "engine/core/Console.h"
+#include "engine/core/RuntimeLibrary.h"
 
 namespace eng {
 namespace {
@@ -54,53 +53,36 @@ struct MixerApi {
 
 // Loaded once for the process, and kept: the API, or nothing with why in `error`. Safe on any thread.
 const MixerApi* loadMixer(std::string& error) {
-  static std::string why;
-  static const MixerApi* api = []() -> const MixerApi* {
-    void* lib = dlopen(kMixerLibrary, RTLD_NOW | RTLD_LOCAL);
-    if (!lib) {
-      const char* e = dlerror();
-      why = e ? e : std::string(kMixerLibrary) + " cannot be loaded";
-      return nullptr;
-    }
-    static MixerApi a;
-    bool all = true;
-    const auto get = [&](auto& fn, const char* name) {
-      fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(lib, name));
-      all = all && fn;
-    };
-    get(a.init, "Mix_Init");
-    get(a.quit, "Mix_Quit");
-    get(a.openAudio, "Mix_OpenAudio");
-    get(a.closeAudio, "Mix_CloseAudio");
-    get(a.querySpec, "Mix_QuerySpec");
-    get(a.allocateChannels, "Mix_AllocateChannels");
-    get(a.channelFinished, "Mix_ChannelFinished");
-    get(a.hookMusicFinished, "Mix_HookMusicFinished");
-    get(a.loadWavRw, "Mix_LoadWAV_RW");
-    get(a.loadMusRw, "Mix_LoadMUS_RW");
-    get(a.freeChunk, "Mix_FreeChunk");
-    get(a.freeMusic, "Mix_FreeMusic");
-    get(a.musicDuration, "Mix_MusicDuration");
-    get(a.playChannelTimed, "Mix_PlayChannelTimed");
-    get(a.fadeInChannelTimed, "Mix_FadeInChannelTimed");
-    get(a.playMusic, "Mix_PlayMusic");
-    get(a.fadeInMusic, "Mix_FadeInMusic");
-    get(a.haltChannel, "Mix_HaltChannel");
-    get(a.haltMusic, "Mix_HaltMusic");
-    get(a.pause, "Mix_Pause");
-    get(a.resume, "Mix_Resume");
-    get(a.pauseMusic, "Mix_PauseMusic");
-    get(a.resumeMusic, "Mix_ResumeMusic");
-    get(a.volume, "Mix_Volume");
-    get(a.volumeMusic, "Mix_VolumeMusic");
-    if (!all) {
-      why = std::string(kMixerLibrary) + " is too old (it lacks Mix_MusicDuration or another function used)";
-      return nullptr;
-    }
-    return &a;
-  }();
-  error = why;
-  return api;
+  return loadLibraryOnce<MixerApi>(kMixerLibrary, error, [](RuntimeLibrary& lib, MixerApi& a) -> std::string {
+    lib.get(a.init, "Mix_Init");
+    lib.get(a.quit, "Mix_Quit");
+    lib.get(a.openAudio, "Mix_OpenAudio");
+    lib.get(a.closeAudio, "Mix_CloseAudio");
+    lib.get(a.querySpec, "Mix_QuerySpec");
+    lib.get(a.allocateChannels, "Mix_AllocateChannels");
+    lib.get(a.channelFinished, "Mix_ChannelFinished");
+    lib.get(a.hookMusicFinished, "Mix_HookMusicFinished");
+    lib.get(a.loadWavRw, "Mix_LoadWAV_RW");
+    lib.get(a.loadMusRw, "Mix_LoadMUS_RW");
+    lib.get(a.freeChunk, "Mix_FreeChunk");
+    lib.get(a.freeMusic, "Mix_FreeMusic");
+    lib.get(a.musicDuration, "Mix_MusicDuration");
+    lib.get(a.playChannelTimed, "Mix_PlayChannelTimed");
+    lib.get(a.fadeInChannelTimed, "Mix_FadeInChannelTimed");
+    lib.get(a.playMusic, "Mix_PlayMusic");
+    lib.get(a.fadeInMusic, "Mix_FadeInMusic");
+    lib.get(a.haltChannel, "Mix_HaltChannel");
+    lib.get(a.haltMusic, "Mix_HaltMusic");
+    lib.get(a.pause, "Mix_Pause");
+    lib.get(a.resume, "Mix_Resume");
+    lib.get(a.pauseMusic, "Mix_PauseMusic");
+    lib.get(a.resumeMusic, "Mix_ResumeMusic");
+    lib.get(a.volume, "Mix_Volume");
+    lib.get(a.volumeMusic, "Mix_VolumeMusic");
+    if (!lib.complete())
+      return std::string(kMixerLibrary) + " is too old (it lacks Mix_MusicDuration or another function used)";
+    return "";
+  });
 }
 
 // The API of a backend that is open: the library is loaded by then.

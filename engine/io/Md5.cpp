@@ -2,13 +2,12 @@
 // is loaded with the first digest, not with the program: only the download cache needs it.
 #include "engine/io/Md5.h"
 
-#include <dlfcn.h>
 #include <openssl/evp.h>
 
 #include <memory>
-#include <type_traits>
 
 #include "engine/core/Console.h"
+#include "engine/core/RuntimeLibrary.h"
 
 namespace eng {
 namespace {
@@ -26,34 +25,17 @@ struct CryptoApi {
 
 // Loaded once for the process, and kept: the API, or nothing with why in `error`.
 const CryptoApi* loadCrypto(std::string& error) {
-  static std::string why;
-  static const CryptoApi* api = []() -> const CryptoApi* {
-    void* lib = dlopen(kCryptoLibrary, RTLD_NOW | RTLD_LOCAL);
-    if (!lib) {
-      const char* e = dlerror();
-      why = e ? e : std::string(kCryptoLibrary) + " cannot be loaded";
-      return nullptr;
-    }
-    static CryptoApi a;
-    bool all = true;
-    const auto get = [&](auto& fn, const char* name) {
-      fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(lib, name));
-      all = all && fn;
-    };
-    get(a.ctxNew, "EVP_MD_CTX_new");
-    get(a.ctxFree, "EVP_MD_CTX_free");
-    get(a.md5, "EVP_md5");
-    get(a.init, "EVP_DigestInit_ex");
-    get(a.update, "EVP_DigestUpdate");
-    get(a.final, "EVP_DigestFinal_ex");
-    if (!all) {
-      why = std::string(kCryptoLibrary) + " lacks one of the digest functions used";
-      return nullptr;
-    }
-    return &a;
-  }();
-  error = why;
-  return api;
+  return loadLibraryOnce<CryptoApi>(
+      kCryptoLibrary, error, [](RuntimeLibrary& lib, CryptoApi& a) -> std::string {
+        lib.get(a.ctxNew, "EVP_MD_CTX_new");
+        lib.get(a.ctxFree, "EVP_MD_CTX_free");
+        lib.get(a.md5, "EVP_md5");
+        lib.get(a.init, "EVP_DigestInit_ex");
+        lib.get(a.update, "EVP_DigestUpdate");
+        lib.get(a.final, "EVP_DigestFinal_ex");
+        if (!lib.complete()) return std::string(kCryptoLibrary) + " lacks one of the digest functions used";
+        return "";
+      });
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 // thread when the first transfer starts, not with the program: a game that downloads nothing never loads
 // it, and start-up does not wait for it.
 #include <curl/curl.h>
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -11,11 +10,11 @@
 #include <mutex>
 #include <string>
 #include <thread>
-#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/core/Console.h"
+#include "engine/core/RuntimeLibrary.h"
 #include "engine/core/TextUtil.h"
 #include "engine/io/Files.h"
 #include "engine/net/Network.h"
@@ -43,46 +42,26 @@ struct CurlApi {
 
 // Loaded once for the process, and kept: the API, or nothing with why in `error`.
 const CurlApi* loadCurl(std::string& error) {
-  static std::string why;
-  static const CurlApi* api = []() -> const CurlApi* {
-    void* lib = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
-    if (!lib) {
-      const char* e = dlerror();
-      why = e ? e : "libcurl.so.4 cannot be loaded";
-      return nullptr;
-    }
-    static CurlApi a;
-    bool all = true;
-    const auto get = [&](auto& fn, const char* name) {
-      fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(lib, name));
-      all = all && fn;
-    };
-    get(a.global_init, "curl_global_init");
-    get(a.easy_init, "curl_easy_init");
-    get(a.easy_setopt, "curl_easy_setopt");
-    get(a.easy_getinfo, "curl_easy_getinfo");
-    get(a.easy_strerror, "curl_easy_strerror");
-    get(a.easy_cleanup, "curl_easy_cleanup");
-    get(a.multi_init, "curl_multi_init");
-    get(a.multi_add_handle, "curl_multi_add_handle");
-    get(a.multi_remove_handle, "curl_multi_remove_handle");
-    get(a.multi_perform, "curl_multi_perform");
-    get(a.multi_info_read, "curl_multi_info_read");
-    get(a.multi_poll, "curl_multi_poll");
-    get(a.multi_wakeup, "curl_multi_wakeup");
-    get(a.multi_cleanup, "curl_multi_cleanup");
-    if (!all) {
-      why = "libcurl.so.4 is too old (it lacks curl_multi_wakeup or another function used)";
-      return nullptr;
-    }
-    if (a.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
-      why = "libcurl cannot be set up";
-      return nullptr;
-    }
-    return &a;
-  }();
-  error = why;
-  return api;
+  return loadLibraryOnce<CurlApi>("libcurl.so.4", error, [](RuntimeLibrary& lib, CurlApi& a) -> std::string {
+    lib.get(a.global_init, "curl_global_init");
+    lib.get(a.easy_init, "curl_easy_init");
+    lib.get(a.easy_setopt, "curl_easy_setopt");
+    lib.get(a.easy_getinfo, "curl_easy_getinfo");
+    lib.get(a.easy_strerror, "curl_easy_strerror");
+    lib.get(a.easy_cleanup, "curl_easy_cleanup");
+    lib.get(a.multi_init, "curl_multi_init");
+    lib.get(a.multi_add_handle, "curl_multi_add_handle");
+    lib.get(a.multi_remove_handle, "curl_multi_remove_handle");
+    lib.get(a.multi_perform, "curl_multi_perform");
+    lib.get(a.multi_info_read, "curl_multi_info_read");
+    lib.get(a.multi_poll, "curl_multi_poll");
+    lib.get(a.multi_wakeup, "curl_multi_wakeup");
+    lib.get(a.multi_cleanup, "curl_multi_cleanup");
+    if (!lib.complete())
+      return "libcurl.so.4 is too old (it lacks curl_multi_wakeup or another function used)";
+    if (a.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) return "libcurl cannot be set up";
+    return "";
+  });
 }
 
 enum class Kind { Download, Request };
