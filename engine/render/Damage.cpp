@@ -6,6 +6,8 @@
 #include <cstring>
 #include <limits>
 
+#include "engine/render/PictureDecoder.h"
+
 namespace eng {
 
 PixelRect PixelRect::united(const PixelRect& o) const {
@@ -122,25 +124,33 @@ PixelRect DamageTracker::pixelsOf(const Cmd& c, int w, int h) {
   return r;
 }
 
-PixelRect DamageTracker::coverOf(const FrameCommands& f, const Cmd& c, int w, int h) {
-  if (c.op != Cmd::Draw || c.covered || c.blend != FrameCommands::kOpaque || c.stencil != 0 || c.extra >= 0 ||
-      f.indexCount(c) != 6)
-    return {};
-  uint32_t l[6];
+namespace {
+// One unturned quad: two triangles on the four corners of its box `xs` x `ys`, and nothing else. `l` gets
+// the indices of its six vertices.
+bool unturnedQuad(const FrameCommands& f, const FrameCommands::Cmd& c, float xs[2], float ys[2],
+                  uint32_t l[6]) {
+  if (f.indexCount(c) != 6) return false;
   for (size_t k = 0; k < 6; ++k) l[k] = f.index(c, k);
-  float xs[2] = {f.verts[l[0]].x, f.verts[l[0]].x}, ys[2] = {f.verts[l[0]].y, f.verts[l[0]].y};
+  xs[0] = xs[1] = f.verts[l[0]].x;
+  ys[0] = ys[1] = f.verts[l[0]].y;
   for (int k = 0; k < 6; ++k) {
     const auto& v = f.verts[l[k]];
     xs[0] = std::min(xs[0], v.x), xs[1] = std::max(xs[1], v.x);
     ys[0] = std::min(ys[0], v.y), ys[1] = std::max(ys[1], v.y);
   }
-  // Two triangles on the four corners of that box, and nothing else: every vertex is a corner.
+  // Every vertex is a corner.
   for (int k = 0; k < 6; ++k) {
     const auto& v = f.verts[l[k]];
-    if ((v.x != xs[0] && v.x != xs[1]) || (v.y != ys[0] && v.y != ys[1])) return {};
+    if ((v.x != xs[0] && v.x != xs[1]) || (v.y != ys[0] && v.y != ys[1])) return false;
   }
-  if (l[0] == l[1] || l[1] == l[2] || l[0] == l[2] || l[3] == l[4] || l[4] == l[5] || l[3] == l[5]) return {};
-  if (!(xs[1] - xs[0] > 2 && ys[1] - ys[0] > 2)) return {};
+  if (l[0] == l[1] || l[1] == l[2] || l[0] == l[2] || l[3] == l[4] || l[4] == l[5] || l[3] == l[5])
+    return false;
+  return xs[1] - xs[0] > 2 && ys[1] - ys[0] > 2;
+}
+
+// The pixels whose centres lie strictly inside the box `xs` x `ys`, within the command's clip and the
+// target.
+PixelRect centresInside(const FrameCommands::Cmd& c, const float xs[2], const float ys[2], int w, int h) {
   // Pixel i is inside when its centre i + 0.5 lies strictly between the edges.
   const auto first = [](float e) {
     return static_cast<int>(std::max(-1e7, std::floor(double(e) - 0.5))) + 1;
@@ -151,6 +161,88 @@ PixelRect DamageTracker::coverOf(const FrameCommands& f, const Cmd& c, int w, in
   r = r.intersected({0, 0, w, h});
   if (c.scissor) r = r.intersected({c.sx, h - (c.sy + c.sh), c.sw, c.sh});
   return r;
+}
+}  // namespace
+
+PixelRect DamageTracker::coverOf(const FrameCommands& f, const Cmd& c, int w, int h) {
+  if (c.op != Cmd::Draw || c.covered || c.blend != FrameCommands::kOpaque || c.stencil != 0 || c.extra >= 0)
+    return {};
+  float xs[2], ys[2];
+  uint32_t l[6];
+  if (!unturnedQuad(f, c, xs, ys, l)) return {};
+  return centresInside(c, xs, ys, w, h);
+}
+
+bool DamageTracker::hides(const FrameCommands& f, const Cmd& c, const PixelRect& r, int w, int h,
+                          const SolidTexels* solid) {
+  if (r.empty() || c.op != Cmd::Draw || c.covered || c.stencil != 0 || c.extra >= 0 || c.flags != 0)
+    return false;
+  const Bounds& b = c.box;
+  if (!(b.xMin <= static_cast<float>(r.x) && b.yMin <= static_cast<float>(r.y) &&
+        b.xMax >= static_cast<float>(r.x + r.w) && b.yMax >= static_cast<float>(r.y + r.h)))
+    return false;
+  if (c.blend == FrameCommands::kOpaque) return r.inside(coverOf(f, c, w, h));
+  // Over anything, a texel of alpha 1 at full alpha replaces what lay there exactly.
+  if (c.blend != FrameCommands::kNormal || !solid || solid->w <= 0 || solid->h <= 0) return false;
+  float xs[2], ys[2];
+  uint32_t l[6];
+  if (!unturnedQuad(f, c, xs, ys, l)) return false;
+  // One pixel in from the edges, for the rasteriser's rounding of vertices.
+  PixelRect in = centresInside(c, xs, ys, w, h);
+  in = {in.x + 1, in.y + 1, in.w - 2, in.h - 2};
+  if (!r.inside(in)) return false;
+  // The texture runs along the box unturned: u follows x alone, v follows y alone; every corner at full
+  // alpha.
+  float u[2] = {0, 0}, v[2] = {0, 0};
+  bool hasU[2] = {false, false}, hasV[2] = {false, false};
+  for (int k = 0; k < 6; ++k) {
+    const FrameCommands::Vertex& p = f.verts[l[k]];
+    const int i = p.x == xs[0] ? 0 : 1, j = p.y == ys[0] ? 0 : 1;
+    if ((p.color >> 24) != 255 || (hasU[i] && u[i] != p.u) || (hasV[j] && v[j] != p.v)) return false;
+    u[i] = p.u, v[j] = p.v;
+    hasU[i] = hasV[j] = true;
+  }
+  if (!(hasU[0] && hasU[1] && hasV[0] && hasV[1])) return false;
+  const int texW = solid->w, texH = solid->h;
+  // The texels a pixel's bilinear sample reaches, and one more on each side for the interpolation's
+  // rounding; all within the picture (no edge clamped).
+  const auto texels = [](double lo, double hi, double e0, double e1, double t0, double t1, int n, int& a,
+                         int& z) {
+    const auto at = [&](double centre) { return (t0 + (centre - e0) / (e1 - e0) * (t1 - t0)) * n - 0.5; };
+    const double s0 = at(lo + 0.5), s1 = at(hi - 0.5);
+    a = static_cast<int>(std::floor(std::min(s0, s1))) - 1;
+    z = static_cast<int>(std::floor(std::max(s0, s1))) + 3;
+    return std::isfinite(s0) && std::isfinite(s1) && a >= 0 && z <= n;
+  };
+  int tx0 = 0, tx1 = 0, ty0 = 0, ty1 = 0;
+  if (!texels(r.x, r.x + r.w, xs[0], xs[1], u[0], u[1], texW, tx0, tx1) ||
+      !texels(r.y, r.y + r.h, ys[0], ys[1], v[0], v[1], texH, ty0, ty1))
+    return false;
+  for (int t = ty0; t < ty1; ++t) {
+    if (static_cast<size_t>(t) >= solid->rows.size()) return false;
+    const SolidSpan& s = solid->rows[static_cast<size_t>(t)];
+    if (s.x0 > tx0 || s.x1 < tx1) return false;
+  }
+  return true;
+}
+
+void DamageTracker::lastHiding(const FrameCommands& f, const std::vector<PixelRect>& rects, int w, int h,
+                               const std::function<const SolidTexels*(uint32_t tex)>& solid,
+                               std::vector<uint32_t>& out) {
+  out.assign(rects.size(), kNone);
+  std::vector<uint32_t> screen;
+  screenCommands(f, screen);
+  // A clip pushed below a hiding draw and popped above it would be left unbalanced.
+  for (const uint32_t i : screen)
+    if (f.cmds[i].op != Cmd::Draw) return;
+  for (size_t k = 0; k < rects.size(); ++k)
+    for (size_t n = screen.size(); n-- > 0;) {
+      const Cmd& c = f.cmds[screen[n]];
+      if (hides(f, c, rects[k], w, h, c.blend == FrameCommands::kNormal && solid ? solid(c.tex) : nullptr)) {
+        out[k] = screen[n];
+        break;
+      }
+    }
 }
 
 uint64_t DamageTracker::key(const FrameCommands& f, size_t i) const {

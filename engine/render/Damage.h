@@ -6,12 +6,15 @@
 // draw that shows it a new texture version, and that draw is damaged.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "engine/render/FrameCommands.h"
 #include "engine/render/Renderer.h"
 
 namespace eng {
+
+struct SolidTexels;
 
 class DamageTracker {
  public:
@@ -33,6 +36,18 @@ class DamageTracker {
   // The pixels an opaque draw surely writes whatever lay there: one unturned quad without blending, whose
   // pixel centres lie strictly inside it, within its clip and the target. Empty for any other command.
   static PixelRect coverOf(const FrameCommands& f, const FrameCommands::Cmd& c, int w, int h);
+  // Whether a draw surely writes every pixel of `r` whatever lay there: an opaque one that covers it, or
+  // one unturned quad of a picture at full alpha, blended normally and without effects, whose texels that
+  // filtering reaches from the pixels of `r` are all wholly opaque (`solid`: the picture's).
+  static bool hides(const FrameCommands& f, const FrameCommands::Cmd& c, const PixelRect& r, int w, int h,
+                    const SolidTexels* solid);
+  // Of each of `rects`, the last command drawn on the target that hides all of it, so that what is drawn
+  // there before it is never seen; kNone where none does, and everywhere in frames that clip with the
+  // stencil. `solid` gives a texture's opaque texels, or nothing.
+  static constexpr uint32_t kNone = UINT32_MAX;
+  static void lastHiding(const FrameCommands& f, const std::vector<PixelRect>& rects, int w, int h,
+                         const std::function<const SolidTexels*(uint32_t tex)>& solid,
+                         std::vector<uint32_t>& out);
 
  private:
   uint64_t key(const FrameCommands& f, size_t i) const;

@@ -121,6 +121,7 @@ struct GlRenderer::Impl final : FrameResources, TextureBackend {
   FrameBuilder builder{*this};
   FrameCommands frame, prev;  // this frame's commands and those of the picture the target holds
   DamageTracker damage;
+  std::vector<uint32_t> hiding;  // of each damaged rectangle, the draw that hides all of it
   FrameDamage lastDamage;
   std::vector<PixelRect> rects;
   std::unordered_set<uint32_t> needed;
@@ -443,7 +444,11 @@ struct GlRenderer::Impl final : FrameResources, TextureBackend {
     const float clear[4] = {bg.r * bg.a, bg.g * bg.a, bg.b * bg.a, bg.a};
     // Unless the target already shows this frame.
     if (full || !rects.empty() || canvases) {
-      stats.drawCalls = replay->draw(frame, direct ? 0 : pictureFbo(), W, H, clear, full ? nullptr : &rects);
+      if (!full)
+        DamageTracker::lastHiding(
+            frame, rects, W, H, [this](uint32_t tex) { return pictures.solidTexels(tex); }, hiding);
+      stats.drawCalls = replay->draw(frame, direct ? 0 : pictureFbo(), W, H, clear, full ? nullptr : &rects,
+                                     false, full ? nullptr : &hiding);
       if (screen.keepsArea()) clearBars(pictureFbo(), screen, bg, W, H);
     }
     pictureStale = direct;

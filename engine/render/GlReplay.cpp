@@ -435,7 +435,7 @@ void GlReplay::replay(State& st, const FrameCommands& frame, size_t begin, size_
 }
 
 int GlReplay::draw(FrameCommands& frame, GLuint fbo, int w, int h, const float clear[4],
-                   const std::vector<PixelRect>* only, bool check) {
+                   const std::vector<PixelRect>* only, bool check, const std::vector<uint32_t>* from) {
   send(frame);
   State st;
   st.check = check && !only;
@@ -477,15 +477,19 @@ int GlReplay::draw(FrameCommands& frame, GLuint fbo, int w, int h, const float c
       stencil = stencil || c.op == Cmd::StencilIn;
       if (const PixelRect r = DamageTracker::coverOf(frame, c, w, h); !r.empty()) covers.push_back(r);
     }
-    for (const PixelRect& r : *only) {
+    for (size_t k = 0; k < only->size(); ++k) {
+      const PixelRect& r = (*only)[k];
+      // What lies under a draw that hides the whole rectangle is not drawn there.
+      const uint32_t first = from && k < from->size() ? (*from)[k] : DamageTracker::kNone;
       const int box[4] = {r.x, h - (r.y + r.h), r.w, r.h};
       st.setScissor(true, box);
       GLbitfield what = stencil ? GL_STENCIL_BUFFER_BIT : 0;
-      if (std::none_of(covers.begin(), covers.end(), [&](const PixelRect& c) { return r.inside(c); }))
+      if (first == DamageTracker::kNone &&
+          std::none_of(covers.begin(), covers.end(), [&](const PixelRect& c) { return r.inside(c); }))
         what |= GL_COLOR_BUFFER_BIT;
       glClearColor(clear[0], clear[1], clear[2], clear[3]);
       if (what) glClear(what);
-      replay(st, frame, 0, frame.cmds.size(), &r);
+      replay(st, frame, first == DamageTracker::kNone ? 0 : first, frame.cmds.size(), &r);
     }
   }
   glBindVertexArray(0);

@@ -25,9 +25,12 @@ class GlReplay {
   // `clear` (premultiplied RGBA). With `only`, just those rectangles of the target are cleared and drawn
   // (each command clipped to them, the rest of the target kept); canvases are drawn whole either way.
   // `check` draws the whole frame as it would look drawn from nothing, without what hides under an
-  // opaque picture left out, and leaves canvases as the frame drew them. Returns the number of draw calls.
+  // opaque picture left out, and leaves canvases as the frame drew them. `from`, beside `only`, gives of
+  // each rectangle the command its drawing starts at, one that hides all of it (DamageTracker::lastHiding;
+  // kNone: from the first). Returns the number of draw calls.
   int draw(FrameCommands& frame, GLuint fbo, int w, int h, const float clear[4],
-           const std::vector<PixelRect>* only = nullptr, bool check = false);
+           const std::vector<PixelRect>* only = nullptr, bool check = false,
+           const std::vector<uint32_t>* from = nullptr);
 
   static void setSampling(GLint wrap);
 

@@ -38,11 +38,15 @@ struct Visible {
 };
 
 // Premultiplies `rows` rows of `w` RGBA texels, `pitch` bytes apart, the first of them row `y0` of the
-// picture, and widens `seen` by those that are not wholly transparent.
-void premultiplyRows(uint8_t* pixels, int w, int rows, ptrdiff_t pitch, int y0, Visible& seen) {
+// picture, widens `seen` by those that are not wholly transparent and adds each row's longest opaque run
+// to `solid` (not for pictures wider than a span holds).
+void premultiplyRows(uint8_t* pixels, int w, int rows, ptrdiff_t pitch, int y0, Visible& seen,
+                     std::vector<SolidSpan>& solid) {
+  const bool spans = w <= UINT16_MAX;
   for (int y = 0; y < rows; ++y) {
     uint8_t* row = pixels + static_cast<ptrdiff_t>(y) * pitch;
     int first = -1, last = -1;
+    int run = -1, best0 = 0, best1 = 0;  // the opaque run under way, the longest one so far
     for (int x = 0; x < w * 4; x += 4) {
       // Opaque pixels stay as they are: (c * 255 + 127) / 255 == c.
       const unsigned a = row[x + 3];
@@ -50,11 +54,18 @@ void premultiplyRows(uint8_t* pixels, int w, int rows, ptrdiff_t pitch, int y0, 
         if (first < 0) first = x / 4;
         last = x / 4;
       }
-      if (a == 255) continue;
+      if (a == 255) {
+        if (run < 0) run = x / 4;
+        continue;
+      }
+      if (run >= 0 && x / 4 - run > best1 - best0) best0 = run, best1 = x / 4;
+      run = -1;
       row[x] = static_cast<uint8_t>((row[x] * a + 127) / 255);
       row[x + 1] = static_cast<uint8_t>((row[x + 1] * a + 127) / 255);
       row[x + 2] = static_cast<uint8_t>((row[x + 2] * a + 127) / 255);
     }
+    if (run >= 0 && w - run > best1 - best0) best0 = run, best1 = w;
+    if (spans) solid.push_back({static_cast<uint16_t>(best0), static_cast<uint16_t>(best1)});
     if (first >= 0) {
       seen.x0 = std::min(seen.x0, first), seen.x1 = std::max(seen.x1, last + 1);
       seen.y0 = std::min(seen.y0, y0 + y), seen.y1 = y0 + y + 1;
@@ -197,7 +208,7 @@ int BandDecoder::next(uint8_t* out, int most) {
   if (got < 0) return -1;
   Visible seen;
   if (visibleX0 < visibleX1) seen = {visibleX0, visibleY0, visibleX1, visibleY1};
-  premultiplyRows(out, width_, got, static_cast<ptrdiff_t>(width_) * 4, row_, seen);
+  premultiplyRows(out, width_, got, static_cast<ptrdiff_t>(width_) * 4, row_, seen, solid);
   seen.into(*this);
   row_ += got;
   return got;
@@ -219,7 +230,7 @@ DecodedPicture decodePicture(const std::string& file) {
   d.surface.reset(s);
   SDL_LockSurface(s);
   Visible seen;
-  premultiplyRows(static_cast<uint8_t*>(s->pixels), s->w, s->h, s->pitch, 0, seen);
+  premultiplyRows(static_cast<uint8_t*>(s->pixels), s->w, s->h, s->pitch, 0, seen, d.solid);
   SDL_UnlockSurface(s);
   seen.into(d);
   return d;
@@ -285,6 +296,7 @@ DecodedPicture decodeInBands(BandDecoder& bd, std::vector<uint8_t> (&band)[2], S
   }
   d.visibleX0 = bd.visibleX0, d.visibleX1 = bd.visibleX1;
   d.visibleY0 = bd.visibleY0, d.visibleY1 = bd.visibleY1;
+  d.solid = std::move(bd.solid);
   return d;
 }
 

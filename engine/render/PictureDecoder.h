@@ -15,6 +15,17 @@ namespace eng {
 
 class Console;
 
+// Of one row of a picture, its longest run of wholly opaque texels: [x0, x1), empty when it has none.
+struct SolidSpan {
+  uint16_t x0 = 0, x1 = 0;
+};
+// The wholly opaque texels of a picture `w` x `h`: a span a row, from the top (rows past the end have
+// none).
+struct SolidTexels {
+  int w = 0, h = 0;
+  std::vector<SolidSpan> rows;
+};
+
 struct DecodedPicture {
   struct FreeSurface {
     void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
@@ -23,6 +34,8 @@ struct DecodedPicture {
   std::string error;                                  // why there is none
   // The texels that are not wholly transparent: [x0, x1) x [y0, y1), empty when none is.
   int visibleX0 = 0, visibleY0 = 0, visibleX1 = 0, visibleY1 = 0;
+  // Its wholly opaque texels, a span a row from the top; none for a picture wider than a span can say.
+  std::vector<SolidSpan> solid;
   // Its pixels went out in bands (PictureBands): only the visible part and the error are here.
   bool banded = false;
   int width = 0, height = 0;  // of a banded picture
@@ -45,8 +58,10 @@ class BandDecoder {
   // or -1 when the file turns out broken (`error` says why; the rows before stay as they were read).
   int next(uint8_t* out, int most);
   const std::string& error() const { return error_; }
-  // The texels read so far that are not wholly transparent, as in DecodedPicture.
+  // The texels read so far that are not wholly transparent, and the opaque spans of the rows read so
+  // far, as in DecodedPicture.
   int visibleX0 = 0, visibleY0 = 0, visibleX1 = 0, visibleY1 = 0;
+  std::vector<SolidSpan> solid;
 
  protected:
   virtual int readRows(uint8_t* out, int most) = 0;

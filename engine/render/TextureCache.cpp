@@ -38,7 +38,10 @@ TexInfo TextureCache::picture(const std::string& file, bool repeat) {
 void TextureCache::store(Entry& e, const DecodedPicture& d) {
   if (!d.ok()) {
     console_.fault("WARNING: cannot load picture '" + e.file + "': " + d.error);
-    if (e.tex.id) backend_.destroy(e.tex.id);
+    if (e.tex.id) {
+      solid_.erase(e.tex.id);
+      backend_.destroy(e.tex.id);
+    }
     e.state = State::Failed;
     e.tex = {};
     return;
@@ -62,6 +65,10 @@ void TextureCache::store(Entry& e, const DecodedPicture& d) {
     e.tex.visV0 = std::max(0.f, static_cast<float>(d.visibleY0 - 1) / h);
     e.tex.visV1 = std::min(1.f, static_cast<float>(d.visibleY1 + 1) / h);
     if (d.visibleX0 >= d.visibleX1) e.tex.visU0 = e.tex.visU1 = e.tex.visV0 = e.tex.visV1 = 0;
+    if (d.solid.empty())
+      solid_.erase(e.tex.id);
+    else
+      solid_[e.tex.id] = {e.tex.w, e.tex.h, d.solid};
   }
   e.state = State::Ready;
 }
@@ -124,7 +131,10 @@ std::unordered_map<uint32_t, bool> TextureCache::load(const std::unordered_set<u
 
 void TextureCache::release(std::unordered_map<std::string, Entry>::iterator it) {
   bytes_ -= it->second.bytes();
-  if (it->second.tex.id) backend_.destroy(it->second.tex.id);
+  if (it->second.tex.id) {
+    solid_.erase(it->second.tex.id);
+    backend_.destroy(it->second.tex.id);
+  }
   entries_.erase(it);
 }
 
@@ -162,6 +172,7 @@ void TextureCache::clear() {
   for (auto& [k, e] : entries_)
     if (e.tex.id) backend_.destroy(e.tex.id);
   entries_.clear();
+  solid_.clear();
   met_.clear();
   bytes_ = 0;
 }

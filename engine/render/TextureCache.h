@@ -66,6 +66,13 @@ class TextureCache {
   void releaseOnly(const std::unordered_set<std::string>& files);
   void clear();
 
+  // Of a picture's texture, the longest run of wholly opaque texels in each row, from the top (rows past
+  // the end have none); nothing for a texture that is not a plain picture of this cache.
+  const SolidTexels* solidTexels(uint32_t tex) const {
+    const auto it = solid_.find(tex);
+    return it == solid_.end() ? nullptr : &it->second;
+  }
+
   uint64_t bytes() const { return bytes_; }
   size_t size() const { return entries_.size(); }
   bool holds(const std::string& file, bool repeat = false) const {
@@ -92,7 +99,8 @@ class TextureCache {
   TextureBackend& backend_;
   Console& console_;
   std::unordered_map<std::string, Entry> entries_;
-  std::vector<std::string> met_;  // keys of pending entries, in the order met
+  std::vector<std::string> met_;                     // keys of pending entries, in the order met
+  std::unordered_map<uint32_t, SolidTexels> solid_;  // of the plain pictures uploaded
   uint64_t frame_ = 1;
   uint64_t bytes_ = 0;
   uint64_t budget_ = kNoBudget;

@@ -504,6 +504,69 @@ TEST(FrameDamage, ChangedCommandsAreDamagedAndMostOfTheTargetIsDrawnWhole) {
   }
 }
 
+// A rectangle drawn alone starts at the last draw that writes every pixel of it whatever lay there: an
+// opaque picture, or a blended one at full alpha, unturned, whose texels that filtering reaches from the
+// rectangle are all opaque. Anything less leaves what lies under it drawn.
+TEST(FrameDamage, ARectangleStartsAtTheLastDrawThatHidesItWhole) {
+  constexpr int W = 480, H = 320;
+  // The top picture, 200 x 100 pixels about (200, 150), shows a 64 x 64 texture: 3.125 pixels a texel
+  // across, 1.5625 down. Its texels are opaque in [4, 60) of rows 8 to 55 and see-through elsewhere.
+  SolidTexels solid{64, 64, {}};
+  solid.rows.resize(64);
+  for (int y = 8; y < 56; ++y) solid.rows[size_t(y)] = {4, 60};
+  const PixelRect inside{150, 130, 40, 30}, nearEdge{110, 130, 40, 30}, offTheBackdrop{10, 5, 40, 30};
+  struct Case {
+    const char* what;
+    float alpha = 1, rotation = 0;
+    bool known = true;  // the top picture's opaque texels are known
+    bool clipped = false;
+    PixelRect rect = {150, 130, 40, 30};
+    int hider = 2;  // 0 none, 1 the backdrop, 2 the top picture
+  };
+  const Case cases[] = {
+      {"well inside the opaque texels", 1, 0, true, false, inside, 2},
+      {"reaching texels a sample may take from the see-through margin", 1, 0, true, false, nearEdge, 1},
+      {"at half alpha", 0.5f, 0, true, false, inside, 1},
+      {"turned a quarter, so the texture runs the other way", 1, 90, true, false, {180, 130, 30, 30}, 1},
+      {"its texels unknown", 1, 0, false, false, inside, 1},
+      {"partly off the backdrop, outside the top picture", 1, 0, true, false, offTheBackdrop, 0},
+      {"in a frame that clips with the stencil", 1, 0, true, true, inside, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Walk w;
+    TextureSource src;
+    src.file = "backdrop";
+    auto backdrop = std::make_shared<Image>(src, 400.f, 300.f);
+    backdrop->opaque = true;
+    backdrop->x = 240, backdrop->y = 170;
+    w.stage.insert(backdrop);
+    auto top = picture(w.stage, "top", 200, 150, 200, 100);
+    top->alpha = c.alpha;
+    top->rotation = c.rotation;
+    if (c.clipped) {
+      auto turned = std::make_shared<Container>(20, 20);
+      turned->x = 440, turned->y = 280, turned->rotation = 30;
+      w.stage.insert(turned);
+      picture(*turned, "small", 0, 0);
+    }
+    w.builder.build(w.stage, 1, H, w.frame);
+    const uint32_t topTex = w.res.ids.at("top");
+    std::vector<uint32_t> hiding;
+    DamageTracker::lastHiding(
+        w.frame, {c.rect}, W, H, [&](uint32_t tex) { return c.known && tex == topTex ? &solid : nullptr; },
+        hiding);
+    ASSERT_EQ(hiding.size(), 1u);
+    if (c.hider == 0) {
+      EXPECT_EQ(hiding[0], DamageTracker::kNone);
+      continue;
+    }
+    ASSERT_NE(hiding[0], DamageTracker::kNone);
+    const Cmd& got = w.frame.cmds[hiding[0]];
+    EXPECT_EQ(got.tex, c.hider == 2 ? topTex : w.res.ids.at("backdrop"));
+  }
+}
+
 // The tracker keeps the keys of the last list it compared for the next frame, which is set against it; a
 // list built again in the same object is keyed again, so a frame like it finds nothing changed.
 TEST(FrameDamage, AListBuiltAgainInPlaceIsNotTakenForItsOldSelf) {
@@ -915,12 +978,49 @@ TEST_F(PictureCache, PicturesReadInBandsHoldWhatTheWholeDecodeGives) {
         return std::array<int, 4>{p.visibleX0, p.visibleY0, p.visibleX1, p.visibleY1};
       };
       EXPECT_EQ(box(d), box(whole));
+      const auto spans = [](const DecodedPicture& p) {
+        std::vector<std::pair<int, int>> v;
+        for (const SolidSpan& r : p.solid) v.emplace_back(r.x0, r.x1);
+        return v;
+      };
+      EXPECT_EQ(spans(d), spans(whole)) << "the same opaque texels";
     }
     EXPECT_TRUE(ended[3].ok() && !ended[3].banded) << "the palette picture comes whole";
     EXPECT_FALSE(ended[4].ok()) << "a picture cut off in the middle fails";
     EXPECT_FALSE(ended[4].error.empty());
     EXPECT_FALSE(ended[5].ok());
   }
+}
+
+// Of each row the cache keeps the longest run of wholly opaque texels, the first of two alike; a row of
+// none has an empty one. A texture given back takes them with it.
+TEST_F(PictureCache, EachRowsLongestOpaqueRunIsKeptWithItsTexture) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 8, 3, 32, SDL_PIXELFORMAT_ABGR8888);
+  ASSERT_TRUE(s);
+  const uint8_t alpha[3][8] = {{255, 255, 255, 255, 255, 255, 255, 255},
+                               {0, 255, 255, 255, 128, 255, 255, 255},
+                               {200, 200, 200, 200, 200, 200, 200, 200}};
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 8; ++x) {
+      auto* p = static_cast<uint8_t*>(s->pixels) + y * s->pitch + x * 4;
+      p[0] = 90, p[1] = 160, p[2] = 30, p[3] = alpha[y][x];
+    }
+  const std::string file = dir + "/runs.png";
+  ASSERT_EQ(IMG_SavePNG(s, file.c_str()), 0);
+  SDL_FreeSurface(s);
+  TextureCache cache(gpu, console);
+  cache.beginFrame();
+  const TexInfo t = cache.picture(file, false);
+  cache.loadMet();
+  const SolidTexels* solid = cache.solidTexels(t.id);
+  ASSERT_TRUE(solid);
+  EXPECT_EQ(solid->w, 8);
+  EXPECT_EQ(solid->h, 3);
+  std::vector<std::pair<int, int>> runs;
+  for (const SolidSpan& r : solid->rows) runs.emplace_back(r.x0, r.x1);
+  EXPECT_EQ(runs, (std::vector<std::pair<int, int>>{{0, 8}, {1, 4}, {0, 0}}));
+  cache.clear();
+  EXPECT_FALSE(cache.solidTexels(t.id));
 }
 
 // Pictures decoded ahead are each handed over once, as decoding them then would give them; whatever was
