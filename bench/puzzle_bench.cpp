@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/TempFolder.h"
 #include "engine/core/Console.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/runtime/Engine.h"
@@ -24,9 +25,10 @@ namespace fs = std::filesystem;
 
 // A resource tree with one 12-piece layout: a 4 x 3 picture of 60-unit pieces, scattered around it.
 std::string boardTree() {
+  // Removed when the benchmarks end.
+  static const bench::TempFolder tree("puzzlebench-");
   static const std::string dir = [] {
-    std::string t = (fs::temp_directory_path() / "puzzlebench-XXXXXX").string();
-    if (!mkdtemp(t.data())) return std::string("/tmp");
+    const std::string t = tree.path();
     const fs::path folder = fs::path(t) / "Assets/Images/Puzzles/Puzzles/Owl";
     fs::create_directories(folder);
     eng::Console console;

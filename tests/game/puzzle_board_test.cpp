@@ -60,10 +60,19 @@ const char* const kBearLayout = R"(<?xml version="1.0"?>
 </layout>)";
 
 // A copy of the kit's small tree with the test's puzzles: "Bear" playable, the others each broken in
-// one way, "Unicorn" well-formed but no animal of the game.
+// one way, "Unicorn" well-formed but no animal of the game. Made once per test process and removed when it
+// ends.
 std::string puzzleTree() {
+  struct Removed {
+    fs::path dir = fs::temp_directory_path() / ("puzzle-res-" + std::to_string(::getpid()));
+    ~Removed() {
+      std::error_code ec;
+      fs::remove_all(dir, ec);
+    }
+  };
+  static const Removed tree;
   static const std::string dir = [] {
-    const fs::path out = fs::temp_directory_path() / ("puzzle-res-" + std::to_string(::getpid()));
+    const fs::path out = tree.dir;
     fs::remove_all(out);
     fs::copy(game::test::kitResourceTree(), out, fs::copy_options::recursive);
     const fs::path bear = out / kPuzzles / "Bear";
