@@ -462,12 +462,32 @@ size_t FrameBuilder::joinRun(const std::vector<ObjectPtr>& kids, size_t i, const
   Ink ink = ink_;
   Bounds drawn = c.box;
   int objects = 0;
+  // The fields the run reads lie on several cache lines of each picture, which after a frame's wait for
+  // the rasteriser are seldom still cached: they are asked for a few pictures ahead. Where they lie in a
+  // picture is found once, from the first one drawn this way.
+  if (!fieldsKnown_) {
+    const auto& shown = static_cast<const Image&>(*kids[i - 1]);
+    const auto* base = reinterpret_cast<const char*>(&shown);
+    const auto at = [&](const void* field) { return static_cast<const char*>(field) - base; };
+    // The kind follows the mask and the size.
+    pictureFields_ = {at(&shown.x),      at(&shown.isVisible),      at(&shown.fill),
+                      at(&shown.wipe),   at(&shown.mask + 1) - 1,   at(&shown.mask + 1) + 8,
+                      at(&shown.source), at(&shown.source + 1) - 1, at(&shown.cornerOffsets),
+                      at(&shown.opaque)};
+    fieldsKnown_ = true;
+  }
+  const auto fields = pictureFields_;
+  constexpr size_t kAhead = 12;
   constexpr size_t kBlock = 256;  // quads given room at a time
   for (bool more = true; more && i < kids.size();) {
     FrameCommands::Vertex* q = f.verts.room(4 * kBlock);
     const auto first = static_cast<uint32_t>(f.verts.size());
     uint32_t n = 0;
     for (; i < kids.size() && n < kBlock; ++i) {
+      if (i + kAhead < kids.size()) {
+        const auto* next = reinterpret_cast<const char*>(kids[i + kAhead].get());
+        for (const ptrdiff_t d : fields) __builtin_prefetch(next + d);
+      }
       const DisplayObject& o = *kids[i];
       if (!o.isVisible) continue;
       const Image& img = static_cast<const Image&>(o);

@@ -4,6 +4,8 @@
 // drawn between them overlaps it. Textures come from the renderer's resources through a small interface,
 // so the walk runs without GL in tests.
 #pragma once
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -162,6 +164,9 @@ class FrameBuilder {
   const std::string* lastFile_ = nullptr;
   TexInfo lastTex_;
   Ink ink_;
+  // Where in a picture the fields a run of them reads lie, from its start.
+  std::array<ptrdiff_t, 10> pictureFields_{};
+  bool fieldsKnown_ = false;
   std::vector<float> scratch_;
   std::vector<uint32_t> tri_;
   std::vector<tess::StrokeQuad> band_;
