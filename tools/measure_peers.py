@@ -2,7 +2,8 @@
 """Start-up, CPU and memory of the desktop program beside peer programs, measured from outside under Xvfb.
 
     tools/measure_peers.py [-n RUNS] [-b BUILD_DIR] [--against BUILD_DIR] [--size WxH]
-                           [--peers tuxpaint,gcompris] [--idle-seconds S] [--no-startup] [--no-idle] [--timing]
+                           [--peers tuxpaint,gcompris] [--idle-seconds S] [--screens landing,menu,puzzle]
+                           [--no-startup] [--no-idle] [--timing]
 
 Every program runs in a window of the same size on its own Xvfb screen, with no sound device, and is
 started by this script, which stamps the time just before the exec. A watcher copies the window's pixels
@@ -14,11 +15,12 @@ Start-up, per run and program: a first launch in a fresh home (no settings, no s
 second launch in the same home; first picture, CPU of the first 5 s, peak memory at 5 s. Idle: the CPU of
 S seconds (--idle-seconds, 30 by default) on the game's landing, on its menu (reached by a click on the
 play button) and on a scattered puzzle, after each has settled, against the peers' first S seconds and
-their S seconds after a 10 s settling. The programs take turns within each run, so load from other work on the
-machine falls on all of them alike; the figures are medians over the runs.
+their S seconds after a 10 s settling (--screens: only those of the game's screens). The programs take
+turns within each run, so load from other work on the machine falls on all of them alike; the figures are
+medians over the runs.
 
---against runs another build of the game too, in the same turns (start-up only), so that two builds are
-compared under the same load; it is set against the game, not counted as a peer.
+--against runs another build of the game too, in the same turns (start-up and idle), so that two builds
+are compared under the same load; it is set against the game, not counted as a peer.
 
 --timing also runs the game with its own --timing print and sets its first-frame mark against the
 watcher's first picture. Needs Xvfb (package xvfb); the peers are used when installed (tuxpaint,
@@ -333,7 +335,7 @@ def idle_run(prog, screen, home, xvfb, watcher, args):
     if screen == "puzzle":
         argv += ["--puzzle", "Bear"]
     proc, t0 = launch(argv, environment(home, xvfb.display, prog.extra_env))
-    if prog.name != "game":
+    if prog.name not in ("game", AGAINST):
         if screen == "settled":
             sleep_until(t0 + 10)
             c0 = cpu_seconds(proc.pid)
@@ -412,12 +414,16 @@ def main():
     ap.add_argument("--size", default="1280x720")
     ap.add_argument("--peers", default="tuxpaint")
     ap.add_argument("--idle-seconds", type=float, default=30)
+    ap.add_argument("--screens", default="landing,menu,puzzle", help="the game's screens measured idle")
     ap.add_argument("--no-startup", action="store_true")
     ap.add_argument("--no-idle", action="store_true")
     ap.add_argument("--timing", action="store_true")
     args = ap.parse_args()
     args.size = tuple(int(v) for v in args.size.split("x"))
     args.peers = [p for p in args.peers.split(",") if p]
+    args.screens = [s for s in args.screens.split(",") if s]
+    if not args.screens or any(s not in ("landing", "menu", "puzzle") for s in args.screens):
+        sys.exit("--screens takes landing, menu and puzzle")
     for build in [args.build] + ([args.against] if args.against else []):
         if not os.access(os.path.join(build, "game", "animal_puzzle"), os.X_OK):
             sys.exit(f"no program in {build} (build it first)")
@@ -457,12 +463,11 @@ def main():
             for p in progs:
                 if args.no_idle:
                     break
-                if p.name == AGAINST:
-                    continue
+                game = p.name in ("game", AGAINST)
                 home = os.path.join(work, f"idle-{p.name}-{r}")
                 os.makedirs(home)
-                start_run(p, home, xvfb, watcher) if p.name == "game" else None  # a second launch after
-                for s in ("landing", "menu", "puzzle") if p.name == "game" else ("landing", "settled"):
+                start_run(p, home, xvfb, watcher) if game else None  # a second launch after
+                for s in args.screens if game else ("landing", "settled"):
                     idle[s][p.name].append(idle_run(p, s, home, xvfb, watcher, args))
                 shutil.rmtree(home, ignore_errors=True)
             if args.timing:
@@ -479,11 +484,10 @@ def main():
             report("Peak memory at 5 s, second launch", mem5, names, "MiB")
         if not args.no_idle:
             span = f"{args.idle_seconds:g} s"
-            names = [n for n in names if n != AGAINST]
             for peer in ("landing", "settled"):
                 what = f"first {span}" if peer == "landing" else f"{span} after 10 s"
-                for s in ("landing", "menu", "puzzle"):
-                    rows = {n: idle[s]["game"] if n == "game" else idle[peer][n] for n in names}
+                for s in args.screens:
+                    rows = {n: idle[s][n] if n in ("game", AGAINST) else idle[peer][n] for n in names}
                     report(f"CPU over {span}: the game on its {s} (settled), the peers' {what}", rows, names, "s")
         if timing:
             print("\nThe game's own --timing first frame against the watcher's first picture (ms from exec):")
