@@ -292,8 +292,8 @@ struct GlReplay::State {
   }
 };
 
-void GlReplay::replay(State& st, const FrameCommands& frame, size_t begin, size_t end,
-                      const PixelRect* rect) {
+void GlReplay::replay(State& st, const FrameCommands& frame, size_t begin, size_t end, const PixelRect* rect,
+                      bool hidingFirst) {
   auto useProgram = [&](int flags) -> const Program& {
     const Program& p = program(flags);
     if (st.program != flags) {
@@ -392,9 +392,11 @@ void GlReplay::replay(State& st, const FrameCommands& frame, size_t begin, size_
         st.setScissor(rect || c.scissor, box);
         setStencilTest(c.stencil);
         const Program& p = useProgram(c.flags);
-        if (c.blend != st.blend) {
-          applyBlend(c.blend);
-          st.blend = c.blend;
+        // Normal blending at alpha 1 replaces what lay there: the same pixels as no blending at all.
+        const uint8_t blend = hidingFirst && i == begin ? uint8_t(FrameCommands::kOpaque) : c.blend;
+        if (blend != st.blend) {
+          applyBlend(blend);
+          st.blend = blend;
         }
         if (c.extra != st.extra && c.extra >= 0) {
           const FrameCommands::Extra& e = frame.extras[static_cast<size_t>(c.extra)];
@@ -489,7 +491,10 @@ int GlReplay::draw(FrameCommands& frame, GLuint fbo, int w, int h, const float c
         what |= GL_COLOR_BUFFER_BIT;
       glClearColor(clear[0], clear[1], clear[2], clear[3]);
       if (what) glClear(what);
-      replay(st, frame, first == DamageTracker::kNone ? 0 : first, frame.cmds.size(), &r);
+      if (first == DamageTracker::kNone)
+        replay(st, frame, 0, frame.cmds.size(), &r);
+      else
+        replay(st, frame, first, frame.cmds.size(), &r, true);
     }
   }
   glBindVertexArray(0);

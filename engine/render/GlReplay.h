@@ -46,7 +46,10 @@ class GlReplay {
   // Puts `bytes` of `data` at the start of the buffer bound to `target`, whose store holds `capacity`.
   static void upload(GLenum target, size_t& capacity, const void* data, size_t bytes);
   // Replays commands [begin, end) of the frame; with `rect` (target pixels, y down) only there.
-  void replay(State& st, const FrameCommands& frame, size_t begin, size_t end, const PixelRect* rect);
+  // Within `rect` when given; a `begin` that hides all of `rect` (`hidingFirst`) is drawn there without
+  // blending, which writes the same pixels for less.
+  void replay(State& st, const FrameCommands& frame, size_t begin, size_t end, const PixelRect* rect,
+              bool hidingFirst = false);
 
   Console& console_;
   bool ready_ = false;
