@@ -35,6 +35,10 @@ constexpr uint64_t kTextIdleFrames = 60;
 // Pictures that no object has used for this many frames give theirs back: long enough that an effect
 // making the same sprite again and again (balloons, bursts) keeps it between two of them.
 constexpr uint64_t kPictureIdleFrames = 120;
+// Big pictures hidden under an opaque one at this many looks in a row (one every 16 frames, about two
+// seconds) give back their pixels until they show again.
+constexpr unsigned kCoveredLooks = 8;
+constexpr uint64_t kCoveredBytes = 1 << 20;
 // Text and canvas contents are numbered apart from pictures', so two textures never share a version.
 constexpr uint64_t kOwnVersions = uint64_t(1) << 48;
 
@@ -421,6 +425,7 @@ struct GlRenderer::Impl final : FrameResources, TextureBackend {
       failed.merge(pictures.loadMet(needed));
       FrameBuilder::dropFailed(frame, failed, whiteTex);
     }
+    if ((frameNo & 15) == 8 && !checking) pictures.releaseCovered(needed, kCoveredLooks, kCoveredBytes);
     pictures.trim();
     if ((frameNo & 63) == 0) collect();
 

@@ -168,6 +168,27 @@ void TextureCache::releaseOnly(const std::unordered_set<std::string>& files) {
   }
 }
 
+void TextureCache::releaseCovered(const std::unordered_set<uint32_t>& needed, unsigned calls,
+                                  uint64_t minBytes) {
+  for (auto& [key, e] : entries_) {
+    if (e.state != State::Ready || e.bytes() < minBytes) continue;
+    if (e.drawnFrame != frame_ || needed.count(e.tex.id)) {
+      e.coveredCalls = 0;
+      continue;
+    }
+    if (++e.coveredCalls < calls) continue;
+    // The driver lets go of a texture's pixels only when its name goes.
+    e.coveredCalls = 0;
+    bytes_ -= e.bytes();
+    solid_.erase(e.tex.id);
+    backend_.destroy(e.tex.id);
+    e.tex.id = backend_.create();
+    e.tex.version = ++uploads_;
+    e.state = State::Pending;
+    met_.push_back(key);
+  }
+}
+
 void TextureCache::clear() {
   for (auto& [k, e] : entries_)
     if (e.tex.id) backend_.destroy(e.tex.id);

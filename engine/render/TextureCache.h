@@ -4,7 +4,9 @@
 // ways: textures over a byte budget go least recently drawn first; after a scene purge every texture whose
 // picture no object uses any more goes; and, now and then, so does one that no object has used for a while
 // (a photo replaced, a celebration over). None ever takes a picture drawn in the current frame. A picture
-// given back is read again the next time it is drawn.
+// given back is read again the next time it is drawn. A big picture that stays hidden under an opaque one
+// (a backdrop under a scene's own) gives back its pixels while it stays hidden, and is read again in the
+// frame that shows it.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -64,6 +66,11 @@ class TextureCache {
   void releaseExcept(const std::unordered_set<std::string>& inUse, uint64_t idleFrames = 0);
   // Gives back the textures of the pictures in `files` not drawn in this frame (and their tiled twins).
   void releaseOnly(const std::unordered_set<std::string>& files);
+  // Pictures of at least `minBytes` that this frame met but does not draw (they are not in `needed`,
+  // an opaque picture hides them), and that were so at `calls` calls in a row, give back their pixels.
+  // Each gets a new texture name at once (a hidden draw's texture changes no pixel), whose pixels the
+  // first `loadMet` whose `needed` holds it reads again.
+  void releaseCovered(const std::unordered_set<uint32_t>& needed, unsigned calls, uint64_t minBytes);
   void clear();
 
   // Of a picture's texture, the longest run of wholly opaque texels in each row, from the top (rows past
@@ -87,6 +94,7 @@ class TextureCache {
     State state = State::Pending;
     TexInfo tex;
     uint64_t drawnFrame = 0;
+    unsigned coveredCalls = 0;  // calls of releaseCovered in a row that found it hidden
     uint64_t bytes() const { return state == State::Ready ? uint64_t(tex.w) * uint64_t(tex.h) * 4 : 0; }
   };
   static std::string keyOf(const std::string& file, bool repeat) {

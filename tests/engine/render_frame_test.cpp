@@ -898,6 +898,52 @@ TEST_F(PictureCache, AfterAPurgeWhatNoObjectUsesGoesAndComesBackWhenDrawnAgain) 
   EXPECT_EQ(cache.bytes(), 3u * 4 * 4 * 4);
 }
 
+// A big picture the walk meets under an opaque one gives back its pixels once it has been hidden at
+// every look for long enough, and is read again in the frame that draws it; small ones, and ones shown
+// at any look in between, keep theirs.
+TEST_F(PictureCache, ABigPictureHiddenLongEnoughGivesBackItsPixelsUntilItShows) {
+  TextureCache cache(gpu, console);
+  const std::string sky = png("sky.png", 64, 32), ground = png("ground.png", 64, 32),
+                    small = png("small.png", 4, 4);
+  const uint64_t big = 64u * 32 * 4;
+  // One frame: every picture met; those in `drawn` drawn, the others hidden; then one look.
+  auto frame = [&](std::initializer_list<std::string> drawn) {
+    cache.beginFrame();
+    std::unordered_set<uint32_t> needed;
+    for (const auto& f : {sky, ground, small}) {
+      const TexInfo t = cache.picture(f, false);
+      if (std::find(drawn.begin(), drawn.end(), f) != drawn.end()) needed.insert(t.id);
+    }
+    cache.loadMet(needed);
+    cache.releaseCovered(needed, 3, 1000);
+  };
+  frame({sky, ground, small});
+  const TexInfo shown = cache.picture(sky, false);
+  frame({ground});
+  frame({ground});
+  frame({ground, sky});  // shown once: the count starts again
+  frame({ground});
+  frame({ground});
+  EXPECT_EQ(cache.bytes(), 2 * big + 4 * 4 * 4) << "not yet hidden at three looks in a row";
+  frame({ground});
+  EXPECT_EQ(cache.bytes(), big + 4 * 4 * 4) << "the small picture, hidden too, keeps its pixels";
+  EXPECT_EQ(gpu.live.count(shown.id), 0u) << "the driver lets go of the pixels with the name";
+  EXPECT_EQ(cache.solidTexels(shown.id), nullptr) << "nothing is known of a name given back";
+  const TexInfo hidden = cache.picture(sky, false);
+  EXPECT_NE(hidden.id, shown.id);
+  EXPECT_NE(hidden.version, shown.version);
+  EXPECT_EQ(hidden.w, 64) << "its size stays known to the walk";
+  EXPECT_EQ(gpu.uploads.count(hidden.id), 0u) << "not read while hidden";
+  frame({ground});
+  EXPECT_EQ(gpu.uploads.count(hidden.id), 0u);
+  frame({ground, sky});
+  EXPECT_EQ(gpu.uploads[hidden.id], 1) << "read again in the frame that draws it";
+  EXPECT_NE(cache.solidTexels(hidden.id), nullptr);
+  EXPECT_EQ(cache.bytes(), 2 * big + 4 * 4 * 4);
+  EXPECT_EQ(cache.picture(sky, false).id, hidden.id);
+  EXPECT_EQ(gpu.live.size(), 3u);
+}
+
 // A picture of `w` x `h` texels, each different, saved as `file` in the kind its name says; with `alpha`,
 // the alpha falls across it and is nil on a frame around it.
 std::string patterned(const std::string& file, int w, int h, bool alpha) {
