@@ -43,6 +43,7 @@ struct MixerApi {
   decltype(&::Mix_FadeInMusic) fadeInMusic;
   decltype(&::Mix_HaltChannel) haltChannel;
   decltype(&::Mix_HaltMusic) haltMusic;
+  decltype(&::Mix_Playing) playing;
   decltype(&::Mix_Pause) pause;
   decltype(&::Mix_Resume) resume;
   decltype(&::Mix_PauseMusic) pauseMusic;
@@ -73,6 +74,7 @@ const MixerApi* loadMixer(std::string& error) {
     lib.get(a.fadeInMusic, "Mix_FadeInMusic");
     lib.get(a.haltChannel, "Mix_HaltChannel");
     lib.get(a.haltMusic, "Mix_HaltMusic");
+    lib.get(a.playing, "Mix_Playing");
     lib.get(a.pause, "Mix_Pause");
     lib.get(a.resume, "Mix_Resume");
     lib.get(a.pauseMusic, "Mix_PauseMusic");
@@ -103,11 +105,15 @@ void SDLCALL musicFinished() {
 }
 
 // A sound is a decoded chunk, or a stream: music read from its file as it plays. A stream asked to play
-// while the music is busy on another channel is decoded whole once, so both channels sound.
+// while the music is busy on another channel is decoded whole once, so both channels sound. A chunk whose
+// two sides are the same throughout (a mono file on the stereo device) is held as one side: each play
+// gets the device's form, made when it starts, which costs a few microseconds a second of sound.
 class SdlSound : public SoundBuffer {
  public:
   SdlSound(std::string path, double durationMs, Mix_Chunk* chunk)
       : SoundBuffer(std::move(path), durationMs, false), chunk_(chunk) {}
+  SdlSound(std::string path, double durationMs, std::vector<int16_t> mono)
+      : SoundBuffer(std::move(path), durationMs, false), mono_(std::move(mono)) {}
   SdlSound(std::string path, double durationMs, Mix_Music* music)
       : SoundBuffer(std::move(path), durationMs, true), music_(music) {}
   ~SdlSound() override {
@@ -115,7 +121,8 @@ class SdlSound : public SoundBuffer {
     if (chunk_) mix().freeChunk(chunk_);
   }
   Mix_Music* music() const { return music_; }
-  // The decoded form; for a stream it is made on first use (null when the file no longer decodes).
+  // The decoded form; for a stream it is made on first use (null when the file no longer decodes). Null
+  // for a sound held as one side.
   Mix_Chunk* chunk() const {
     if (!chunk_ && music_ && !decodeTried_) {
       decodeTried_ = true;
@@ -123,13 +130,29 @@ class SdlSound : public SoundBuffer {
     }
     return chunk_;
   }
+  // The one side of a sound held so; empty for the others.
+  const std::vector<int16_t>& mono() const { return mono_; }
 
  private:
   Mix_Music* music_ = nullptr;
   // Only the engine thread plays sounds, so the lazy decode needs no lock.
   mutable Mix_Chunk* chunk_ = nullptr;
   mutable bool decodeTried_ = false;
+  std::vector<int16_t> mono_;
 };
+
+// One side of a stereo 16-bit chunk whose sides are the same at every frame; empty when they differ.
+std::vector<int16_t> sameSides(const Mix_Chunk& c) {
+  const size_t frames = c.alen / (2 * sizeof(int16_t));
+  std::vector<int16_t> mono;
+  if (frames == 0) return mono;
+  const auto* in = reinterpret_cast<const int16_t*>(c.abuf);
+  for (size_t i = 0; i < frames; ++i)
+    if (in[2 * i] != in[2 * i + 1]) return mono;
+  mono.resize(frames);
+  for (size_t i = 0; i < frames; ++i) mono[i] = in[2 * i];
+  return mono;
+}
 
 int mixVolume(double volume) {
   return static_cast<int>(std::lround(std::clamp(volume, 0.0, 1.0) * MIX_MAX_VOLUME));
@@ -145,8 +168,13 @@ std::string whyNotLoaded(const std::string& path) {
 
 }  // namespace
 
-SdlAudioBackend::SdlAudioBackend(bool ownsSubsystem, int bytesPerSecond)
-    : ownsSubsystem_(ownsSubsystem), bytesPerSecond_(bytesPerSecond) {
+struct SdlAudioBackend::PlayCopy {
+  std::vector<int16_t> samples;
+  Mix_Chunk chunk{};
+};
+
+SdlAudioBackend::SdlAudioBackend(bool ownsSubsystem, int bytesPerSecond, bool stereo16)
+    : ownsSubsystem_(ownsSubsystem), bytesPerSecond_(bytesPerSecond), stereo16_(stereo16) {
   volumes_.fill(1.0);
 }
 
@@ -178,7 +206,8 @@ std::unique_ptr<SdlAudioBackend> SdlAudioBackend::open(std::string& error) {
   Uint16 format = 0;
   mixer->querySpec(&frequency, &format, &channels);
   const int bytesPerSecond = frequency * channels * static_cast<int>(SDL_AUDIO_BITSIZE(format) / 8);
-  auto backend = std::unique_ptr<SdlAudioBackend>(new SdlAudioBackend(owns, bytesPerSecond));
+  const bool stereo16 = channels == 2 && format == AUDIO_S16SYS;
+  auto backend = std::unique_ptr<SdlAudioBackend>(new SdlAudioBackend(owns, bytesPerSecond, stereo16));
   gOpenBackend.store(backend.get());
   mix().channelFinished(channelFinished);
   mix().hookMusicFinished(musicFinished);
@@ -242,6 +271,13 @@ std::shared_ptr<SoundBuffer> SdlAudioBackend::load(const std::string& path, bool
     return nullptr;
   }
   const double ms = bytesPerSecond_ > 0 ? chunk->alen * 1000.0 / bytesPerSecond_ : 0.0;
+  if (stereo16_ && chunk->volume == MIX_MAX_VOLUME) {
+    std::vector<int16_t> mono = sameSides(*chunk);
+    if (!mono.empty()) {
+      mix().freeChunk(chunk);
+      return std::make_shared<SdlSound>(path, ms, std::move(mono));
+    }
+  }
   return std::make_shared<SdlSound>(path, ms, chunk);
 }
 
@@ -268,10 +304,25 @@ bool SdlAudioBackend::play(int channel, const SoundBuffer& sound, int loops, int
       return false;
     }
   }
+  // The play a channel had before goes once the mixer has let go of it, after the new one has started.
+  const std::unique_ptr<PlayCopy> earlier = std::move(copies_[static_cast<size_t>(channel)]);
   Mix_Chunk* chunk = s->chunk();
+  if (!s->mono().empty()) {
+    auto copy = std::make_unique<PlayCopy>();
+    const std::vector<int16_t>& mono = s->mono();
+    copy->samples.resize(2 * mono.size());
+    for (size_t i = 0; i < mono.size(); ++i) copy->samples[2 * i] = copy->samples[2 * i + 1] = mono[i];
+    copy->chunk.allocated = 0;
+    copy->chunk.abuf = reinterpret_cast<Uint8*>(copy->samples.data());
+    copy->chunk.alen = static_cast<Uint32>(copy->samples.size() * sizeof(int16_t));
+    copy->chunk.volume = MIX_MAX_VOLUME;
+    chunk = &copy->chunk;
+    copies_[static_cast<size_t>(channel)] = std::move(copy);
+  }
   if (!chunk) return false;
   const int used = fadeInMs > 0 ? mix().fadeInChannelTimed(channel, chunk, loops, fadeInMs, -1)
                                 : mix().playChannelTimed(channel, chunk, loops, -1);
+  if (used != channel) copies_[static_cast<size_t>(channel)].reset();
   return used == channel;
 }
 
@@ -279,6 +330,8 @@ void SdlAudioBackend::stop(int channel, double /*nowMs*/) {
   // The mixer calls the finished hooks from inside the halt; that report is no natural end.
   if (musicChannel() == channel) mix().haltMusic();
   mix().haltChannel(channel);
+  if (channel >= 1 && channel < static_cast<int>(copies_.size()))
+    copies_[static_cast<size_t>(channel)].reset();
   const std::lock_guard lock(mutex_);
   if (musicChannel_ == channel) musicChannel_ = 0;
   std::erase(finished_, channel);
@@ -312,9 +365,22 @@ void SdlAudioBackend::applyVolume(int channel, double volume) {
 
 std::vector<int> SdlAudioBackend::takeFinished(double /*nowMs*/) {
   std::vector<int> out;
-  const std::lock_guard lock(mutex_);
-  out.swap(finished_);
+  {
+    const std::lock_guard lock(mutex_);
+    out.swap(finished_);
+  }
+  // A channel that ended holds its copy no longer, unless it plays again already (a report of a play
+  // displaced by the next comes too).
+  for (const int channel : out)
+    if (channel >= 1 && channel < static_cast<int>(copies_.size()) && copies_[static_cast<size_t>(channel)] &&
+        mix().playing(channel) == 0)
+      copies_[static_cast<size_t>(channel)].reset();
   return out;
+}
+
+size_t SdlAudioBackend::copiesHeld() const {
+  return static_cast<size_t>(
+      std::count_if(copies_.begin(), copies_.end(), [](const auto& c) { return c != nullptr; }));
 }
 
 void SdlAudioBackend::loadingThreadEnds() {

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -816,6 +817,54 @@ TEST_F(SdlAudioTest, StreamsPlayAsMusicOnTheirChannel) {
   EXPECT_EQ(done, (std::vector<std::pair<int, bool>>{{7, false}, {7, false}, {3, false}}));
   EXPECT_EQ(Mix_PlayingMusic(), 0);
   EXPECT_EQ(sdl->musicChannel(), 0);
+}
+
+// Sounds whose two sides are alike on the stereo device (mono files among them) are held as one side:
+// each play sounds the very samples the mixer makes of the file, and their stereo form goes once the play
+// has ended, been stopped or been displaced. A sound with differing sides is held as the mixer reads it.
+TEST_F(SdlAudioTest, SoundsWithLikeSidesAreHeldAsOneAndPlayTheMixersOwnSamples) {
+  std::string differing = sineWav(80, 44100, 2);
+  differing[44 + 2 * 2 * 10 + 2] ^= 0x40;  // the right side of the 11th frame
+  const struct {
+    const char* name;
+    std::string wav;
+    bool oneSide;
+  } cases[] = {{"mono.wav", sineWav(80, 22050, 1), true},
+               {"alike.wav", sineWav(80, 44100, 2), true},
+               {"differing.wav", differing, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = dir.write(c.name, c.wav);
+    const Sound s = audio->loadSound(path);
+    ASSERT_FALSE(s.empty());
+    EXPECT_NEAR(s.durationMs(), 80, 1);
+    bool ended = false;
+    PlayOptions o;
+    o.channel = 5;
+    o.onComplete = [&](int, bool completed) { ended = completed; };
+    ASSERT_EQ(audio->play(s, o), 5);
+    EXPECT_EQ(sdl->copiesHeld(), c.oneSide ? 1u : 0u);
+    Mix_Chunk* own = Mix_LoadWAV(path.c_str());
+    ASSERT_NE(own, nullptr);
+    const Mix_Chunk* playing = Mix_GetChunk(5);
+    ASSERT_NE(playing, nullptr);
+    ASSERT_EQ(playing->alen, own->alen);
+    EXPECT_EQ(std::memcmp(playing->abuf, own->abuf, own->alen), 0);
+    EXPECT_EQ(playing->volume, own->volume);
+    Mix_FreeChunk(own);
+    ASSERT_TRUE(pollUntil([&] { return ended; }));
+    EXPECT_EQ(sdl->copiesHeld(), 0u);
+  }
+  const Sound longer = audio->loadSound(dir.write("long.wav", sineWav(3000)));
+  PlayOptions o;
+  o.channel = 7;
+  ASSERT_EQ(audio->play(longer, o), 7);
+  ASSERT_EQ(audio->play(longer, o), 7);
+  pollUntil([] { return false; }, 100);
+  EXPECT_EQ(sdl->copiesHeld(), 1u) << "the displaced play's report leaves the new play its copy";
+  EXPECT_EQ(Mix_Playing(7), 1);
+  audio->stop(7);
+  EXPECT_EQ(sdl->copiesHeld(), 0u);
 }
 
 TEST_F(SdlAudioTest, MissingAndCorruptFilesLoadAsNoSound) {
