@@ -30,12 +30,11 @@ Engine::Engine(EngineConfig config, std::unique_ptr<Clock> clock, std::shared_pt
   scenes_->setVisits([this] { return std::make_shared<Scope>(*this); }, [](Scope& s) { s.end(); });
   renderer_ = std::make_unique<NullRenderer>();
   // A purge frees whole screens: their pictures go with them, not when the budget runs out, and the heap
-  // pages their objects leave free go back to the system (the C library would keep them for later).
+  // pages their objects leave free go back to the system (the C library would keep them for later) once
+  // the renderer and the driver have let go of what they held for them too.
   scenes_->setOnRemoved([this] {
     renderer_->releaseUnusedPictures();
-#if defined(__GLIBC__)
-    malloc_trim(0);
-#endif
+    trimAtFrame_ = frames_ + kTrimAfterFrames;
   });
 }
 
@@ -198,6 +197,13 @@ void Engine::runFrame() {
   runHooks(frameListeners_, [&](FrameFn& fn) { fn(fe); });
   runHooks(pumps_, [&](auto& fn) { fn(now); });
   if (renderer_) renderer_->render(*stage_, screen_, config_.backgroundColor);
+  // Not while a scene changes: its frames are the ones that must come in time.
+  if (trimAtFrame_ && frames_ >= trimAtFrame_ && !scenes_->isChanging()) {
+    trimAtFrame_ = 0;
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+  }
 }
 
 std::optional<double> Engine::nextWorkMs() const {

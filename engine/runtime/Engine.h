@@ -193,6 +193,10 @@ class Engine {
   std::vector<Hook<SystemFn>> systemListeners_;
   std::vector<Hook<std::function<void(double)>>> starts_, steps_, pumps_;
   uint64_t frames_ = 0;
+  // After a purge, the frame at which the heap's free pages go back (0: none due). By then the renderer
+  // has given back the screen's pictures and texts, and the driver the memory of frames that drew them.
+  static constexpr uint64_t kTrimAfterFrames = 130;
+  uint64_t trimAtFrame_ = 0;
   bool exitRequested_ = false;
   std::shared_ptr<Engine*> self_ = std::make_shared<Engine*>(this);
 };
