@@ -1,5 +1,7 @@
-// MD5 through libcrypto's EVP interface (the low-level MD5 calls are deprecated in OpenSSL 3). The library
-// is loaded with the first digest, not with the program: only the download cache needs it.
+// MD5 through libcrypto. The library is loaded with the first digest, not with the program: only the
+// download cache needs it. Its plain MD5 call is used where the library still has it: deprecated in
+// OpenSSL 3, but the EVP interface would set up the library's providers and configuration for it, which
+// holds about 2 MiB more for as long as the program runs. A library built without it gets EVP.
 #include "engine/io/Md5.h"
 
 #include <openssl/evp.h>
@@ -14,7 +16,11 @@ namespace {
 
 constexpr const char* kCryptoLibrary = "libcrypto.so.3";
 
+// The one-shot digest of the low-level interface (declared here: its header warns of the deprecation).
+using PlainMd5 = unsigned char* (*)(const unsigned char* data, size_t length, unsigned char* md);
+
 struct CryptoApi {
+  PlainMd5 plain;  // null where the library lacks it
   decltype(&::EVP_MD_CTX_new) ctxNew;
   decltype(&::EVP_MD_CTX_free) ctxFree;
   decltype(&::EVP_md5) md5;
@@ -34,6 +40,8 @@ const CryptoApi* loadCrypto(std::string& error) {
         lib.get(a.update, "EVP_DigestUpdate");
         lib.get(a.final, "EVP_DigestFinal_ex");
         if (!lib.complete()) return std::string(kCryptoLibrary) + " lacks one of the digest functions used";
+        // Looked up last: the library is complete without it.
+        lib.get(a.plain, "MD5");
         return "";
       });
 }
@@ -47,13 +55,18 @@ std::string md5Hex(Console& console, std::string_view text) {
     console.fault("md5: digest not available (" + why + ")");
     return "";
   }
-  const std::unique_ptr<EVP_MD_CTX, decltype(api->ctxFree)> ctx(api->ctxNew(), api->ctxFree);
   unsigned char digest[EVP_MAX_MD_SIZE];
   unsigned int length = 0;
-  if (!ctx || api->init(ctx.get(), api->md5(), nullptr) != 1 ||
-      api->update(ctx.get(), text.data(), text.size()) != 1 || api->final(ctx.get(), digest, &length) != 1) {
-    console.fault("md5: digest not available");
-    return "";
+  if (api->plain && api->plain(reinterpret_cast<const unsigned char*>(text.data()), text.size(), digest)) {
+    length = 16;
+  } else {
+    const std::unique_ptr<EVP_MD_CTX, decltype(api->ctxFree)> ctx(api->ctxNew(), api->ctxFree);
+    if (!ctx || api->init(ctx.get(), api->md5(), nullptr) != 1 ||
+        api->update(ctx.get(), text.data(), text.size()) != 1 ||
+        api->final(ctx.get(), digest, &length) != 1) {
+      console.fault("md5: digest not available");
+      return "";
+    }
   }
   static const char hex[] = "0123456789abcdef";
   std::string out;
