@@ -106,14 +106,15 @@ void SDLCALL musicFinished() {
 
 // A sound is a decoded chunk, or a stream: music read from its file as it plays. A stream asked to play
 // while the music is busy on another channel is decoded whole once, so both channels sound. A chunk whose
-// two sides are the same throughout (a mono file on the stereo device) is held as one side: each play
-// gets the device's form, made when it starts, which costs a few microseconds a second of sound.
-class SdlSound : public SoundBuffer {
+// two sides are the same throughout (a mono file on the stereo device) is held as one side while no
+// channel plays it: the first play makes the device's form in its place, shared by every channel playing
+// it, and the last play's end makes it one side again (a few microseconds a second of sound each way).
+class SdlSound : public SoundBuffer, public std::enable_shared_from_this<SdlSound> {
  public:
   SdlSound(std::string path, double durationMs, Mix_Chunk* chunk)
       : SoundBuffer(std::move(path), durationMs, false), chunk_(chunk) {}
-  SdlSound(std::string path, double durationMs, std::vector<int16_t> mono)
-      : SoundBuffer(std::move(path), durationMs, false), mono_(std::move(mono)) {}
+  SdlSound(std::string path, double durationMs, std::vector<int16_t> oneSide)
+      : SoundBuffer(std::move(path), durationMs, false), samples_(std::move(oneSide)), oneSided_(true) {}
   SdlSound(std::string path, double durationMs, Mix_Music* music)
       : SoundBuffer(std::move(path), durationMs, true), music_(music) {}
   ~SdlSound() override {
@@ -121,8 +122,7 @@ class SdlSound : public SoundBuffer {
     if (chunk_) mix().freeChunk(chunk_);
   }
   Mix_Music* music() const { return music_; }
-  // The decoded form; for a stream it is made on first use (null when the file no longer decodes). Null
-  // for a sound held as one side.
+  // The decoded form; for a stream it is made on first use (null when the file no longer decodes).
   Mix_Chunk* chunk() const {
     if (!chunk_ && music_ && !decodeTried_) {
       decodeTried_ = true;
@@ -130,15 +130,38 @@ class SdlSound : public SoundBuffer {
     }
     return chunk_;
   }
-  // The one side of a sound held so; empty for the others.
-  const std::vector<int16_t>& mono() const { return mono_; }
+  bool oneSided() const { return oneSided_; }
+  // For a sound held as one side: a play begins, and gets the device's form; a play has ended for good.
+  Mix_Chunk* beginPlay() const {
+    if (plays_++ == 0) {
+      std::vector<int16_t> both(2 * samples_.size());
+      for (size_t i = 0; i < samples_.size(); ++i) both[2 * i] = both[2 * i + 1] = samples_[i];
+      samples_.swap(both);
+      stereo_.allocated = 0;
+      stereo_.abuf = reinterpret_cast<Uint8*>(samples_.data());
+      stereo_.alen = static_cast<Uint32>(samples_.size() * sizeof(int16_t));
+      stereo_.volume = MIX_MAX_VOLUME;
+    }
+    return &stereo_;
+  }
+  void endPlay() const {
+    if (plays_ == 0 || --plays_ > 0) return;
+    std::vector<int16_t> one(samples_.size() / 2);
+    for (size_t i = 0; i < one.size(); ++i) one[i] = samples_[2 * i];
+    samples_.swap(one);
+    stereo_ = {};
+  }
 
  private:
   Mix_Music* music_ = nullptr;
-  // Only the engine thread plays sounds, so the lazy decode needs no lock.
+  // Only the engine thread plays sounds and ends plays, so neither the lazy decode nor the change of form
+  // needs a lock; the mixer reads the device's form only while a channel plays it.
   mutable Mix_Chunk* chunk_ = nullptr;
   mutable bool decodeTried_ = false;
-  std::vector<int16_t> mono_;
+  mutable std::vector<int16_t> samples_;  // one side, or both while it plays
+  mutable Mix_Chunk stereo_{};
+  mutable int plays_ = 0;
+  bool oneSided_ = false;
 };
 
 // One side of a stereo 16-bit chunk whose sides are the same at every frame; empty when they differ.
@@ -167,11 +190,6 @@ std::string whyNotLoaded(const std::string& path) {
 }
 
 }  // namespace
-
-struct SdlAudioBackend::PlayCopy {
-  std::vector<int16_t> samples;
-  Mix_Chunk chunk{};
-};
 
 SdlAudioBackend::SdlAudioBackend(bool ownsSubsystem, int bytesPerSecond, bool stereo16)
     : ownsSubsystem_(ownsSubsystem), bytesPerSecond_(bytesPerSecond), stereo16_(stereo16) {
@@ -304,25 +322,25 @@ bool SdlAudioBackend::play(int channel, const SoundBuffer& sound, int loops, int
       return false;
     }
   }
-  // The play a channel had before goes once the mixer has let go of it, after the new one has started.
-  const std::unique_ptr<PlayCopy> earlier = std::move(copies_[static_cast<size_t>(channel)]);
-  Mix_Chunk* chunk = s->chunk();
-  if (!s->mono().empty()) {
-    auto copy = std::make_unique<PlayCopy>();
-    const std::vector<int16_t>& mono = s->mono();
-    copy->samples.resize(2 * mono.size());
-    for (size_t i = 0; i < mono.size(); ++i) copy->samples[2 * i] = copy->samples[2 * i + 1] = mono[i];
-    copy->chunk.allocated = 0;
-    copy->chunk.abuf = reinterpret_cast<Uint8*>(copy->samples.data());
-    copy->chunk.alen = static_cast<Uint32>(copy->samples.size() * sizeof(int16_t));
-    copy->chunk.volume = MIX_MAX_VOLUME;
-    chunk = &copy->chunk;
-    copies_[static_cast<size_t>(channel)] = std::move(copy);
+  // The play a channel had before ends for good once the new one has started in its place.
+  const auto c = static_cast<size_t>(channel);
+  std::shared_ptr<const SoundBuffer> earlier = std::move(oneSided_[c]);
+  Mix_Chunk* chunk = nullptr;
+  if (s->oneSided()) {
+    chunk = s->beginPlay();
+    oneSided_[c] = s->shared_from_this();
+  } else {
+    chunk = s->chunk();
   }
-  if (!chunk) return false;
-  const int used = fadeInMs > 0 ? mix().fadeInChannelTimed(channel, chunk, loops, fadeInMs, -1)
-                                : mix().playChannelTimed(channel, chunk, loops, -1);
-  if (used != channel) copies_[static_cast<size_t>(channel)].reset();
+  const int used = !chunk         ? -1
+                   : fadeInMs > 0 ? mix().fadeInChannelTimed(channel, chunk, loops, fadeInMs, -1)
+                                  : mix().playChannelTimed(channel, chunk, loops, -1);
+  if (used != channel) {
+    endOneSided(channel);
+    // Still sounding if the mixer did not start the new play.
+    if (earlier && mix().playing(channel)) oneSided_[c] = std::move(earlier);
+  }
+  if (earlier) static_cast<const SdlSound&>(*earlier).endPlay();
   return used == channel;
 }
 
@@ -330,8 +348,7 @@ void SdlAudioBackend::stop(int channel, double /*nowMs*/) {
   // The mixer calls the finished hooks from inside the halt; that report is no natural end.
   if (musicChannel() == channel) mix().haltMusic();
   mix().haltChannel(channel);
-  if (channel >= 1 && channel < static_cast<int>(copies_.size()))
-    copies_[static_cast<size_t>(channel)].reset();
+  endOneSided(channel);
   const std::lock_guard lock(mutex_);
   if (musicChannel_ == channel) musicChannel_ = 0;
   std::erase(finished_, channel);
@@ -369,18 +386,24 @@ std::vector<int> SdlAudioBackend::takeFinished(double /*nowMs*/) {
     const std::lock_guard lock(mutex_);
     out.swap(finished_);
   }
-  // A channel that ended holds its copy no longer, unless it plays again already (a report of a play
-  // displaced by the next comes too).
+  // A play that ended by itself ends for good, unless its channel plays again already (a play displaced
+  // by the next is reported too).
   for (const int channel : out)
-    if (channel >= 1 && channel < static_cast<int>(copies_.size()) && copies_[static_cast<size_t>(channel)] &&
-        mix().playing(channel) == 0)
-      copies_[static_cast<size_t>(channel)].reset();
+    if (mix().playing(channel) == 0) endOneSided(channel);
   return out;
 }
 
-size_t SdlAudioBackend::copiesHeld() const {
+void SdlAudioBackend::endOneSided(int channel) {
+  if (channel < 1 || channel >= static_cast<int>(oneSided_.size())) return;
+  auto& held = oneSided_[static_cast<size_t>(channel)];
+  if (!held) return;
+  static_cast<const SdlSound&>(*held).endPlay();
+  held.reset();
+}
+
+size_t SdlAudioBackend::oneSidedPlays() const {
   return static_cast<size_t>(
-      std::count_if(copies_.begin(), copies_.end(), [](const auto& c) { return c != nullptr; }));
+      std::count_if(oneSided_.begin(), oneSided_.end(), [](const auto& c) { return c != nullptr; }));
 }
 
 void SdlAudioBackend::loadingThreadEnds() {

@@ -44,21 +44,20 @@ class SdlAudioBackend : public AudioBackend {
   void onMusicFinished();
   // The channel whose play is the mixer's music; 0 when none.
   int musicChannel();
-  // Channels holding the device's form of a sound kept as one side, for tests of release.
-  size_t copiesHeld() const;
+  // Channels playing a sound held as one side while idle, for tests of release.
+  size_t oneSidedPlays() const;
 
  private:
-  // The device's form of a sound held as one side, made for one play on one channel.
-  struct PlayCopy;
-
   SdlAudioBackend(bool ownsSubsystem, int bytesPerSecond, bool stereo16);
 
   bool ownsSubsystem_;
   int bytesPerSecond_;
   bool stereo16_;  // the device takes 16-bit stereo: chunks with two like sides are held as one
-  // Per numbered channel, the copy its play uses; only the engine thread touches them, and one goes only
-  // once the mixer has stopped reading it (stopped, ended, or displaced by the next play).
-  std::array<std::unique_ptr<PlayCopy>, 33> copies_;
+  // Per numbered channel, the sound held as one side that it plays; only the engine thread touches them,
+  // and a play ends for good only once the mixer has stopped reading it (stopped, ended, or displaced by
+  // the next play). Held here, the sound cannot go while the mixer reads it.
+  std::array<std::shared_ptr<const SoundBuffer>, 33> oneSided_;
+  void endOneSided(int channel);
   std::array<double, 33> volumes_{};  // per numbered channel, set by the engine thread
   std::mutex mutex_;
   std::vector<int> finished_;  // guarded by mutex_

@@ -819,9 +819,10 @@ TEST_F(SdlAudioTest, StreamsPlayAsMusicOnTheirChannel) {
   EXPECT_EQ(sdl->musicChannel(), 0);
 }
 
-// Sounds whose two sides are alike on the stereo device (mono files among them) are held as one side:
-// each play sounds the very samples the mixer makes of the file, and their stereo form goes once the play
-// has ended, been stopped or been displaced. A sound with differing sides is held as the mixer reads it.
+// Sounds whose two sides are alike on the stereo device (mono files among them) are held as one side while
+// idle: a play sounds the very samples the mixer makes of the file, in one form shared by every channel
+// playing it, and the sound is one side again once its plays have ended, been stopped or been displaced.
+// A sound with differing sides is held as the mixer reads it.
 TEST_F(SdlAudioTest, SoundsWithLikeSidesAreHeldAsOneAndPlayTheMixersOwnSamples) {
   std::string differing = sineWav(80, 44100, 2);
   differing[44 + 2 * 2 * 10 + 2] ^= 0x40;  // the right side of the 11th frame
@@ -843,7 +844,7 @@ TEST_F(SdlAudioTest, SoundsWithLikeSidesAreHeldAsOneAndPlayTheMixersOwnSamples) 
     o.channel = 5;
     o.onComplete = [&](int, bool completed) { ended = completed; };
     ASSERT_EQ(audio->play(s, o), 5);
-    EXPECT_EQ(sdl->copiesHeld(), c.oneSide ? 1u : 0u);
+    EXPECT_EQ(sdl->oneSidedPlays(), c.oneSide ? 1u : 0u);
     Mix_Chunk* own = Mix_LoadWAV(path.c_str());
     ASSERT_NE(own, nullptr);
     const Mix_Chunk* playing = Mix_GetChunk(5);
@@ -853,18 +854,25 @@ TEST_F(SdlAudioTest, SoundsWithLikeSidesAreHeldAsOneAndPlayTheMixersOwnSamples) 
     EXPECT_EQ(playing->volume, own->volume);
     Mix_FreeChunk(own);
     ASSERT_TRUE(pollUntil([&] { return ended; }));
-    EXPECT_EQ(sdl->copiesHeld(), 0u);
+    EXPECT_EQ(sdl->oneSidedPlays(), 0u);
   }
   const Sound longer = audio->loadSound(dir.write("long.wav", sineWav(3000)));
   PlayOptions o;
   o.channel = 7;
   ASSERT_EQ(audio->play(longer, o), 7);
   ASSERT_EQ(audio->play(longer, o), 7);
+  o.channel = 8;
+  ASSERT_EQ(audio->play(longer, o), 8);
   pollUntil([] { return false; }, 100);
-  EXPECT_EQ(sdl->copiesHeld(), 1u) << "the displaced play's report leaves the new play its copy";
+  EXPECT_EQ(sdl->oneSidedPlays(), 2u) << "the displaced play's report leaves the new play its sound";
   EXPECT_EQ(Mix_Playing(7), 1);
+  EXPECT_EQ(Mix_GetChunk(7), Mix_GetChunk(8)) << "one form for both channels";
   audio->stop(7);
-  EXPECT_EQ(sdl->copiesHeld(), 0u);
+  EXPECT_EQ(sdl->oneSidedPlays(), 1u);
+  pollUntil([] { return false; }, 50);
+  EXPECT_EQ(Mix_Playing(8), 1) << "the other channel plays on";
+  audio->stop(8);
+  EXPECT_EQ(sdl->oneSidedPlays(), 0u);
 }
 
 TEST_F(SdlAudioTest, MissingAndCorruptFilesLoadAsNoSound) {
