@@ -260,21 +260,109 @@ int main(int argc, char** argv) {
   ao.windowHeight = o.height;
   ao.config.resourceDir = o.res;
   ao.config.tempDir = tempDir;
+  ao.windowLater = true;
   eng::App app(ao);
   eng::Engine& engine = app.engine();
-  for (const auto& a : o.unknown) engine.console().fault("unknown option " + a);
-  if (!app.ok()) return 1;
-  if (const std::string why = unreadableResources(o.res); !why.empty()) {
-    const std::string line = "the resource folder \"" + o.res + "\" cannot be read: " + why;
-    engine.console().fault(line);
+  eng::Console& console = engine.console();
+  for (const auto& a : o.unknown) console.fault("unknown option " + a);
+  const std::string unreadable = unreadableResources(o.res);
+
+  // The game and its first screen need no window nor GL: they are built while those are made.
+  std::optional<game::Game> g;
+  eng::DeferredAudioBackend* sound = nullptr;
+  eng::DesktopNative* desktop = nullptr;
+  eng::GlRenderer* gl = nullptr;
+  std::optional<eng::ListenerId> pump, startLoads;
+  // The frame after the first one starts only once that one is on the screen. Then a thread loads the
+  // mixer's libraries while the landing runs; the device opens on the engine's thread once they are in,
+  // and only then are sounds read.
+  bool started = false, audioOpen = false;
+  std::atomic<bool> audioLoaded{false};
+  std::thread audioLoader;
+  const auto build = [&] {
+    game::Platform p;
+    // The sound device, and the mixer library with it, are opened once the first picture is on the screen.
+    auto deferred =
+        std::make_unique<eng::DeferredAudioBackend>([&console] { return eng::openAudioBackend(console); });
+    sound = deferred.get();
+    p.audio = std::make_unique<eng::Audio>(std::move(deferred), console);
+    // Sounds the first picture does not need (the effects, the landing's music) are read after it.
+    p.audio->setLoadingInBackground(true);
+    p.store = std::make_unique<eng::SqliteKeyValueStore>(
+        eng::SqliteKeyValueStore::userDataPath(console, "Studio", "AnimalPuzzle", "settings.db"), console);
+    eng::DesktopNativeSettings ns;
+    ns.device.environment = o.environment;
+    ns.device.pixelWidth = engine.screen().pixelWidth();
+    ns.device.pixelHeight = engine.screen().pixelHeight();
+    auto native = std::make_unique<eng::DesktopNative>(ns, engine.files(), console,
+                                                       [&engine] { engine.requestExit(); });
+    native->attachDisplay(engine.display(), engine.screen());
+    desktop = native.get();
+    p.native = std::move(native);
+    p.network = std::make_unique<eng::CurlNetwork>(engine.files(), console);
+    p.plugin =
+        std::make_unique<game::DesktopAdsPlugin>(engine, dataDir.empty() ? "" : dataDir + "analytics.log");
+
+    g.emplace(engine, std::move(p));
+    marks.emplace_back("services", monotonicMs());
+    if (!o.photoHost.empty()) g->photoHost = o.photoHost;
+    pump = engine.addCompletionPump([desktop](double now) { desktop->update(now); },
+                                    [desktop]() -> std::optional<double> {
+                                      if (!desktop->busy()) return std::nullopt;
+                                      return eng::Engine::kEveryFrame;
+                                    });
+    eng::Audio* audio = &g->audio();
+    startLoads = engine.addFrameStart(
+        [&, audio](double) {
+          if (engine.frameCount() < 2) return;
+          if (!started) {
+            started = true;
+            audioLoader = std::thread([&audioLoaded] {
+              eng::loadAudioLibrary();
+              audioLoaded = true;
+            });
+            // The first screen has read its pictures: those it met are the list for the next start.
+            if (gl) gl->setPicturesAhead(nullptr);
+            if (const auto met = ahead->asked(); !firstPictures.empty() && met != listed)
+              eng::writePictureList(console, firstPictures, met);
+            ahead.reset();
+          }
+          if (!audioOpen && audioLoaded) {
+            audioOpen = true;
+            audioLoader.join();
+            sound->open();
+            audio->startBackgroundLoads();
+          }
+        },
+        [&audioOpen]() -> std::optional<double> {
+          if (audioOpen) return std::nullopt;
+          return eng::Engine::kEveryFrame;
+        });
+    game::registerScenes(*g);
+    game::config(*g);
+    marks.emplace_back("config", monotonicMs());
+    game::main(*g);
+    marks.emplace_back("landing built", monotonicMs());
+  };
+  const bool windowMade = app.openWindow(unreadable.empty() ? std::function<void()>(build) : nullptr);
+  const auto stop = [&](int status) {
+    if (startLoads) engine.removeHook(*startLoads);
+    if (pump) engine.removeHook(*pump);
+    if (audioLoader.joinable()) audioLoader.join();
+    return status;
+  };
+  if (!windowMade) return stop(1);
+  if (!unreadable.empty()) {
+    const std::string line = "the resource folder \"" + o.res + "\" cannot be read: " + unreadable;
+    console.fault(line);
     showStartFault(app, "The game cannot start.\n\nThe resource folder \"" + o.res + "\" cannot be read: " +
-                            why + ".\n\nStart it with --res and the folder that holds its Assets.");
+                            unreadable + ".\n\nStart it with --res and the folder that holds its Assets.");
     return 2;
   }
   marks.emplace_back("window", monotonicMs());
-  // The driver prepares its drawing code, for the kinds of picture the landing showed last time, while the
-  // game builds the landing.
-  auto* gl = dynamic_cast<eng::GlRenderer*>(engine.renderer());
+  // The driver prepares its drawing code for the kinds of picture the landing showed last time, and the
+  // pictures decoded ahead are handed to the renderer.
+  gl = dynamic_cast<eng::GlRenderer*>(engine.renderer());
   if (gl) {
     std::vector<eng::PixelSize> sizes;
     for (const auto& file : listed)
@@ -282,84 +370,9 @@ int main(int argc, char** argv) {
     gl->warmUp(engine.screen().pixelWidth(), engine.screen().pixelHeight(), sizes);
     gl->setPicturesAhead(ahead.get());
   }
-
-  game::Platform p;
-  eng::Console& console = engine.console();
-  // The sound device, and the mixer library with it, are opened once the first picture is on the screen.
-  auto deferred =
-      std::make_unique<eng::DeferredAudioBackend>([&console] { return eng::openAudioBackend(console); });
-  eng::DeferredAudioBackend* sound = deferred.get();
-  p.audio = std::make_unique<eng::Audio>(std::move(deferred), console);
-  // Sounds the first picture does not need (the effects, the landing's music) are read after it.
-  p.audio->setLoadingInBackground(true);
-  p.store = std::make_unique<eng::SqliteKeyValueStore>(
-      eng::SqliteKeyValueStore::userDataPath(console, "Studio", "AnimalPuzzle", "settings.db"), console);
-  eng::DesktopNativeSettings ns;
-  ns.device.environment = o.environment;
-  ns.device.pixelWidth = engine.screen().pixelWidth();
-  ns.device.pixelHeight = engine.screen().pixelHeight();
-  auto native =
-      std::make_unique<eng::DesktopNative>(ns, engine.files(), console, [&engine] { engine.requestExit(); });
-  native->attachDisplay(engine.display(), engine.screen());
-  eng::DesktopNative* desktop = native.get();
-  p.native = std::move(native);
-  p.network = std::make_unique<eng::CurlNetwork>(engine.files(), console);
-  p.plugin =
-      std::make_unique<game::DesktopAdsPlugin>(engine, dataDir.empty() ? "" : dataDir + "analytics.log");
-
-  game::Game g(engine, std::move(p));
-  marks.emplace_back("services", monotonicMs());
-  if (!o.photoHost.empty()) g.photoHost = o.photoHost;
-  const auto pump = engine.addCompletionPump([desktop](double now) { desktop->update(now); },
-                                             [desktop]() -> std::optional<double> {
-                                               if (!desktop->busy()) return std::nullopt;
-                                               return eng::Engine::kEveryFrame;
-                                             });
-  // The frame after the first one starts only once that one is on the screen. Then a thread loads the
-  // mixer's libraries while the landing runs; the device opens on the engine's thread once they are in,
-  // and only then are sounds read.
-  eng::Audio* audio = &g.audio();
-  bool started = false, audioOpen = false;
-  std::atomic<bool> audioLoaded{false};
-  std::thread audioLoader;
-  const auto startLoads = engine.addFrameStart(
-      [&, audio](double) {
-        if (engine.frameCount() < 2) return;
-        if (!started) {
-          started = true;
-          audioLoader = std::thread([&audioLoaded] {
-            eng::loadAudioLibrary();
-            audioLoaded = true;
-          });
-          // The first screen has read its pictures: those it met are the list for the next start.
-          if (gl) gl->setPicturesAhead(nullptr);
-          if (const auto met = ahead->asked(); !firstPictures.empty() && met != listed)
-            eng::writePictureList(console, firstPictures, met);
-          ahead.reset();
-        }
-        if (!audioOpen && audioLoaded) {
-          audioOpen = true;
-          audioLoader.join();
-          sound->open();
-          audio->startBackgroundLoads();
-        }
-      },
-      [&audioOpen]() -> std::optional<double> {
-        if (audioOpen) return std::nullopt;
-        return eng::Engine::kEveryFrame;
-      });
-  game::registerScenes(g);
-  game::config(g);
-  marks.emplace_back("config", monotonicMs());
-  game::main(g);
-  marks.emplace_back("landing built", monotonicMs());
   if (!o.puzzle.empty())
-    game::openSceneByName(g, "Scenes.scene-puzzle", eng::Value::object({{"selected_object", o.puzzle}}));
+    game::openSceneByName(*g, "Scenes.scene-puzzle", eng::Value::object({{"selected_object", o.puzzle}}));
   else if (!o.scene.empty())
-    game::openSceneByName(g, o.scene);
-  const int status = o.timing ? timeStartUp(app, g, start, marks) : app.run();
-  engine.removeHook(startLoads);
-  engine.removeHook(pump);
-  if (audioLoader.joinable()) audioLoader.join();
-  return status;
+    game::openSceneByName(*g, o.scene);
+  return stop(o.timing ? timeStartUp(app, *g, start, marks) : app.run());
 }

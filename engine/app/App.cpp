@@ -5,6 +5,7 @@
 #include <stdlib.h>
 
 #include <cstdio>
+#include <thread>
 
 #include "engine/app/DriverPreload.h"
 #include "engine/app/Presenter.h"
@@ -37,54 +38,70 @@ std::string keyName(SDL_Keycode k) {
 }
 }  // namespace
 
-App::App(AppOptions o) {
+App::App(AppOptions o) : title_(o.title) {
   // The engine comes first, so that what goes wrong below is said on its console.
   o.config.pixelWidth = o.windowWidth;
   o.config.pixelHeight = o.windowHeight;
   auto clock = std::make_unique<SystemClock>();
   clock_ = clock.get();
   engine_ = std::make_unique<Engine>(o.config, std::move(clock));
-  Console& console = engine_->console();
+  // The fonts need no window: texts can be measured, and the first screen built, before there is one.
+  fonts_ = std::make_shared<Fonts>(o.config.resourceDir, engine_->console());
+  engine_->display().setMeasurer(fonts_);
+  if (!o.windowLater) openWindow();
+}
+
+bool App::openWindow(const std::function<void()>& alongside) {
+  if (window_) return true;
+  // Mesa's GL thread takes the driver's own work on each call (software GL does its vertex work inside
+  // them) off the engine's thread, as it does for the offscreen renderer. Set before the thread below
+  // starts, as is the size read from the engine, which is that thread's until it ends.
+  setenv("mesa_glthread", "true", 0);
+  const int width = engine_->screen().pixelWidth(), height = engine_->screen().pixelHeight();
+  std::thread beside;
+  if (alongside) beside = std::thread(alongside);
+  const std::string fault = makeWindow(width, height);
+  if (beside.joinable()) beside.join();
+  if (!fault.empty()) {
+    engine_->console().fault(fault);
+    return false;
+  }
+  // What was built alongside has laid itself out for the size asked for.
+  if (alongside) started_ = true;
+  syncPixelSize();
+  presenter_ = std::make_unique<Presenter>(window_);
+  engine_->setRenderer(std::make_unique<GlRenderer>(
+      fonts_, engine_->console(),
+      presenter_->keepsBackBuffer() ? RenderTarget::Window : RenderTarget::ComposedWindow));
+  return true;
+}
+
+std::string App::makeWindow(int width, int height) {
   // The events first: their set-up loads libraries of its own (D-Bus), which a load on another thread
   // would hold up. Then the software GL driver loads on a thread while the video connects to the display;
   // the window's context, made after, finds it loaded.
   LibraryPreload driver;
   if (SDL_Init(SDL_INIT_EVENTS) == 0) driver.start(softwareGlDriver(thisMachine()));
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    console.fault(std::string("ERROR: no video: ") + SDL_GetError());
-    return;
-  }
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return std::string("ERROR: no video: ") + SDL_GetError();
   driver.wait();
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);  // turned clips
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  // Mesa's GL thread takes the driver's own work on each call (software GL does its vertex work inside
-  // them) off the engine's thread, as it does for the offscreen renderer.
-  setenv("mesa_glthread", "true", 0);
-  window_ =
-      SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.windowWidth,
-                       o.windowHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-  if (!window_) {
-    console.fault(std::string("ERROR: no window: ") + SDL_GetError());
-    return;
-  }
+  window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                             SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!window_) return std::string("ERROR: no window: ") + SDL_GetError();
   context_ = SDL_GL_CreateContext(window_);
   if (!context_) {
-    console.fault(std::string("ERROR: no GL ES 3 context: ") + SDL_GetError());
+    const std::string why = std::string("ERROR: no GL ES 3 context: ") + SDL_GetError();
     SDL_DestroyWindow(window_);
     window_ = nullptr;
-    return;
+    return why;
   }
   SDL_GL_MakeCurrent(window_, context_);
   SDL_GL_SetSwapInterval(1);
-  syncPixelSize();
-  presenter_ = std::make_unique<Presenter>(window_);
-  fonts_ = std::make_shared<Fonts>(o.config.resourceDir, console);
-  engine_->display().setMeasurer(fonts_);
-  engine_->setRenderer(std::make_unique<GlRenderer>(
-      fonts_, console, presenter_->keepsBackBuffer() ? RenderTarget::Window : RenderTarget::ComposedWindow));
+  return "";
 }
 
 App::~App() {

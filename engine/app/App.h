@@ -23,6 +23,8 @@ struct AppOptions {
   std::string title = "Game";
   int windowWidth = 960, windowHeight = 640;
   EngineConfig config;  // pixel size is taken from the window
+  // The window is made by a call of openWindow, not by the constructor.
+  bool windowLater = false;
 };
 
 // A point in window coordinates -> content units. The window's size and its drawable's pixel size differ
@@ -37,6 +39,12 @@ class App {
   App(const App&) = delete;
   App& operator=(const App&) = delete;
 
+  // Makes the window, its GL context and the renderer; the constructor does, unless told to leave it.
+  // `alongside`, when given, runs meanwhile on a thread of its own, and has returned by the time this
+  // does: work that needs the engine but not its renderer (building the first screen), which until then
+  // nothing else touches. It is laid out for the size asked for; a window that comes out of another shape
+  // shows that layout scaled and centred, as after a resize. False when no window could be made.
+  bool openWindow(const std::function<void()>& alongside = {});
   // False when no window or GL context could be made (a line on the engine's console says why).
   bool ok() const { return window_ != nullptr; }
   Engine& engine() { return *engine_; }
@@ -61,7 +69,10 @@ class App {
   void present();
   // Sleeps until the next frame is due, or until input when nothing is.
   void wait();
+  // The window and its context, or why there are none; touches nothing of the engine's.
+  std::string makeWindow(int width, int height);
 
+  std::string title_;
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
   SystemClock* clock_ = nullptr;

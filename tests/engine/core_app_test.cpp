@@ -3,13 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/app/App.h"
 #include "engine/app/DriverPreload.h"
+#include "engine/render/GlRenderer.h"
 
 namespace eng {
 namespace {
@@ -194,6 +198,47 @@ TEST(DesktopWindow, TheSoftwareDriverIsLoadedAheadOnlyWhereTheWindowWillUseIt) {
     m.driverDir = builtIn;
     EXPECT_EQ(eng::softwareGlDriver(m), c.expected) << c.what;
   }
+}
+
+// What is built alongside the window (the first screen) runs on a thread of its own, before there is a
+// GL renderer, and has finished when openWindow returns, also where no window can be made; the console
+// then says why. (A real window is left to the desktop program: the driver's own set-up and tear-down of a
+// display is more than the leak checker lets pass.)
+TEST(DesktopWindow, WhatIsBuiltAlongsideTheWindowHasFinishedWhenItReturns) {
+  const char* had = std::getenv("SDL_VIDEODRIVER");
+  const std::string before = had ? had : "";
+  setenv("SDL_VIDEODRIVER", "no-such-video-driver", 1);
+  {
+    AppOptions o;
+    o.windowWidth = 320;
+    o.windowHeight = 200;
+    o.windowLater = true;
+    App app(o);
+    EXPECT_FALSE(app.ok());
+    std::shared_ptr<Rect> built;
+    bool glThen = true, otherThread = false;
+    const std::thread::id self = std::this_thread::get_id();
+    EXPECT_FALSE(app.openWindow([&] {
+      otherThread = std::this_thread::get_id() != self;
+      glThen = dynamic_cast<GlRenderer*>(app.engine().renderer()) != nullptr;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));  // longer than a failed video start
+      built = app.engine().display().makeRect(nullptr, 160, 100, 320, 200);
+    }));
+    EXPECT_NE(built, nullptr);
+    EXPECT_TRUE(otherThread);
+    EXPECT_FALSE(glThen);
+    EXPECT_FALSE(app.ok());
+    EXPECT_EQ(dynamic_cast<GlRenderer*>(app.engine().renderer()), nullptr);
+    const auto& lines = app.engine().console().lines();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
+      return l.find("ERROR: no video") != std::string::npos;
+    }));
+    EXPECT_FALSE(app.step());
+  }
+  if (before.empty())
+    unsetenv("SDL_VIDEODRIVER");
+  else
+    setenv("SDL_VIDEODRIVER", before.c_str(), 1);
 }
 
 }  // namespace
