@@ -11,9 +11,9 @@
 #include <memory>
 #include <string>
 
-#include "bench/TempFolder.h"
 #include "engine/audio/SdlBackend.h"
 #include "engine/core/Console.h"
+#include "engine/io_TempDir.h"
 #include "engine/runtime/Engine.h"
 #include "game/Game.h"
 #include "game/Scenes/scene-puzzle.h"
@@ -60,7 +60,8 @@ struct FrameTimes {
 
 // The game made but not started: callers register scenes, then run config and main.
 struct BenchGame {
-  TempFolder temp{"benchgame-"};  // the game's temporary files (the photos it downloads), gone with it
+  testing_io::TempDir temp{
+      "benchgame-"};  // the game's temporary files (the photos it downloads), gone with it
   std::unique_ptr<eng::Engine> engine;
   std::unique_ptr<game::Game> g;
   game::test::Doubles doubles;
@@ -70,7 +71,7 @@ struct BenchGame {
   explicit BenchGame(int pixelWidth = 960, int pixelHeight = 640, bool realAudio = false) {
     eng::EngineConfig c;
     c.resourceDir = resources();
-    c.tempDir = temp.path();
+    if (!temp.path.empty()) c.tempDir = temp.path;
     c.pixelWidth = pixelWidth;
     c.pixelHeight = pixelHeight;
     engine = std::make_unique<eng::Engine>(c);

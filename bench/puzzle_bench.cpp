@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "bench/TempFolder.h"
 #include "engine/core/Console.h"
+#include "engine/io_TempDir.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/runtime/Engine.h"
 #include "game/Game.h"
@@ -26,9 +26,9 @@ namespace fs = std::filesystem;
 // A resource tree with one 12-piece layout: a 4 x 3 picture of 60-unit pieces, scattered around it.
 std::string boardTree() {
   // Removed when the benchmarks end.
-  static const bench::TempFolder tree("puzzlebench-");
+  static const testing_io::TempDir tree("puzzlebench-");
   static const std::string dir = [] {
-    const std::string t = tree.path();
+    const std::string t = tree.path;
     const fs::path folder = fs::path(t) / "Assets/Images/Puzzles/Puzzles/Owl";
     fs::create_directories(folder);
     eng::Console console;

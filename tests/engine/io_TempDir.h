@@ -1,4 +1,5 @@
-// A fresh directory for one test, removed with everything in it when the test ends.
+// A fresh directory for one test or benchmark, removed with everything in it when the object goes; its
+// path is empty where none could be made.
 #pragma once
 #include <stdlib.h>
 
@@ -11,8 +12,8 @@ namespace testing_io {
 
 struct TempDir {
   std::string path;
-  TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "engine-io-XXXXXX").string();
+  explicit TempDir(const std::string& prefix = "engine-io-") {
+    std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "XXXXXX")).string();
     path = mkdtemp(pattern.data()) ? pattern : "";
   }
   ~TempDir() {
