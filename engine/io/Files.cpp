@@ -46,8 +46,13 @@ Files::Files(std::string resourceRoot, std::string temporaryRoot, Console& conso
 bool Files::isSafeName(const std::string& name) {
   if (name.empty() || name.front() == '/' || name.find('\0') != std::string::npos) return false;
   // Backslashes count as separators too, so a name made for another system cannot sneak a ".." past.
-  for (const auto& segment : split(replaceAll(name, "\\", "/"), '/'))
-    if (segment == "..") return false;
+  // Every picture made asks, so the segments are read in place.
+  size_t start = 0;
+  for (size_t i = 0; i <= name.size(); ++i) {
+    if (i < name.size() && name[i] != '/' && name[i] != '\\') continue;
+    if (i - start == 2 && name[start] == '.' && name[start + 1] == '.') return false;
+    start = i + 1;
+  }
   return true;
 }
 
@@ -56,7 +61,11 @@ std::string Files::path(const std::string& name, Dir dir) const {
     console_.fault("files: refused the name \"" + name + "\" (it must stay inside its directory)");
     return "";
   }
-  return root(dir) + "/" + name;
+  const std::string& r = root(dir);
+  std::string full;
+  full.reserve(r.size() + 1 + name.size());
+  full.append(r).append(1, '/').append(name);
+  return full;
 }
 
 bool Files::canOpen(const std::string& name, Dir dir) const {

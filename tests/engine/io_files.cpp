@@ -30,9 +30,14 @@ class FilesTest : public ::testing::Test {
 
 TEST_F(FilesTest, NamesThatLeaveTheirDirectoryAreRefused) {
   const NameCase cases[] = {
-      {"a.png", true}, {"Assets/Data/facts.json", true}, {"./a", true}, {"a..b", true},  {"..a", true},
-      {"", false},     {"/etc/passwd", false},           {"..", false}, {"../a", false}, {"a/../../b", false},
-      {"a/..", false}, {"a\\..\\..\\b", false},
+      {"a.png", true},        {"Assets/Data/facts.json", true},
+      {"./a", true},          {"a..b", true},
+      {"..a", true},          {"", false},
+      {"/etc/passwd", false}, {"..", false},
+      {"../a", false},        {"a/../../b", false},
+      {"a/..", false},        {"a\\..\\..\\b", false},
+      {"..\\a", false},       {"a\\..", false},
+      {"a/.../b", true},
   };
   for (const auto& c : cases) {
     console.clear();
