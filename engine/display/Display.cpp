@@ -89,12 +89,13 @@ std::shared_ptr<Container> Display::makeContainer(Group* parent, float w, float 
 }
 
 std::shared_ptr<Image> Display::makeImage(Group* parent, const std::string& path, Dir dir) {
+  // Drawn at its own size, which is the width the variant is chosen for: resolved once.
   auto r = resolve(path, dir);
   if (!r) {
     console_.fault("WARNING: Failed to find image '" + path + "'");
     return nullptr;
   }
-  return makeImage(parent, path, r->width, r->height, dir);
+  return imageOf(parent, *r, r->width, r->height);
 }
 
 std::shared_ptr<Image> Display::makeImage(Group* parent, const std::string& path, float w, float h, Dir dir) {
@@ -103,12 +104,16 @@ std::shared_ptr<Image> Display::makeImage(Group* parent, const std::string& path
     console_.fault("WARNING: Failed to find image '" + path + "'");
     return nullptr;
   }
+  return imageOf(parent, *r, w, h);
+}
+
+std::shared_ptr<Image> Display::imageOf(Group* parent, Resolved& r, float w, float h) {
   TextureSource src;
-  src.file = r->file;
-  src.fileW = r->filePixels.width;
-  src.fileH = r->filePixels.height;
-  auto img = std::make_shared<Image>(src, w, h);
-  img->opaque = !r->filePixels.hasAlpha;
+  src.file = std::move(r.file);
+  src.fileW = r.filePixels.width;
+  src.fileH = r.filePixels.height;
+  auto img = std::make_shared<Image>(std::move(src), w, h);
+  img->opaque = !r.filePixels.hasAlpha;
   return adopt(parent, img);
 }
 

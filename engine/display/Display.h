@@ -2,10 +2,10 @@
 // needs, sheets, sprites, texts and shapes. Each maker takes the parent (nullptr = the stage) and
 // returns null for a picture that cannot be found, after printing a line.
 #pragma once
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Screen.h"
@@ -77,6 +77,7 @@ class Display {
 
  private:
   Resolved nearest(const std::string& base, const PixelSize& baseSize, float drawnWidth);
+  std::shared_ptr<Image> imageOf(Group* parent, Resolved& r, float w, float h);
   Group* parentOr(Group* g) { return g ? g : &stage_; }
   template <class T>
   std::shared_ptr<T> adopt(Group* parent, std::shared_ptr<T> obj);
@@ -87,7 +88,7 @@ class Display {
   const Files& files_;
   Console& console_;
   std::shared_ptr<TextMeasurer> measurer_;
-  std::map<std::string, std::optional<PixelSize>> sizeCache_;
+  std::unordered_map<std::string, std::optional<PixelSize>> sizeCache_;
   std::vector<std::weak_ptr<Sprite>> sprites_;
 };
 
