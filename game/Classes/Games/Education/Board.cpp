@@ -15,11 +15,11 @@ void play(Game& g, const char* effect) {
 }
 }  // namespace
 
-std::shared_ptr<BoardNode> BoardNode::construct(Game& g, const AnimalEntry& entry) {
+std::shared_ptr<BoardNode> BoardNode::construct(Game& g, const AnimalEntry& entry, const LoadedSheet& cards) {
   auto node = std::make_shared<BoardNode>(g, entry);
   auto& d = g.engine.display();
   const float k = static_cast<float>(g.globalScale);
-  node->card_ = loadSheet(d, sheets::Education()).newImage(d, node.get(), "answer-node");
+  node->card_ = cards.newImage(d, node.get(), "answer-node");
   if (node->card_) node->card_->setScale(kCardScale * k);
   node->picture_ = d.makeImage(node.get(), animalPicture(entry.name));
   if (node->picture_) node->picture_->setScale(kPictureScale * k);
@@ -86,8 +86,9 @@ std::shared_ptr<Board> Board::construct(Game& g, int rows, int columns,
   board->rows_ = std::max(0, rows);
   board->columns_ = std::max(0, columns);
   const size_t count = std::min(animals.size(), static_cast<size_t>(board->rows_ * board->columns_));
+  const LoadedSheet cards = loadSheet(g.engine.display(), sheets::Education());
   for (size_t i = 0; i < count; ++i) {
-    auto tile = BoardNode::construct(g, animals[i]);
+    auto tile = BoardNode::construct(g, animals[i], cards);
     board->insert(tile);
     const int row = static_cast<int>(i) / std::max(1, board->columns_);
     const int column = static_cast<int>(i) % std::max(1, board->columns_);

@@ -11,6 +11,7 @@
 #include "engine/display/Group.h"
 #include "engine/display/Image.h"
 #include "game/Assets/GameSheets.h"
+#include "game/Assets/SheetModule.h"
 #include "game/Classes/Games/Education/QuestionCommon.h"
 #include "game/Game.h"
 #include "game/common/comp_drag.h"
@@ -23,7 +24,8 @@ class BoardNode : public eng::Group {
   static constexpr float kCardScale = 0.8f, kPictureScale = 0.25f;
   static constexpr double kHomeMs = 300;
 
-  static std::shared_ptr<BoardNode> construct(Game& g, const AnimalEntry& entry);
+  // `cards`: the quiz's sheet, loaded once for a whole board.
+  static std::shared_ptr<BoardNode> construct(Game& g, const AnimalEntry& entry, const LoadedSheet& cards);
   BoardNode(Game& g, AnimalEntry entry) : name(std::move(entry)), g_(g) {}
 
   const AnimalEntry name;  // the animal it shows
