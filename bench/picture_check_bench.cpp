@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "bench/BenchGame.h"
+#include "engine/io/Md5.h"
 #include "game/comp_cache.h"
 
 namespace {
@@ -60,6 +61,9 @@ void BM_HugePhotoThroughTheCache(benchmark::State& state) {
   std::ifstream in(file, std::ios::binary);
   const std::string body((std::istreambuf_iterator<char>(in)), {});
   double worstFrame = 0, worstCpu = 0, growth = 0, peak = 0;
+  // The game loads the digest's library on a thread after its first picture; here it is loaded before
+  // the first iteration, so that no iteration counts that one-time load.
+  eng::loadDigestLibrary();
   for (auto _ : state) {
     bench::BenchGame b;
     auto* net = static_cast<eng::FakeNetwork*>(b.g->platform.network.get());

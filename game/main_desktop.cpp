@@ -21,6 +21,7 @@
 #include "engine/audio/SdlBackend.h"
 #include "engine/core/Console.h"
 #include "engine/io/KeyValueStore.h"
+#include "engine/io/Md5.h"
 #include "engine/native/DesktopNative.h"
 #include "engine/net/Network.h"
 #include "engine/render/GlRenderer.h"
@@ -279,6 +280,7 @@ int main(int argc, char** argv) {
   bool started = false, audioOpen = false;
   std::atomic<bool> audioLoaded{false};
   std::thread audioLoader;
+  std::thread digestLoader;
   const auto build = [&] {
     game::Platform p;
     // The sound device, and the mixer library with it, are opened once the first picture is on the screen.
@@ -321,6 +323,9 @@ int main(int argc, char** argv) {
               eng::loadAudioLibrary();
               audioLoaded = true;
             });
+            // The download cache names files by their digest: its library is loaded now, so that the
+            // first photo asked for does not load it in its frame.
+            digestLoader = std::thread([] { eng::loadDigestLibrary(); });
             // The first screen has read its pictures: those it met are the list for the next start.
             if (gl) gl->setPicturesAhead(nullptr);
             if (const auto met = ahead->asked(); !firstPictures.empty() && met != listed)
@@ -349,6 +354,7 @@ int main(int argc, char** argv) {
     if (startLoads) engine.removeHook(*startLoads);
     if (pump) engine.removeHook(*pump);
     if (audioLoader.joinable()) audioLoader.join();
+    if (digestLoader.joinable()) digestLoader.join();
     return status;
   };
   if (!windowMade) return stop(1);

@@ -1,7 +1,8 @@
-// MD5 through libcrypto. The library is loaded with the first digest, not with the program: only the
-// download cache needs it. Its plain MD5 call is used where the library still has it: deprecated in
-// OpenSSL 3, but the EVP interface would set up the library's providers and configuration for it, which
-// holds about 2 MiB more for as long as the program runs. A library built without it gets EVP.
+// MD5 through libcrypto. The library is loaded with the first digest (or by loadDigestLibrary, ahead of
+// it), not with the program: only the download cache needs it. Its plain MD5 call is used where the library
+// still has it: deprecated in OpenSSL 3, but the EVP interface would set up the library's providers and
+// configuration for it, which holds about 2 MiB more for as long as the program runs. A library built without
+// it gets EVP.
 #include "engine/io/Md5.h"
 
 #include <openssl/evp.h>
@@ -47,6 +48,11 @@ const CryptoApi* loadCrypto(std::string& error) {
 }
 
 }  // namespace
+
+bool loadDigestLibrary() {
+  std::string error;
+  return loadCrypto(error) != nullptr;
+}
 
 std::string md5Hex(Console& console, std::string_view text) {
   std::string why;

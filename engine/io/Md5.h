@@ -11,4 +11,8 @@ class Console;
 // is not available.
 std::string md5Hex(Console& console, std::string_view text);
 
+// Loads the digest's library now, unless it is loaded: false when it cannot be. Safe on any thread, so a
+// thread may load it ahead of the first digest, which then costs no library load on the frame that asks.
+bool loadDigestLibrary();
+
 }  // namespace eng

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <thread>
 
 #include "engine/core/Console.h"
 #include "engine/io/Json.h"
@@ -147,15 +148,16 @@ TEST(Json, EncodeRoundTrips) {
   EXPECT_EQ(eng::json::encode(Value("caf\xff")), "\"caf\xEF\xBF\xBD\"");
 }
 
+bool cryptoLoaded() {
+  void* lib = dlopen("libcrypto.so.3", RTLD_LAZY | RTLD_NOLOAD);
+  if (lib) dlclose(lib);
+  return lib != nullptr;
+}
+
 TEST(Md5, KnownDigestsWithTheLibraryLoadedByTheFirst) {
   eng::test::TestConsole console;
-  const auto loaded = [] {
-    void* lib = dlopen("libcrypto.so.3", RTLD_LAZY | RTLD_NOLOAD);
-    if (lib) dlclose(lib);
-    return lib != nullptr;
-  };
   // Run alone (as the test runner does), nothing before has loaded it.
-  EXPECT_FALSE(loaded());
+  EXPECT_FALSE(cryptoLoaded());
   const struct {
     std::string text;
     const char* hex;
@@ -172,7 +174,21 @@ TEST(Md5, KnownDigestsWithTheLibraryLoadedByTheFirst) {
     EXPECT_EQ(hex.find_first_not_of("0123456789abcdef"), std::string::npos) << hex;
     EXPECT_EQ(hex, c.hex) << c.text;
   }
-  EXPECT_TRUE(loaded());
+  EXPECT_TRUE(cryptoLoaded());
+  EXPECT_TRUE(console.lines().empty());
+}
+
+// The game loads the library on a thread of its own after the first picture: the digests that follow
+// find it there and say nothing.
+TEST(Md5, LibraryLoadedAheadOnAnotherThreadServesTheDigests) {
+  eng::test::TestConsole console;
+  ASSERT_FALSE(cryptoLoaded());
+  bool ahead = false;
+  std::thread([&ahead] { ahead = eng::loadDigestLibrary(); }).join();
+  EXPECT_TRUE(ahead);
+  EXPECT_TRUE(cryptoLoaded());
+  EXPECT_TRUE(eng::loadDigestLibrary());
+  EXPECT_EQ(eng::md5Hex(console, "a"), "0cc175b9c0f1b6a831c399e269772661");
   EXPECT_TRUE(console.lines().empty());
 }
 
