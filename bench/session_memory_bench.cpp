@@ -37,6 +37,9 @@ constexpr double kMiB = 1024.0 * 1024.0;
 constexpr double kPeakBoundMiB = 150;
 // What the menu may gain from the 10th puzzle to the 45th: the allocator's slack, not a puzzle's pictures.
 constexpr double kGrowthBoundMiB = 2;
+// What the menu is given after a puzzle before it is read for the growth check: past the renderer's
+// collection of the puzzle's texts and the heap trim after the purge.
+constexpr double kSettleMs = 3000;
 
 // A line of /proc/self/status in MiB ("VmHWM", "VmRSS").
 double procMiB(const char* key) {
@@ -182,8 +185,15 @@ void BM_LongSessionMemory(benchmark::State& state) {
         state.SkipWithError(wrong.c_str());
         return;
       }
-      if (i == 9) after10 = procMiB("VmRSS"), tex10 = static_cast<double>(b.renderer->textureBytes());
-      if (i == 44) after45 = procMiB("VmRSS"), tex45 = static_cast<double>(b.renderer->textureBytes());
+      if (i != 9 && i != 44) continue;
+      // The two readings are of the menu settled, as a child finds it on coming back: the texts of the
+      // puzzle just left go at the renderer's next collection (every 64 frames) and the heap is trimmed
+      // 130 frames after the purge. Read 72 frames after the puzzle, as the stages are, they caught that
+      // puzzle's texts or not depending on the frame count, whatever the menu held.
+      b.frames(kSettleMs);
+      const double rss = procMiB("VmRSS"), tex = static_cast<double>(b.renderer->textureBytes());
+      (i == 9 ? after10 : after45) = rss;
+      (i == 9 ? tex10 : tex45) = tex;
     }
     for (const char* grownUps : {"Scenes.scene-parents", "common.scene-privacy", "Scenes.scene-more-apps"}) {
       b.go(grownUps);
