@@ -35,9 +35,10 @@ constexpr uint64_t kTextIdleFrames = 60;
 // Pictures that no object has used for this many frames give theirs back: long enough that an effect
 // making the same sprite again and again (balloons, bursts) keeps it between two of them.
 constexpr uint64_t kPictureIdleFrames = 120;
-// Big pictures hidden under an opaque one at this many looks in a row (one every 16 frames, about two
-// seconds) give back their pixels until they show again.
-constexpr unsigned kCoveredLooks = 8;
+// Big pictures hidden under an opaque one at this many looks in a row (one every 16 frames, about a
+// second) give back their pixels until they show again: the backdrop under a puzzle's own goes before the
+// puzzle is solved and its celebration's pictures come, not while they are there.
+constexpr unsigned kCoveredLooks = 4;
 constexpr uint64_t kCoveredBytes = 1 << 20;
 // Text and canvas contents are numbered apart from pictures', so two textures never share a version.
 constexpr uint64_t kOwnVersions = uint64_t(1) << 48;
