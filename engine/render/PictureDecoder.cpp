@@ -272,8 +272,11 @@ bool decodableAhead(const std::string& file) {
 
 namespace {
 
-// What a band may hold at most: a few of them are in flight at once, never a whole big picture.
-constexpr size_t kBandBytes = 256 * 1024;
+// What a band may hold at most: a few of them are in flight at once, never a whole big picture. Two a
+// worker, four workers: kept small, as a scene change decodes beside both screens' pictures, but for
+// pictures up to 2048 wide still over the 128 KiB above which the program has blocks mapped on their own,
+// so that a band goes back to the system when its decode ends instead of staying in a worker's heap.
+constexpr size_t kBandBytes = 136 * 1024;
 
 // Decodes `file` into `bands` a band at a time, through `band` (resized to fit), handing each band to
 // `send` and waiting with `reuse` before writing into a buffer again; returns the end of the picture.
