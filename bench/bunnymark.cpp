@@ -6,7 +6,9 @@
 // Every `report` frames it prints one line, flushed at once, so a program outside can count frames and
 // read the threads' clocks between two lines:
 //   bunnymark sprites=N frames=F cpu_ms=C wall_ms=W
-// where C is the issuing (main) thread's own CPU time since the first frame and W the wall time.
+// where C is the issuing (main) thread's own CPU time since the first frame and W the wall time. It runs
+// until `--frames` are drawn or the window closes; a SIGTERM or SIGINT ends it as closing the window does,
+// so its folder of pictures is removed on the way out.
 #include "bench/Bunnymark.h"
 
 #include <SDL2/SDL.h>
@@ -14,6 +16,7 @@
 #include <stdlib.h>
 #include <time.h>
 
+#include <csignal>
 #include <cstdio>
 #include <memory>
 #include <random>
@@ -33,6 +36,11 @@ namespace eng::bench {
 namespace {
 
 constexpr int kW = 1280, kH = 720, kSize = 32;
+
+volatile std::sig_atomic_t stopAsked = 0;
+void askStop(int) {
+  stopAsked = 1;
+}
 
 double threadCpuMs() {
   timespec t{};
@@ -62,6 +70,10 @@ bool writeDisc(const std::string& path) {
 }  // namespace
 
 int runBunnymark(const BunnymarkOptions& o, const std::string& dir) {
+  // Set before SDL starts, which then leaves them be: a stop asked for while the window is being made
+  // is noticed at the first frame.
+  std::signal(SIGTERM, askStop);
+  std::signal(SIGINT, askStop);
   const std::string disc = dir + "/disc.png";
   if (!writeDisc(disc)) {
     std::fprintf(stderr, "bunnymark: cannot write the disc picture in %s\n", dir.c_str());
@@ -133,7 +145,7 @@ int runBunnymark(const BunnymarkOptions& o, const std::string& dir) {
     double lastReal = startReal, startCpu = threadCpuMs(), startWall = startReal;
     for (long frame = 0; o.frames <= 0 || frame < o.frames;) {
       SDL_Event e;
-      bool quit = false;
+      bool quit = stopAsked != 0;
       while (SDL_PollEvent(&e))
         if (e.type == SDL_QUIT) quit = true;
       if (quit) break;
