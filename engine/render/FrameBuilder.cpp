@@ -315,21 +315,47 @@ void FrameBuilder::visitContainer(const Container& c, const Affine& m, float alp
   std::copy(save, save + 4, sc_);
 }
 
-// The corners of a picture's quad in its own units (TL, BL, BR, TR) and their texture coordinates.
-// `iw`, `ih`: one over the texture's width and height.
-inline void FrameBuilder::pictureQuad(const Image& img, const TexInfo& t, float iw, float ih, float xy[8],
-                                      float uv[8]) {
+namespace {
+
+// Four floats worked on at once: a quad's four corners, one a lane.
+using Quad4 = float __attribute__((vector_size(16)));
+
+// A picture's quad in its own units, its corners in lanes TL, BL, BR, TR: their x and y, and their
+// texture coordinates as (u, v) pairs, those of TL and BL in `uvA`, of BR and TR in `uvB`. `iw`, `ih`: one
+// over the texture's width and height.
+struct QuadLanes {
+  Quad4 x, y, uvA, uvB;
+};
+
+[[gnu::always_inline]] inline QuadLanes pictureLanes(const Image& img, const TexInfo& t, float iw, float ih) {
   const TextureSource& s = img.source;
   const float w = img.width(), h = img.height();
   const float bx = -img.anchorX * w, by = -img.anchorY * h;
   const float x0 = bx + s.quadX0 * w, x1 = bx + s.quadX1 * w, y0 = by + s.quadY0 * h, y1 = by + s.quadY1 * h;
-  const float* o = img.cornerOffsets.data();
-  xy[0] = x0 + o[0], xy[1] = y0 + o[1], xy[2] = x0 + o[2], xy[3] = y1 + o[3];
-  xy[4] = x1 + o[4], xy[5] = y1 + o[5], xy[6] = x1 + o[6], xy[7] = y0 + o[7];
+  Quad4 o0, o1;  // the corner offsets, (x, y) pairs
+  std::memcpy(&o0, img.cornerOffsets.data(), sizeof o0);
+  std::memcpy(&o1, img.cornerOffsets.data() + 4, sizeof o1);
   const float sw = s.srcW > 0 ? s.srcW : static_cast<float>(t.w),
               sh = s.srcH > 0 ? s.srcH : static_cast<float>(t.h);
   const float u0 = s.srcX * iw, v0 = s.srcY * ih, u1 = (s.srcX + sw) * iw, v1 = (s.srcY + sh) * ih;
-  uv[0] = u0, uv[1] = v0, uv[2] = u0, uv[3] = v1, uv[4] = u1, uv[5] = v1, uv[6] = u1, uv[7] = v0;
+  return {Quad4{x0, x0, x1, x1} + __builtin_shufflevector(o0, o1, 0, 2, 4, 6),
+          Quad4{y0, y1, y1, y0} + __builtin_shufflevector(o0, o1, 1, 3, 5, 7), Quad4{u0, v0, u0, v1},
+          Quad4{u1, v1, u1, v0}};
+}
+
+// The corners as (x, y) pairs and their texture coordinates as (u, v) pairs, TL, BL, BR, TR.
+[[gnu::always_inline]] inline void unpack(const QuadLanes& q, float xy[8], float uv[8]) {
+  for (int k = 0; k < 4; ++k) xy[k * 2] = q.x[k], xy[k * 2 + 1] = q.y[k];
+  std::memcpy(uv, &q.uvA, sizeof q.uvA);
+  std::memcpy(uv + 4, &q.uvB, sizeof q.uvB);
+}
+
+}  // namespace
+
+// The corners of a picture's quad in its own units (TL, BL, BR, TR) and their texture coordinates.
+inline void FrameBuilder::pictureQuad(const Image& img, const TexInfo& t, float iw, float ih, float xy[8],
+                                      float uv[8]) {
+  unpack(pictureLanes(img, t, iw, ih), xy, uv);
 }
 
 // The blend and premultiplied colour of a picture drawn at `alpha` (its own included).
@@ -393,12 +419,15 @@ bool plainPicture(const DisplayObject& o) {
     return false;
   const Image& img = static_cast<const Image&>(o);
   if (img.source.file.empty()) return false;
-  // No corner moved: every offset is zero (of either sign).
-  uint32_t bits[8];
-  std::memcpy(bits, img.cornerOffsets.data(), sizeof bits);
-  uint32_t moved = 0;
-  for (const uint32_t b : bits) moved |= b & 0x7fffffffu;
-  return moved == 0;
+  // No corner moved: every offset is zero (of either sign), all eight looked at together.
+  using Bits4 = uint32_t __attribute__((vector_size(16)));
+  Bits4 a, b;
+  std::memcpy(&a, img.cornerOffsets.data(), sizeof a);
+  std::memcpy(&b, img.cornerOffsets.data() + 4, sizeof b);
+  const Bits4 moved = (a | b) & 0x7fffffffu;
+  uint64_t halves[2];
+  std::memcpy(halves, &moved, sizeof halves);
+  return (halves[0] | halves[1]) == 0;
 }
 
 }  // namespace
@@ -498,8 +527,7 @@ size_t FrameBuilder::joinRun(const std::vector<ObjectPtr>& kids, size_t i, const
       const float a = alpha * o.alpha;
       if (a <= 0) continue;
       const Affine mm = m * o.localTransform();
-      float xy[8], uv[8];
-      pictureQuad(img, t, iw, ih, xy, uv);
+      const QuadLanes lanes = pictureLanes(img, t, iw, ih);
       uint8_t b;
       uint32_t color;
       pictureInk(img, a, extra, b, color, ink);
@@ -507,16 +535,30 @@ size_t FrameBuilder::joinRun(const std::vector<ObjectPtr>& kids, size_t i, const
         more = false;
         break;
       }
+      // The four corners placed at once, each lane as the general walk places one.
+      const Quad4 px = mm.a * lanes.x + mm.c * lanes.y + mm.tx, py = mm.b * lanes.x + mm.d * lanes.y + mm.ty;
+      const Quad4 xy01 = __builtin_shufflevector(px, py, 0, 4, 1, 5),
+                  xy23 = __builtin_shufflevector(px, py, 2, 6, 3, 7);
+      const Quad4 corner[4] = {__builtin_shufflevector(xy01, lanes.uvA, 0, 1, 4, 5),
+                               __builtin_shufflevector(xy01, lanes.uvA, 2, 3, 6, 7),
+                               __builtin_shufflevector(xy23, lanes.uvB, 0, 1, 4, 5),
+                               __builtin_shufflevector(xy23, lanes.uvB, 2, 3, 6, 7)};
       Bounds box = Bounds::empty();
       for (int k = 0; k < 4; ++k) {
-        const float lx = xy[k * 2], ly = xy[k * 2 + 1];
-        q[k] = {mm.a * lx + mm.c * ly + mm.tx, mm.b * lx + mm.d * ly + mm.ty, uv[k * 2], uv[k * 2 + 1],
-                color};
-        box.add(q[k].x, q[k].y);
+        std::memcpy(&q[k], &corner[k], sizeof corner[k]);  // x, y, u, v
+        q[k].color = color;
+        box.add(px[k], py[k]);
       }
       q += 4;
       // Chosen by a branch, not by reference: the box stays in registers.
-      if (Bounds visible; mayTrim && visibleBox(mm, xy, uv, t, b, extra, visible))
+      Bounds visible;
+      bool trimmed = false;
+      if (mayTrim) {
+        float xy[8], uv[8];
+        unpack(lanes, xy, uv);
+        trimmed = visibleBox(mm, xy, uv, t, b, extra, visible);
+      }
+      if (trimmed)
         drawn.add(visible);
       else
         drawn.add(box);
