@@ -366,14 +366,18 @@ int main(int argc, char** argv) {
     return 2;
   }
   marks.emplace_back("window", monotonicMs());
-  // The driver prepares its drawing code for the kinds of picture the landing showed last time, and the
-  // pictures decoded ahead are handed to the renderer.
+  // The driver prepares its drawing code for the kinds of picture the landing showed last time (on a first
+  // start, those its first frame draws, as soon as its walk has found them), and the pictures decoded ahead
+  // are handed to the renderer.
   gl = dynamic_cast<eng::GlRenderer*>(engine.renderer());
   if (gl) {
     std::vector<eng::PixelSize> sizes;
     for (const auto& file : listed)
       if (const auto size = eng::readImageSize(file)) sizes.push_back(*size);
-    gl->warmUp(engine.screen().pixelWidth(), engine.screen().pixelHeight(), sizes);
+    if (sizes.empty() && !firstPictures.empty())
+      gl->warmUpWithFirstFrame();
+    else
+      gl->warmUp(engine.screen().pixelWidth(), engine.screen().pixelHeight(), sizes);
     gl->setPicturesAhead(ahead.get());
   }
   if (!o.puzzle.empty())

@@ -132,6 +132,7 @@ struct GlRenderer::Impl final : FrameResources, TextureBackend {
   std::unordered_set<uint32_t> needed;
   bool partial = true;
   bool mustRedraw = true;
+  bool warmWithFrame = false;  // the next frame has the driver prepare its draws before its pictures are read
   bool checking = false;
   PartialCheck check;
   SizedTarget checkTarget;  // the partial check's frame drawn whole
@@ -291,19 +292,41 @@ struct GlRenderer::Impl final : FrameResources, TextureBackend {
   // differs with the blend and with whether each side of the texture is a power of two, so the pixel is
   // drawn from a texture of each kind the first frame's pictures are of. The first frame is drawn whole
   // over that pixel.
+  // Opaque (no alpha) or blended, and whether the width and the height are powers of two.
+  using Kinds = std::set<std::array<bool, 3>>;
+  static bool pot(int n) { return n > 0 && (n & (n - 1)) == 0; }
+
   void warmUp(int W, int H, const std::vector<PixelSize>& sizes) {
     if (!ready || W <= 0 || H <= 0) return;
+    makeSpareNames();
+    // Without a hint: the kinds of most screens' pictures (a full-screen backdrop, 1024 wide or not, and
+    // sprites).
+    Kinds kinds;
+    for (const PixelSize& p : sizes) kinds.insert({!p.hasAlpha, pot(p.width), pot(p.height)});
+    if (kinds.empty()) kinds = {{true, false, false}, {true, true, false}, {false, false, false}};
+    warmKinds(W, H, kinds);
+  }
+
+  void makeSpareNames() {
     if (target == RenderTarget::Offscreen) GlContext::ensureOffscreen(console);
     constexpr size_t kSpareNames = 64;
     const size_t had = spareNames.size();
     spareNames.resize(had + kSpareNames);
     glGenTextures(static_cast<GLsizei>(kSpareNames), spareNames.data() + had);
-    // Opaque (no alpha) or blended, and whether the width and the height are powers of two. Without a
-    // hint: the kinds of most screens' pictures (a full-screen backdrop, 1024 wide or not, and sprites).
-    std::set<std::array<bool, 3>> kinds;
-    const auto pot = [](int n) { return n > 0 && (n & (n - 1)) == 0; };
-    for (const PixelSize& p : sizes) kinds.insert({!p.hasAlpha, pot(p.width), pot(p.height)});
-    if (kinds.empty()) kinds = {{true, false, false}, {true, true, false}, {false, false, false}};
+  }
+
+  // The kinds of the pictures a frame draws, as the walk left it (what is covered left out).
+  Kinds kindsDrawn(const FrameCommands& f) const {
+    Kinds kinds;
+    for (const auto& c : f.cmds) {
+      if (c.op != FrameCommands::Cmd::Draw || !f.draws(c)) continue;
+      if (const auto size = pictures.sizeOf(c.tex))
+        kinds.insert({c.blend == FrameCommands::kOpaque, pot(size->width), pot(size->height)});
+    }
+    return kinds;
+  }
+
+  void warmKinds(int W, int H, const Kinds& kinds) {
     FrameCommands f;
     std::vector<GLuint> textures;
     for (const auto& [opaque, potW, potH] : kinds) {
@@ -419,6 +442,11 @@ struct GlRenderer::Impl final : FrameResources, TextureBackend {
     if (checking) FrameBuilder::texturesDrawn(frame, needed);
     FrameBuilder::dropCovered(frame, W, H);
     if (!checking) FrameBuilder::texturesDrawn(frame, needed);
+    if (warmWithFrame) {
+      // While the pictures are read and sent, the driver prepares the code of this frame's draws.
+      warmWithFrame = false;
+      if (const Kinds kinds = kindsDrawn(frame); !kinds.empty()) warmKinds(W, H, kinds);
+    }
     auto failed = pictures.loadMet(needed);
     if (!failed.empty()) {
       FrameBuilder::uncover(frame, failed);
@@ -573,6 +601,12 @@ FrameDamage GlRenderer::lastDamage() const {
 
 void GlRenderer::warmUp(int width, int height, const std::vector<PixelSize>& pictures) {
   impl_->warmUp(width, height, pictures);
+}
+
+void GlRenderer::warmUpWithFirstFrame() {
+  if (!impl_->ready) return;
+  impl_->makeSpareNames();
+  impl_->warmWithFrame = true;
 }
 
 void GlRenderer::setPicturesAhead(PicturesAhead* ahead) {

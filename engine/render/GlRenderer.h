@@ -60,6 +60,9 @@ class GlRenderer : public Renderer {
   // those the first frame is expected to draw), or of most screens' when none are given. Draws nothing
   // that frame keeps.
   void warmUp(int width, int height, const std::vector<PixelSize>& pictures = {});
+  // The same for the kinds of picture the next frame draws, found by its walk: the driver prepares them
+  // once the walk is done, while that frame's pictures are read and sent.
+  void warmUpWithFirstFrame();
   // Pictures a frame reads are taken from `ahead` when it holds them (nullptr: from now on none is); it
   // must outlive its use here.
   void setPicturesAhead(PicturesAhead* ahead);

@@ -9,11 +9,13 @@
 // frame that shows it.
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
+#include "engine/display/ImageInfo.h"
 #include "engine/render/FrameBuilder.h"
 #include "engine/render/PictureDecoder.h"
 
@@ -78,6 +80,14 @@ class TextureCache {
   const SolidTexels* solidTexels(uint32_t tex) const {
     const auto it = solid_.find(tex);
     return it == solid_.end() ? nullptr : &it->second;
+  }
+
+  // The pixel size of the picture whose texture is `tex` (from its file's header while its pixels are
+  // still to be read), or nothing for a texture that is not a picture of this cache.
+  std::optional<PixelSize> sizeOf(uint32_t tex) const {
+    for (const auto& [key, e] : entries_)
+      if (e.tex.id == tex && e.state != State::Failed) return PixelSize{e.tex.w, e.tex.h};
+    return std::nullopt;
   }
 
   uint64_t bytes() const { return bytes_; }

@@ -82,17 +82,27 @@ TEST(RenderMemory, PicturesGivenBackUnderTheBudgetComeBackTheSame) {
   EXPECT_GT(both[ib], 160);
 }
 
-// The driver's code made ahead of the first frame, for the kinds of picture most screens draw or for
-// those named, leaves nothing of its own on the picture, and the texture names made ahead serve pictures
-// as fresh ones do, also past their number.
+// The driver's code made ahead of the first frame, for the kinds of picture most screens draw, for those
+// named or for those the frame's walk finds, leaves nothing of its own on the picture, and the texture
+// names made ahead serve pictures as fresh ones do, also past their number.
 TEST(RenderMemory, AFrameAfterTheWarmUpIsDrawnWholeAndEachPictureGetsItsOwnTexture) {
-  const std::vector<std::vector<eng::PixelSize>> kinds = {
-      {}, {{1024, 576, false}, {16, 16, true}, {200, 250, true}}};
-  for (const auto& sizes : kinds) {
-    SCOPED_TRACE(sizes.empty() ? "the kinds of most screens" : "the kinds named");
+  struct Case {
+    const char* what;
+    bool withFrame;
+    std::vector<eng::PixelSize> sizes;
+  };
+  const std::vector<Case> cases = {
+      {"the kinds of most screens", false, {}},
+      {"the kinds named", false, {{1024, 576, false}, {16, 16, true}, {200, 250, true}}},
+      {"the kinds the frame draws", true, {}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
     Harness h(glOptions());
     ASSERT_NE(h.gl(), nullptr);
-    h.gl()->warmUp(480, 320, sizes);
+    if (c.withFrame)
+      h.gl()->warmUpWithFirstFrame();
+    else
+      h.gl()->warmUp(480, 320, c.sizes);
     std::vector<ObjectPtr> balls;
     for (int i = 0; i < 80; ++i) {
       const std::string name = "ball" + std::to_string(i) + ".png";
