@@ -166,16 +166,19 @@ void runFrame(benchmark::State& state, Scene& s) {
 }
 
 // Frames back to back as a loop would run them: the rasteriser works on one frame while the next is built.
+// The last frame waits for the rasteriser inside the timed part: the driver takes many frames ahead before
+// one has to wait, so a short run timed without that wait counts frames queued, not frames drawn.
 void runThroughput(benchmark::State& state, Scene& s) {
   if (!s.gl) {
     state.SkipWithError("no GL context");
     return;
   }
+  benchmark::IterationCount done = 0;
   for (auto _ : state) {
     s.move();
     s.engine->advance(s.engine->frameMs());
+    if (++done == state.max_iterations) s.gl->finish();
   }
-  s.gl->finish();
   state.counters["fps"] =
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
