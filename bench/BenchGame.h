@@ -116,4 +116,19 @@ struct BenchGame {
   }
 };
 
+// A game made afresh for each iteration while the clock is stopped: the one before it is torn down there
+// too (with its temporary folder), not at the end of the timed part, and the last one after the loop.
+template <class G>
+class EachIteration {
+ public:
+  G& fresh() {
+    game_.reset();
+    game_ = std::make_unique<G>();
+    return *game_;
+  }
+
+ private:
+  std::unique_ptr<G> game_;
+};
+
 }  // namespace bench

@@ -64,16 +64,13 @@ struct LastLevel : bench::BenchGame {
 
 // Each iteration: a fresh level played to its last pair; then every frame from the last match until the
 // Next button has grown, each timed alone in CPU time. Two more star bursts go off as the balloons drop.
-// A level is torn down (with its temporary folder) while the clock is stopped, as it is built.
 void BM_MemorySceneWorstCelebrationFrame(benchmark::State& state) {
   bench::FrameTimes times;
   size_t balloons = 0;
-  std::unique_ptr<LastLevel> level;
+  bench::EachIteration<LastLevel> levels;
   for (auto _ : state) {
     state.PauseTiming();
-    level.reset();
-    level = std::make_unique<LastLevel>();
-    LastLevel& l = *level;
+    LastLevel& l = levels.fresh();
     if (!l.openAndPlayAllButOne()) {
       state.SkipWithError("the memory game cannot be dealt with these resources");
       return;

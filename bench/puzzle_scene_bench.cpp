@@ -48,9 +48,10 @@ struct SolvedPuzzle : bench::BenchGame {
 // balloons timed on its own in CPU time; the counter is the slowest of them all.
 void BM_PuzzleSceneWorstCelebrationFrame(benchmark::State& state) {
   bench::FrameTimes times;
+  bench::EachIteration<SolvedPuzzle> puzzles;
   for (auto _ : state) {
     state.PauseTiming();
-    SolvedPuzzle p;
+    SolvedPuzzle& p = puzzles.fresh();
     if (!p.openAndSolve()) {
       state.SkipWithError("the bear's puzzle cannot be solved with these resources");
       return;

@@ -44,9 +44,10 @@ struct SortingGame : bench::BenchGame {
 void BM_SortingSceneWorstDropFrame(benchmark::State& state) {
   bench::FrameTimes times;
   double worstDropMs = 0;
+  bench::EachIteration<SortingGame> games;
   for (auto _ : state) {
     state.PauseTiming();
-    SortingGame s;
+    SortingGame& s = games.fresh();
     state.ResumeTiming();
     auto& e = *s.engine;
     // Sets follow one another for as long as the child plays: this one ends at its smiley.
