@@ -379,6 +379,9 @@ int main(int argc, char** argv) {
     else
       gl->warmUp(engine.screen().pixelWidth(), engine.screen().pixelHeight(), sizes);
     gl->setPicturesAhead(ahead.get());
+    // A first start also leaves the driver's stored drawing code as the next start will look for it, a
+    // second after its first picture, off the way to it.
+    if (listed.empty() && !firstPictures.empty()) engine.after(1000, [gl](int) { gl->primeDriverCache(); });
   }
   if (!o.puzzle.empty())
     game::openSceneByName(*g, "Scenes.scene-puzzle", eng::Value::object({{"selected_object", o.puzzle}}));

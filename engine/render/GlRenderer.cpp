@@ -294,6 +294,8 @@ struct GlRenderer::Impl final : FrameResources, TextureBackend {
   // over that pixel.
   // Opaque (no alpha) or blended, and whether the width and the height are powers of two.
   using Kinds = std::set<std::array<bool, 3>>;
+  Kinds warmed;         // what the warm-ups prepared
+  int primeFrames = 0;  // frames left to draw as a later start draws its first ones
   static bool pot(int n) { return n > 0 && (n & (n - 1)) == 0; }
 
   void warmUp(int W, int H, const std::vector<PixelSize>& sizes) {
@@ -327,6 +329,7 @@ struct GlRenderer::Impl final : FrameResources, TextureBackend {
   }
 
   void warmKinds(int W, int H, const Kinds& kinds) {
+    warmed.insert(kinds.begin(), kinds.end());
     FrameCommands f;
     std::vector<GLuint> textures;
     for (const auto& [opaque, potW, potH] : kinds) {
@@ -458,6 +461,19 @@ struct GlRenderer::Impl final : FrameResources, TextureBackend {
     pictures.trim();
     if ((frameNo & 63) == 0) collect();
 
+    // Mesa's software driver files the code it makes under keys that also depend on how a program came to
+    // be (compiled from its source, or read from the driver's cache as on every later start) and on what
+    // was drawn with it before. So the code a first start stores is not all that the next start looks for,
+    // and that start makes it again on its way to its first picture. Two frames drawn the way a later start
+    // draws its first ones make the driver store it under the keys asked for then: programs linked anew
+    // (from the cache now) for the warm-up's draws and a whole frame, then linked anew once more for
+    // another whole frame, and kept.
+    if (primeFrames > 0) {
+      replay->dropPrograms();
+      if (primeFrames == 2 && !warmed.empty()) warmKinds(W, H, warmed);
+      --primeFrames;
+      mustRedraw = true;
+    }
     if (composed()) ensureMain(W, H, usesStencil(frame));
     bool full = !partial || mustRedraw || W != lastW || H != lastH || bg.r != lastBg.r || bg.g != lastBg.g ||
                 bg.b != lastBg.b || bg.a != lastBg.a;
@@ -607,6 +623,10 @@ void GlRenderer::warmUpWithFirstFrame() {
   if (!impl_->ready) return;
   impl_->makeSpareNames();
   impl_->warmWithFrame = true;
+}
+
+void GlRenderer::primeDriverCache() {
+  if (impl_->ready) impl_->primeFrames = 2;
 }
 
 void GlRenderer::setPicturesAhead(PicturesAhead* ahead) {

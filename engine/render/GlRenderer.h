@@ -63,6 +63,11 @@ class GlRenderer : public Renderer {
   // The same for the kinds of picture the next frame draws, found by its walk: the driver prepares them
   // once the walk is done, while that frame's pictures are read and sent.
   void warmUpWithFirstFrame();
+  // For a first start, which found none of the driver's code stored: the next two frames are drawn whole,
+  // with the shader programs linked again for each (the first after the warm-up's draws), the way a later
+  // start draws its first ones, so that the driver stores the code that start will look for. They show
+  // the same picture as any frame.
+  void primeDriverCache();
   // Pictures a frame reads are taken from `ahead` when it holds them (nullptr: from now on none is); it
   // must outlive its use here.
   void setPicturesAhead(PicturesAhead* ahead);

@@ -140,11 +140,16 @@ GlReplay::GlReplay(Console& console) : console_(console) {
 }
 
 GlReplay::~GlReplay() {
-  for (auto& [k, p] : programs_) glDeleteProgram(p.id);
+  dropPrograms();
   glDeleteBuffers(1, &vbo_);
   glDeleteBuffers(1, &ibo_);
   glDeleteBuffers(1, &quadIbo_);
   glDeleteVertexArrays(1, &vao_);
+}
+
+void GlReplay::dropPrograms() {
+  for (auto& [k, p] : programs_) glDeleteProgram(p.id);
+  programs_.clear();
 }
 
 void GlReplay::setSampling(GLint wrap) {

@@ -32,6 +32,9 @@ class GlReplay {
            const std::vector<PixelRect>* only = nullptr, bool check = false,
            const std::vector<uint32_t>* from = nullptr);
 
+  // Deletes the shader programs: the next draws link them again.
+  void dropPrograms();
+
   static void setSampling(GLint wrap);
 
  private:

@@ -126,6 +126,46 @@ TEST(RenderMemory, AFrameAfterTheWarmUpIsDrawnWholeAndEachPictureGetsItsOwnTextu
   }
 }
 
+// The frames drawn to leave the driver's code stored as a later start looks for it (whole, with the
+// programs linked anew for each, the first after the warm-up) show what any frame shows, and so do the
+// frames after them, drawn only where something changed.
+TEST(RenderMemory, TheFramesThatPrimeTheDriverShowTheSamePictureAndSoDoTheFramesAfterThem) {
+  Harness h(glOptions());
+  ASSERT_NE(h.gl(), nullptr);
+  h.gl()->warmUpWithFirstFrame();
+  writeBall(h.tempDir() + "/ball.png", 16, 16, 60);
+  auto ball = h.display().makeImage(nullptr, "ball.png", 60, 60, Dir::Temporary);
+  ASSERT_TRUE(ball);
+  ball->x = 100, ball->y = 100;
+  // Pictures drawn with programs of other kinds: a wipe and a gradient.
+  auto wipe = h.display().makeRect(nullptr, 250, 100, 100, 60);
+  wipe->setFillColor(0.9f, 0.3f, 0.2f);
+  wipe->wipe = LinearWipe{1, 1, 0.2f, 0.5f};
+  auto shade = h.display().makeRect(nullptr, 380, 100, 100, 60);
+  shade->gradient =
+      RadialGradient{{0.29f, 0.21f, 0.13f, 0.0f}, {0.29f, 0.21f, 0.13f, 1}, 0.5f, 0.5f, 0.2f, 0.75f};
+  const auto first = frame(h);
+  ASSERT_EQ(first.size(), 480u * 320u * 4u);
+  const size_t atBall = (100 * 480 + 100) * 4, atWipe = (100 * 480 + 250) * 4;
+  ASSERT_LT(first[atBall], 100) << "the ball shows";
+  ASSERT_GT(first[atWipe], 150) << "the wiped panel shows";
+
+  h.gl()->primeDriverCache();
+  for (const char* what : {"the first priming frame", "the second"}) {
+    EXPECT_EQ(frame(h), first) << what;
+    EXPECT_TRUE(h.gl()->lastDamage().full) << what << " is drawn whole";
+  }
+  EXPECT_EQ(frame(h), first) << "a frame with nothing changed";
+  EXPECT_FALSE(h.gl()->lastDamage().full);
+  ball->x = 300, ball->y = 250;
+  const auto moved = frame(h);
+  EXPECT_FALSE(h.gl()->lastDamage().full);
+  EXPECT_LT(moved[(250 * 480 + 300) * 4], 100) << "the ball moved";
+  ball->x = 100, ball->y = 100;
+  EXPECT_EQ(frame(h), first) << "and back";
+  EXPECT_TRUE(h.console().lines().empty()) << h.console().lines().front();
+}
+
 // A screen with one picture of its own, over the pictures every screen shares.
 class PictureScene : public Scene {
  public:
