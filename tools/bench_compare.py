@@ -13,7 +13,8 @@ first alternating from round to round: load from other work on the machine falls
 machine's load (1-minute average) is noted at every run (and kept in --out, in loads.txt).
 
 Printed: per benchmark, the median over the rounds of the wall and CPU time and of every counter it
-reports, for the old and the new build, and new/old. The raw JSON of every run goes to --out; --from
+reports, for the old and the new build, new/old, both builds' ranges and in how many rounds new read
+higher than old (the two runs of a round are back to back, so one load falls on both). The raw JSON of every run goes to --out; --from
 prints the table again from such a folder.
 """
 import argparse
@@ -150,7 +151,7 @@ def main():
     names = families(builds["new"], args.filter)
     if args.out:
         os.makedirs(args.out, exist_ok=True)
-    # results[build][benchmark][figure] -> values over the rounds; loads[build] -> load at each run
+    # results[build][benchmark][figure] -> {round: value}; loads[build] -> load at each run
     results = {"old": {}, "new": {}}
     loads = {"old": [], "new": []}
     last = args.first_round + args.rounds - 1
@@ -168,7 +169,7 @@ def main():
                 figures, seconds = run(builds[build], family, names[family], args.min_time, out_file)
                 for name, row in figures.items():
                     for key, value in row.items():
-                        results[build].setdefault(name, {}).setdefault(key, []).append(value)
+                        results[build].setdefault(name, {}).setdefault(key, {})[r + 1] = value
                 print(f"  {build} {family}: {seconds:.1f} s", file=sys.stderr, flush=True)
 
     table(results, loads, args.rounds)
@@ -186,7 +187,7 @@ def report_saved(folder):
         with open(os.path.join(folder, name)) as f:
             for bench, row in figures_of(f.read(), family).items():
                 for key, value in row.items():
-                    results[build].setdefault(bench, {}).setdefault(key, []).append(value)
+                    results[build].setdefault(bench, {}).setdefault(key, {})[int(r)] = value
     loads = {"old": [], "new": []}
     try:
         with open(os.path.join(folder, "loads.txt")) as f:
@@ -210,18 +211,23 @@ def table(results, loads, rounds):
     for name, texts in sorted(labels.items()):
         print(f"{name}: labelled {'; '.join(sorted(texts))}")
     print()
-    print("| benchmark | figure | old (median) | new (median) | new/old | new range | runs old/new |")
-    print("|---|---|---|---|---|---|---|")
+    print("| benchmark | figure | old (median) | new (median) | new/old | old range | new range | new higher | runs old/new |")
+    print("|---|---|---|---|---|---|---|---|---|")
     for name in sorted(set(results["new"]) | set(results["old"])):
         new, old = results["new"].get(name, {}), results["old"].get(name, {})
         for key in list(new) + [k for k in old if k not in new]:
-            o = statistics.median(old[key]) if key in old else None
-            n = statistics.median(new[key]) if key in new else None
+            o = statistics.median(old[key].values()) if key in old else None
+            n = statistics.median(new[key].values()) if key in new else None
             ratio = f"{n / o:.2f}" if o and n is not None else "—"
-            span = f"{fmt(min(new[key]))}–{fmt(max(new[key]))}" if key in new else "—"
-            print(f"| {name} | {key} | {fmt(o)} | {fmt(n)} | {ratio} | {span} | "
-                  f"{len(old.get(key, []))}/{len(new.get(key, []))} |")
+            # Rounds in which both builds gave the figure, back to back: in how many new read higher.
+            paired = sorted(set(old.get(key, {})) & set(new.get(key, {})))
+            higher = sum(new[key][r] > old[key][r] for r in paired)
+            print(f"| {name} | {key} | {fmt(o)} | {fmt(n)} | {ratio} | {span(old.get(key))} | {span(new.get(key))} | "
+                  f"{f'{higher}/{len(paired)}' if paired else '—'} | {len(old.get(key, {}))}/{len(new.get(key, {}))} |")
 
+
+def span(values):
+    return f"{fmt(min(values.values()))}–{fmt(max(values.values()))}" if values else "—"
 
 if __name__ == "__main__":
     main()
