@@ -6,6 +6,7 @@
 #endif
 
 #include <algorithm>
+#include <array>
 
 #include "engine/runtime/Scope.h"
 
@@ -148,13 +149,24 @@ void Engine::removeHook(ListenerId id) {
 }
 
 namespace {
-// Calls each hook present when the round began and still present when its turn comes.
+// Calls each hook present when the round began and still present when its turn comes, its function kept
+// alive through the call even if the call removes it. The round's list is of ids, on the stack for the
+// usual few hooks: no allocation in every frame.
 template <class Hooks, class Call>
 void runHooks(const Hooks& hooks, Call call) {
-  auto snapshot = hooks;
-  for (const auto& h : snapshot) {
-    const bool still = std::any_of(hooks.begin(), hooks.end(), [&](const auto& x) { return x.id == h.id; });
-    if (still) call(*h.fn);
+  constexpr size_t kOnStack = 16;
+  std::array<ListenerId, kOnStack> onStack;  // only the first n are written and read
+  std::vector<ListenerId> spilled;
+  const size_t n = hooks.size();
+  ListenerId* round = onStack.data();
+  if (n > kOnStack) spilled.resize(n), round = spilled.data();
+  for (size_t i = 0; i < n; ++i) round[i] = hooks[i].id;
+  for (size_t i = 0; i < n; ++i) {
+    const ListenerId id = round[i];
+    const auto it = std::find_if(hooks.begin(), hooks.end(), [id](const auto& h) { return h.id == id; });
+    if (it == hooks.end()) continue;
+    const auto fn = it->fn;  // the call may remove its own hook
+    call(*fn);
   }
 }
 }  // namespace

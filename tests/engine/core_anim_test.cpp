@@ -221,6 +221,38 @@ TEST(FrameListeners, RunInOrderAndMayRemoveThemselves) {
   EXPECT_EQ(log, (std::vector<std::string>{"a", "b@16", "b@33"}));
 }
 
+// A frame calls the listeners it began with that are still there when their turn comes: one removed by an
+// earlier one is not called, one added waits for the next frame, and one that removes itself keeps what
+// it holds to the end of its call. A few listeners and more than a frame keeps at hand alike.
+TEST(FrameListeners, AFrameCallsThoseItBeganWithThatAreStillThere) {
+  for (const int n : {3, 40}) {
+    SCOPED_TRACE(n);
+    Engine e{EngineConfig{}};
+    std::vector<std::string> log, expected;
+    std::vector<ListenerId> ids(static_cast<size_t>(n));
+    bool added = false;
+    for (int i = 0; i < n; ++i) {
+      const std::string name = "#" + std::to_string(i);
+      ids[static_cast<size_t>(i)] = e.addFrameListener([&, i, name](const FrameEvent&) {
+        if (i == 0 && !added) {
+          added = true;
+          e.removeFrameListener(ids[1]);
+          e.addFrameListener([&](const FrameEvent&) { log.push_back("late"); });
+        }
+        if (i == n - 1) e.removeFrameListener(ids[static_cast<size_t>(i)]);
+        log.push_back(name);  // after its own removal, for the last one
+      });
+    }
+    e.advance(1000.0 / 60 * 2);
+    for (int frame = 0; frame < 2; ++frame) {
+      for (int i = 0; i < n - (frame == 0 ? 0 : 1); ++i)
+        if (i != 1) expected.push_back("#" + std::to_string(i));
+      if (frame == 1) expected.push_back("late");
+    }
+    EXPECT_EQ(log, expected);
+  }
+}
+
 }  // namespace
 }  // namespace eng
 
