@@ -240,6 +240,11 @@ void Slider::showNear() {
   auto& e = game_.engine;
   const float W = e.screen().contentWidth();
   const float lo = std::min(strip_->x, targetX_), hi = std::max(strip_->x, targetX_);
+  // The slides stand still in the strip and only this shows or hides them: while the strip, its goal and
+  // the screen are as the last pass found them, every slide is as that pass left it.
+  const std::array<float, 4> at{lo, hi, W, neighbours_ ? 1.f : 0.f};
+  if (at == shownFor_) return;
+  shownFor_ = at;
   for (size_t k = 0; k < slides_.size(); ++k) {
     Slide& s = slides_[k];
     const float left = s.group->x;

@@ -1,6 +1,8 @@
 // A full-screen horizontal pager: slides side by side one screen width apart, turned by swipes, page
 // dots and two arrows; every move ends in `onSlideJump`.
 #pragma once
+#include <array>
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -90,6 +92,8 @@ class Slider : public eng::Group {
   eng::TransitionHandle stripMove_ = 0;
   float targetX_ = 0;  // where the strip is going
   bool neighbours_ = true;
+  // What the last pass of `showNear` decided from: the strip's span, the screen's width, the neighbours.
+  std::array<float, 4> shownFor_{NAN, NAN, NAN, NAN};
   // The swipe under way.
   bool dragged_ = false;
   float startX_ = 0, lastX_ = 0;
