@@ -33,16 +33,46 @@ RemovalBatch& removalBatch() {
   static RemovalBatch batch;
   return batch;
 }
+
+template <class Fn>
+struct Entry {
+  ListenerId id;
+  std::string name;
+  Fn fn;
+};
+template <class Fn>
+using ListenerList = std::vector<std::shared_ptr<Entry<Fn>>>;
 }  // namespace
+
+struct DisplayObject::Listeners {
+  std::vector<std::pair<ListenerId, std::function<void()>>> onRemoved;
+  ListenerList<EventFn> events;
+  ListenerList<TouchFn> touch;
+  ListenerList<TapFn> tap;
+};
+
+DisplayObject::DisplayObject(Kind kind) : kind_(kind) {}
 
 DisplayObject::~DisplayObject() {
   if (paused_) --pausedObjects;
 }
 
+DisplayObject::Listeners& DisplayObject::listeners() {
+  if (!listeners_) listeners_ = std::make_unique<Listeners>();
+  return *listeners_;
+}
+
+bool DisplayObject::hasTouchListeners() const {
+  return listeners_ && !listeners_->touch.empty();
+}
+bool DisplayObject::hasTapListeners() const {
+  return listeners_ && !listeners_->tap.empty();
+}
+
 ListenerId DisplayObject::onRemoved(std::function<void()> fn) {
   if (removed_ || !fn) return 0;
   const ListenerId id = nextListenerId();
-  onRemoved_.emplace_back(id, std::move(fn));
+  listeners().onRemoved.emplace_back(id, std::move(fn));
   return id;
 }
 
@@ -88,10 +118,11 @@ void DisplayObject::markRemoved() {
   if (removed_) return;
   removed_ = true;
   removeAllListeners();
+  if (!listeners_) return;
   auto& pending = removalBatch().pending;
   auto keepAlive = weak_from_this().lock();
-  for (auto& [id, fn] : onRemoved_) pending.push_back({id, keepAlive, std::move(fn)});
-  onRemoved_.clear();
+  for (auto& [id, fn] : listeners_->onRemoved) pending.push_back({id, keepAlive, std::move(fn)});
+  listeners_->onRemoved.clear();
 }
 
 void DisplayObject::toFront() {
@@ -155,22 +186,24 @@ bool DisplayObject::ancestorsVisible() const {
 ListenerId DisplayObject::addEventListener(const std::string& name, EventFn fn) {
   if (removed_ || !fn) return 0;
   const ListenerId id = nextListenerId();
-  events_.push_back(std::make_shared<Entry<EventFn>>(Entry<EventFn>{id, name, std::move(fn)}));
+  listeners().events.push_back(std::make_shared<Entry<EventFn>>(Entry<EventFn>{id, name, std::move(fn)}));
   return id;
 }
 
 bool DisplayObject::dispatchEvent(Event e) {
   e.target = this;
+  if (!listeners_) return false;
   auto keep = weak_from_this().lock();
   // A snapshot: listeners added meanwhile wait for the next event, removed ones are skipped.
   std::vector<std::weak_ptr<Entry<EventFn>>> snapshot;
-  for (const auto& l : events_)
+  for (const auto& l : listeners_->events)
     if (l->name == e.name) snapshot.push_back(l);
   bool handled = false;
   for (const auto& w : snapshot) {
     auto l = w.lock();
     if (!l) continue;
-    if (std::find(events_.begin(), events_.end(), l) == events_.end()) continue;
+    const auto& events = listeners_->events;
+    if (std::find(events.begin(), events.end(), l) == events.end()) continue;
     if (l->fn(e)) handled = true;
   }
   return handled;
@@ -179,14 +212,14 @@ bool DisplayObject::dispatchEvent(Event e) {
 ListenerId DisplayObject::addTouchListener(TouchFn fn) {
   if (removed_ || !fn) return 0;
   const ListenerId id = nextListenerId();
-  touch_.push_back(std::make_shared<Entry<TouchFn>>(Entry<TouchFn>{id, {}, std::move(fn)}));
+  listeners().touch.push_back(std::make_shared<Entry<TouchFn>>(Entry<TouchFn>{id, {}, std::move(fn)}));
   return id;
 }
 
 ListenerId DisplayObject::addTapListener(TapFn fn) {
   if (removed_ || !fn) return 0;
   const ListenerId id = nextListenerId();
-  tap_.push_back(std::make_shared<Entry<TapFn>>(Entry<TapFn>{id, {}, std::move(fn)}));
+  listeners().tap.push_back(std::make_shared<Entry<TapFn>>(Entry<TapFn>{id, {}, std::move(fn)}));
   return id;
 }
 
@@ -195,18 +228,21 @@ void DisplayObject::removeListener(ListenerId id) {
     list.erase(std::remove_if(list.begin(), list.end(), [id](const auto& l) { return l->id == id; }),
                list.end());
   };
-  drop(events_);
-  drop(touch_);
-  drop(tap_);
-  std::erase_if(onRemoved_, [id](const auto& p) { return p.first == id; });
+  if (listeners_) {
+    drop(listeners_->events);
+    drop(listeners_->touch);
+    drop(listeners_->tap);
+    std::erase_if(listeners_->onRemoved, [id](const auto& p) { return p.first == id; });
+  }
   for (auto& p : removalBatch().pending)
     if (p.id == id) p.fn = nullptr;
 }
 
 void DisplayObject::removeAllListeners() {
-  events_.clear();
-  touch_.clear();
-  tap_.clear();
+  if (!listeners_) return;
+  listeners_->events.clear();
+  listeners_->touch.clear();
+  listeners_->tap.clear();
 }
 
 namespace {
@@ -225,10 +261,10 @@ bool deliverTo(DisplayObject& self, const List& list, Ev e) {
 }  // namespace
 
 bool DisplayObject::deliverTouch(const TouchEvent& e) {
-  return deliverTo(*this, touch_, e);
+  return listeners_ && deliverTo(*this, listeners_->touch, e);
 }
 bool DisplayObject::deliverTap(const TapEvent& e) {
-  return deliverTo(*this, tap_, e);
+  return listeners_ && deliverTo(*this, listeners_->tap, e);
 }
 
 }  // namespace eng

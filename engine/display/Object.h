@@ -45,9 +45,73 @@ struct Mask {
 
 using ListenerId = uint64_t;
 
+// An optional value kept out of line, for what few objects have (a gradient, a mask): one that has none
+// carries a pointer instead of the whole value, which keeps the display objects small and the frame's walk
+// over thousands of them on fewer cache lines. Reads and assigns as a std::optional.
+template <class T>
+class Boxed {
+ public:
+  Boxed() = default;
+  Boxed(std::nullopt_t) {}                                 // NOLINT: as an optional
+  Boxed(const T& v) : p_(std::make_unique<T>(v)) {}        // NOLINT
+  Boxed(T&& v) : p_(std::make_unique<T>(std::move(v))) {}  // NOLINT
+  Boxed(const Boxed& o) : p_(o.p_ ? std::make_unique<T>(*o.p_) : nullptr) {}
+  Boxed(Boxed&&) noexcept = default;
+  Boxed& operator=(const Boxed& o) {
+    if (this != &o) *this = o.p_ ? std::optional<T>(*o.p_) : std::nullopt;
+    return *this;
+  }
+  Boxed& operator=(Boxed&&) noexcept = default;
+  Boxed& operator=(std::nullopt_t) {
+    p_.reset();
+    return *this;
+  }
+  Boxed& operator=(T v) {
+    if (p_)
+      *p_ = std::move(v);
+    else
+      p_ = std::make_unique<T>(std::move(v));
+    return *this;
+  }
+  Boxed& operator=(std::optional<T> v) {
+    if (v)
+      *this = std::move(*v);
+    else
+      p_.reset();
+    return *this;
+  }
+  template <class... A>
+  T& emplace(A&&... a) {
+    p_ = std::make_unique<T>(std::forward<A>(a)...);
+    return *p_;
+  }
+  void reset() { p_.reset(); }
+  bool has_value() const { return p_ != nullptr; }
+  explicit operator bool() const { return p_ != nullptr; }
+  T& operator*() { return *p_; }
+  const T& operator*() const { return *p_; }
+  T* operator->() { return p_.get(); }
+  const T* operator->() const { return p_.get(); }
+  T& value() {
+    if (!p_) throw std::bad_optional_access();
+    return *p_;
+  }
+  const T& value() const {
+    if (!p_) throw std::bad_optional_access();
+    return *p_;
+  }
+  template <class U>
+  T value_or(U&& other) const {
+    return p_ ? *p_ : static_cast<T>(std::forward<U>(other));
+  }
+
+ private:
+  std::unique_ptr<T> p_;
+};
+
 class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
  public:
-  explicit DisplayObject(Kind kind) : kind_(kind) {}
+  explicit DisplayObject(Kind kind);
   virtual ~DisplayObject();
   DisplayObject(const DisplayObject&) = delete;
   DisplayObject& operator=(const DisplayObject&) = delete;
@@ -68,8 +132,8 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   Color fill;
   BlendMode blendMode = BlendMode::Normal;
   std::optional<LinearWipe> wipe;
-  std::optional<RadialGradient> gradient;
-  std::optional<Mask> mask;
+  Boxed<RadialGradient> gradient;
+  Boxed<Mask> mask;
 
   void setFillColor(float r, float g, float b, float a = 1) { fill = {r, g, b, a}; }
   void setScale(float s) { xScale = yScale = s; }
@@ -140,8 +204,8 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   // Removes a listener of any kind by its id.
   void removeListener(ListenerId id);
   void removeAllListeners();
-  bool hasTouchListeners() const { return !touch_.empty(); }
-  bool hasTapListeners() const { return !tap_.empty(); }
+  bool hasTouchListeners() const;
+  bool hasTapListeners() const;
   bool deliverTouch(const TouchEvent& e);
   bool deliverTap(const TapEvent& e);
 
@@ -154,20 +218,14 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   float width_ = 0, height_ = 0;
 
  private:
-  template <class Fn>
-  struct Entry {
-    ListenerId id;
-    std::string name;
-    Fn fn;
-  };
+  // The listener lists, made with the first listener: most objects never have one.
+  struct Listeners;
+  Listeners& listeners();
   Kind kind_;
   Group* parent_ = nullptr;
   bool removed_ = false;
   bool paused_ = false;
-  std::vector<std::pair<ListenerId, std::function<void()>>> onRemoved_;
-  std::vector<std::shared_ptr<Entry<EventFn>>> events_;
-  std::vector<std::shared_ptr<Entry<TouchFn>>> touch_;
-  std::vector<std::shared_ptr<Entry<TapFn>>> tap_;
+  std::unique_ptr<Listeners> listeners_;
 };
 
 using ObjectPtr = std::shared_ptr<DisplayObject>;

@@ -492,20 +492,21 @@ size_t FrameBuilder::joinRun(const std::vector<ObjectPtr>& kids, size_t i, const
   Bounds drawn = c.box;
   int objects = 0;
   // The fields the run reads lie on several cache lines of each picture, which after a frame's wait for
-  // the rasteriser are seldom still cached: they are asked for a few pictures ahead. Where they lie in a
-  // picture is found once, from the first one drawn this way.
-  if (!fieldsKnown_) {
+  // the rasteriser are seldom still cached: they are asked for a few pictures ahead. They span a picture
+  // from its placement to its corner offsets (its kind and flags between), and all its lines there are
+  // read; where that span lies is found once, from the first picture drawn this way.
+  if (lineCount_ == 0) {
     const auto& shown = static_cast<const Image&>(*kids[i - 1]);
     const auto* base = reinterpret_cast<const char*>(&shown);
     const auto at = [&](const void* field) { return static_cast<const char*>(field) - base; };
-    // The kind follows the mask and the size.
-    pictureFields_ = {at(&shown.x),      at(&shown.isVisible),      at(&shown.fill),
-                      at(&shown.wipe),   at(&shown.mask + 1) - 1,   at(&shown.mask + 1) + 8,
-                      at(&shown.source), at(&shown.source + 1) - 1, at(&shown.cornerOffsets),
-                      at(&shown.opaque)};
-    fieldsKnown_ = true;
+    const ptrdiff_t from = std::min(at(&shown.x), at(&shown.source)),
+                    to = std::max(at(&shown.cornerOffsets + 1), at(&shown.source + 1));
+    for (ptrdiff_t d = from; d < to - 1 && lineCount_ + 1 < pictureLines_.size(); d += 64)
+      pictureLines_[lineCount_++] = d;
+    pictureLines_[lineCount_++] = to - 1;
   }
-  const auto fields = pictureFields_;
+  const auto lines = pictureLines_;
+  const size_t lineCount = lineCount_;
   constexpr size_t kAhead = 12;
   constexpr size_t kBlock = 256;  // quads given room at a time
   for (bool more = true; more && i < kids.size();) {
@@ -515,7 +516,7 @@ size_t FrameBuilder::joinRun(const std::vector<ObjectPtr>& kids, size_t i, const
     for (; i < kids.size() && n < kBlock; ++i) {
       if (i + kAhead < kids.size()) {
         const auto* next = reinterpret_cast<const char*>(kids[i + kAhead].get());
-        for (const ptrdiff_t d : fields) __builtin_prefetch(next + d);
+        for (size_t k = 0; k < lineCount; ++k) __builtin_prefetch(next + lines[k]);
       }
       const DisplayObject& o = *kids[i];
       if (!o.isVisible) continue;

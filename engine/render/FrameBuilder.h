@@ -164,9 +164,9 @@ class FrameBuilder {
   const std::string* lastFile_ = nullptr;
   TexInfo lastTex_;
   Ink ink_;
-  // Where in a picture the fields a run of them reads lie, from its start.
-  std::array<ptrdiff_t, 10> pictureFields_{};
-  bool fieldsKnown_ = false;
+  // Where in a picture the cache lines a run of them reads lie, from its start: one place on each.
+  std::array<ptrdiff_t, 8> pictureLines_{};
+  size_t lineCount_ = 0;
   std::vector<float> scratch_;
   std::vector<uint32_t> tri_;
   std::vector<tess::StrokeQuad> band_;

@@ -192,5 +192,34 @@ TEST(Display, EventsReachListenersPresentAtDispatchEvenWhenEachRemovesItself) {
   EXPECT_EQ(calls, 3);
 }
 
+// A mask and a gradient are kept apart from the object, and its listener lists made with its first
+// listener: each still behaves as the object's own value.
+TEST(Display, MasksGradientsAndListenersKeptApartAreEachObjectsOwn) {
+  Engine e{EngineConfig{}};
+  auto a = e.display().makeRect(nullptr, 0, 0, 10, 10);
+  EXPECT_FALSE(a->dispatchEvent("onSoundComplete"));
+  EXPECT_FALSE(a->deliverTap(TapEvent{}));
+  EXPECT_FALSE(a->hasTouchListeners());
+  a->removeListener(42);
+
+  a->mask = Mask{"mask", 30, 30};
+  Boxed<Mask> copy = a->mask;
+  copy->width = 5;
+  EXPECT_FLOAT_EQ(a->mask->width, 30);
+  a->mask = std::optional<Mask>();
+  EXPECT_FALSE(a->mask);
+  EXPECT_FLOAT_EQ(copy->width, 5);
+  a->gradient = RadialGradient{};
+  EXPECT_FLOAT_EQ(a->gradient.value().outerRadius, 0.75f);
+
+  int removed = 0;
+  a->onRemoved([&] { ++removed; });
+  a->addTouchListener([](const TouchEvent&) { return true; });
+  EXPECT_TRUE(a->hasTouchListeners());
+  a->removeSelf();
+  EXPECT_EQ(removed, 1);
+  EXPECT_FALSE(a->hasTouchListeners());
+}
+
 }  // namespace
 }  // namespace eng
