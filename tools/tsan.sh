@@ -11,6 +11,6 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILE
 ninja -C "$build" -j"${TSAN_JOBS:-$(nproc)}" engine_tests
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$root/tools/tsan.supp ${TSAN_OPTIONS:-}"
-filter='DesktopWindow.*:RuntimeLibrary.*:NetworkTest.*:FakeNetwork.*:PictureCache.*:RenderMemory.*:FrameWalk.*:AudioTest.*:LaterLoadTest.*:SdlAudioTest.*:NoDeviceTest.*:SoundInfo.*'
+filter='DesktopWindow.*:ObjectPool.*:RuntimeLibrary.*:NetworkTest.*:FakeNetwork.*:PictureCache.*:RenderMemory.*:FrameWalk.*:AudioTest.*:LaterLoadTest.*:SdlAudioTest.*:NoDeviceTest.*:SoundInfo.*'
 "$build/tests/engine_tests" --gtest_filter="$filter" --gtest_brief=1
 echo "tsan: the threaded engine tests ran clean"

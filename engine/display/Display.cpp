@@ -2,6 +2,7 @@
 #include "engine/display/Display.h"
 
 #include "engine/core/Console.h"
+#include "engine/core/ObjectPool.h"
 
 namespace eng {
 
@@ -112,7 +113,7 @@ std::shared_ptr<Image> Display::imageOf(Group* parent, Resolved& r, float w, flo
   src.file = std::move(r.file);
   src.fileW = r.filePixels.width;
   src.fileH = r.filePixels.height;
-  auto img = std::make_shared<Image>(std::move(src), w, h);
+  auto img = makePooled<Image>(std::move(src), w, h);
   img->opaque = !r.filePixels.hasAlpha;
   return adopt(parent, img);
 }
@@ -143,13 +144,13 @@ std::shared_ptr<Image> Display::makeFrameImage(Group* parent, const SheetPtr& sh
     console_.fault("WARNING: image sheet has no frame " + std::to_string(index1));
     return nullptr;
   }
-  return adopt(parent, std::make_shared<Image>(sheet->sourceOf(index1), w, h));
+  return adopt(parent, makePooled<Image>(sheet->sourceOf(index1), w, h));
 }
 
 std::shared_ptr<Sprite> Display::makeSprite(Group* parent, const SheetPtr& sheet,
                                             std::vector<SpriteSequence> seqs) {
   if (!sheet) return nullptr;
-  auto sp = adopt(parent, std::make_shared<Sprite>(sheet, std::move(seqs)));
+  auto sp = adopt(parent, makePooled<Sprite>(sheet, std::move(seqs)));
   sprites_.push_back(sp);
   return sp;
 }

@@ -1,6 +1,8 @@
 // Makes display objects: pictures from the resource or temporary directory in the variant the screen
 // needs, sheets, sprites, texts and shapes. Each maker takes the parent (nullptr = the stage) and
-// returns null for a picture that cannot be found, after printing a line.
+// returns null for a picture that cannot be found, after printing a line. Pictures and sprites are laid
+// out one after another in the order they are made (ObjectPool), so a frame's walk over a scene of
+// many reads them in a few pages.
 #pragma once
 #include <memory>
 #include <optional>
