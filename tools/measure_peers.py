@@ -3,7 +3,7 @@
 
     tools/measure_peers.py [-n RUNS] [-b BUILD_DIR] [--against BUILD_DIR] [--size WxH]
                            [--peers tuxpaint,gcompris] [--idle-seconds S] [--screens landing,menu,puzzle]
-                           [--no-startup] [--no-idle] [--timing]
+                           [--no-startup] [--no-idle] [--timing] [--shots DIR]
 
 Every program runs in a window of the same size on its own Xvfb screen, with no sound device, and is
 started by this script, which stamps the time just before the exec. A watcher copies the window's pixels
@@ -15,7 +15,12 @@ Start-up, per run and program: a first launch in a fresh home (no settings, no s
 second launch in the same home; first picture, CPU of the first 5 s, peak memory at 5 s. Idle: the CPU of
 S seconds (--idle-seconds, 30 by default) on the game's landing, on its menu (reached by a click on the
 play button) and on a scattered puzzle, after each has settled, against the peers' first S seconds and
-their S seconds after a 10 s settling (--screens: only those of the game's screens). The programs take
+their S seconds after a 10 s settling (--screens: only those of the game's screens). The menu counts as
+reached once most of the window has changed from the landing; the click is given again when nothing
+changed, and a run that never gets there is left out and said so. The window is looked at once a second
+during each of the game's spans, and each run is listed with a mark where its picture moved: the menu
+opens on a slide chosen at random, and the slides that hold the floating or wiggling icons keep drawing.
+--shots saves the window's picture at the start and end of each of the game's spans. The programs take
 turns within each run, so load from other work on the machine falls on all of them alike; the figures are
 medians over the runs.
 
@@ -35,10 +40,12 @@ import select
 import shutil
 import signal
 import statistics
+import struct
 import subprocess
 import sys
 import tempfile
 import time
+import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
@@ -170,6 +177,53 @@ class Watcher:
             if (ctypes.c_char * 4).from_address(at).raw != first:
                 return False
         return True
+
+    def grab(self, rect):
+        """A copy of the rectangle's pixels (within the watcher's size): (w, h, bytes per line, BGRX bytes),
+        or None."""
+        x, y, w, h = rect
+        w, h = min(w, self.w), min(h, self.h)
+        if not _xext.XShmGetImage(self.d, self.root, self.img, x, y, 0xFFFFFFFF):
+            return None
+        line = self.img.contents.bytes_per_line
+        return w, h, line, ctypes.string_at(self.info.shmaddr, line * h)
+
+
+def changed_share(a, b, step=8):
+    """The share of pixels, sampled every few pixels and rows, that differ between two grabs of one size."""
+    if not a or not b or a[:3] != b[:3]:
+        return 1.0
+    w, h, line, pa = a
+    pb = b[3]
+    seen = differ = 0
+    for row in range(0, h, step):
+        at = row * line
+        ra, rb = pa[at:at + w * 4], pb[at:at + w * 4]
+        # Every step-th pixel of the row, its three colour bytes.
+        for c in range(3):
+            sa, sb = ra[c::4 * step], rb[c::4 * step]
+            if c == 0:
+                seen += len(sa)
+            differ += sum(1 for i in range(len(sa)) if sa[i] != sb[i]) if sa != sb else 0
+    return differ / (3 * seen) if seen else 1.0
+
+
+def save_png(path, shot):
+    """Writes a grab as a PNG (RGB, no filter)."""
+    w, h, line, raw = shot
+    rows = []
+    for row in range(h):
+        px = raw[row * line:row * line + w * 4]
+        rgb = bytearray(w * 3)
+        rgb[0::3], rgb[1::3], rgb[2::3] = px[2::4], px[1::4], px[0::4]
+        rows.append(b"\0" + bytes(rgb))
+
+    def chunk(kind, body):
+        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF)
+
+    with open(path, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 2, 0, 0, 0)) +
+                chunk(b"IDAT", zlib.compress(b"".join(rows), 3)) + chunk(b"IEND", b""))
 
 
 # ---- Processes ------------------------------------------------------------------------------------------
@@ -327,9 +381,52 @@ def click(display, x, y):
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
 
-def idle_run(prog, screen, home, xvfb, watcher, args):
+def reach_menu(watcher, xvfb, rect, tries=3, wait=5.0):
+    """Clicks the landing's play button until the window shows another screen: most of it changed from the
+    landing (whose own motion, the play icon's pulse, is a small part). Waits out a change under way before
+    clicking again, so that a second click never lands on the menu. Whether the menu was reached."""
+    landing = watcher.grab(rect)
+    for _ in range(tries):
+        # The play button lies across the middle of the landing.
+        click(xvfb.display, rect[0] + rect[2] // 2, rect[1] + rect[3] // 2)
+        deadline = time.monotonic() + wait
+        while True:
+            share = changed_share(landing, watcher.grab(rect))
+            if share > 0.5:
+                return True
+            if share > 0.2:  # the fade is under way: give it the time it takes
+                deadline = max(deadline, time.monotonic() + 1.0)
+            if time.monotonic() > deadline:
+                break
+            time.sleep(0.05)
+    return False
+
+
+def watch_span(watcher, rect, span, shots=None):
+    """Sleeps through the span, looking at the window once a second; whether any of its pictures differed
+    from the first. Saves the first and the last as shots[0] and shots[1] when given."""
+    end = time.monotonic() + span
+    first = watcher.grab(rect)
+    moved = False
+    last = first
+    while True:
+        left = end - time.monotonic()
+        if left <= 0:
+            break
+        time.sleep(min(1.0, left))
+        last = watcher.grab(rect)
+        moved = moved or changed_share(first, last) > 0
+    if shots:
+        for path, shot in zip(shots, (first, last)):
+            if shot:
+                save_png(path, shot)
+    return moved
+
+
+def idle_run(prog, screen, home, xvfb, watcher, args, tag=""):
     """CPU seconds of the idle span: the game on one of its screens after it has settled; a peer from its
-    exec ("landing") or after 10 s of settling ("settled")."""
+    exec ("landing") or after 10 s of settling ("settled"). For the game also whether its picture moved in
+    the span; None for both when the screen was not reached."""
     span = args.idle_seconds
     argv = list(prog.argv)
     if screen == "puzzle":
@@ -348,18 +445,28 @@ def idle_run(prog, screen, home, xvfb, watcher, args):
         stop(proc)
         return cpu
     first_picture(watcher, proc, t0)
+    rect = watcher.window() or (0, 0) + tuple(args.size)
     if screen == "menu":
-        rect = watcher.window() or (0, 0) + tuple(args.size)
-        # The play button lies across the middle of the landing.
         time.sleep(0.5)
-        click(xvfb.display, rect[0] + rect[2] // 2, rect[1] + rect[3] // 2)
+        if not reach_menu(watcher, xvfb, rect):
+            print(f"  {prog.name}: the menu did not show after three clicks on the play button ({tag}): "
+                  "this run is left out", flush=True)
+            if args.shots:
+                shot = watcher.grab(rect)
+                if shot:
+                    save_png(os.path.join(args.shots, f"{tag}-not-reached.png"), shot)
+            stop(proc)
+            return None, None
     # Settled: the menu's fade and pop-ins, the puzzle's scatter are over.
     time.sleep(3)
+    shots = None
+    if args.shots:
+        shots = [os.path.join(args.shots, f"{tag}-{at}.png") for at in ("start", "end")]
     c0 = cpu_seconds(proc.pid)
-    time.sleep(span)
+    moved = watch_span(watcher, rect, span, shots)
     c1 = cpu_seconds(proc.pid)
     stop(proc)
-    return None if c0 is None or c1 is None else c1 - c0
+    return (None, None) if c0 is None or c1 is None else (c1 - c0, moved)
 
 
 def timing_run(prog, home, xvfb, watcher):
@@ -406,6 +513,22 @@ def report(title, rows, names, unit, lower_better=True):
                 print(f"  game / {n}: {meds['game'] / meds[n]:.2f}" + ("  (best peer)" if n == best else ""))
 
 
+def report_motion(screen, cpu, moved, names):
+    """Each run of the game's builds on one screen, marked where its picture moved during the span (the
+    menu opens on a slide chosen at random, which may hold a floating or wiggling icon), with the medians
+    of the still runs and of the moving ones."""
+    for n in names:
+        if n not in ("game", AGAINST) or not cpu[n]:
+            continue
+        runs = " ".join("-" if c is None else f"{c:.2f}{'*' if m else ''}" for c, m in zip(cpu[n], moved[n]))
+        still = [c for c, m in zip(cpu[n], moved[n]) if c is not None and not m]
+        moving = [c for c, m in zip(cpu[n], moved[n]) if c is not None and m]
+        line = f"  {n} on its {screen}, each run (* moved): {runs}"
+        if still and moving:
+            line += f"; still {fmt(med(still), 's')} ({len(still)}), moving {fmt(med(moving), 's')} ({len(moving)})"
+        print(line)
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("-n", "--runs", type=int, default=5)
@@ -418,6 +541,7 @@ def main():
     ap.add_argument("--no-startup", action="store_true")
     ap.add_argument("--no-idle", action="store_true")
     ap.add_argument("--timing", action="store_true")
+    ap.add_argument("--shots", help="a folder for the window's pictures at the start and end of each idle span")
     args = ap.parse_args()
     args.size = tuple(int(v) for v in args.size.split("x"))
     args.peers = [p for p in args.peers.split(",") if p]
@@ -429,6 +553,8 @@ def main():
             sys.exit(f"no program in {build} (build it first)")
     if not shutil.which("Xvfb"):
         sys.exit("needs Xvfb (package xvfb)")
+    if args.shots:
+        os.makedirs(args.shots, exist_ok=True)
     progs = programs(args)
     names = [p.name for p in progs]
     xvfb = Xvfb(*args.size)
@@ -446,6 +572,7 @@ def main():
         cpu5 = {n: [] for n in names}
         mem5 = {n: [] for n in names}
         idle = {s: {n: [] for n in names} for s in ("landing", "menu", "puzzle", "settled")}
+        moved = {s: {n: [] for n in names} for s in ("landing", "menu", "puzzle")}
         timing = []
         for r in range(args.runs):
             for p in progs:
@@ -468,7 +595,12 @@ def main():
                 os.makedirs(home)
                 start_run(p, home, xvfb, watcher) if game else None  # a second launch after
                 for s in args.screens if game else ("landing", "settled"):
-                    idle[s][p.name].append(idle_run(p, s, home, xvfb, watcher, args))
+                    tag = f"{p.name.replace(' ', '-').replace('(', '').replace(')', '')}-{s}-{r + 1}"
+                    got = idle_run(p, s, home, xvfb, watcher, args, tag)
+                    if game:
+                        got, moving = got
+                        moved[s][p.name].append(moving)
+                    idle[s][p.name].append(got)
                 shutil.rmtree(home, ignore_errors=True)
             if args.timing:
                 home = os.path.join(work, f"timing-{r}")
@@ -489,6 +621,8 @@ def main():
                 for s in args.screens:
                     rows = {n: idle[s][n] if n in ("game", AGAINST) else idle[peer][n] for n in names}
                     report(f"CPU over {span}: the game on its {s} (settled), the peers' {what}", rows, names, "s")
+                    if peer == "landing":
+                        report_motion(s, idle[s], moved[s], names)
         if timing:
             print("\nThe game's own --timing first frame against the watcher's first picture (ms from exec):")
             for seen, own in timing:
