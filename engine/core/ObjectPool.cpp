@@ -1,38 +1,19 @@
 #include "engine/core/ObjectPool.h"
 
-#include <sys/mman.h>
-
 #include <algorithm>
 #include <cstdint>
 
-#ifndef MADV_COLLAPSE
-#define MADV_COLLAPSE 25  // Linux 6.1: back a range with huge pages now
-#endif
+#include "engine/core/PageMemory.h"
 
 namespace eng {
 
 namespace {
 
 constexpr size_t kPage = 4096;
+static_assert(ObjectPool::kBlockBytes == pages::kHuge, "a block is one huge page");
 // What the last block of a size may keep of its pages once it is empty: a size whose one object comes
 // and goes makes no system call each time.
 constexpr size_t kKeptWhenEmpty = 16 * 1024;
-
-char* reserveAligned(size_t bytes, bool huge) {
-  // Twice the size, then the ends cut off, leaves a range aligned to its size.
-  void* raw =
-      mmap(nullptr, bytes * 2, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-  if (raw == MAP_FAILED) return nullptr;
-  const auto start = reinterpret_cast<uintptr_t>(raw);
-  const uintptr_t aligned = (start + bytes - 1) & ~(uintptr_t{bytes} - 1);
-  if (aligned > start) munmap(raw, aligned - start);
-  const uintptr_t tail = aligned + bytes, end = start + bytes * 2;
-  if (end > tail) munmap(reinterpret_cast<void*>(tail), end - tail);
-  auto* p = reinterpret_cast<char*>(aligned);
-  // Otherwise pages only as they are used, whatever the system's default for huge pages.
-  madvise(p, bytes, huge ? MADV_HUGEPAGE : MADV_NOHUGEPAGE);
-  return p;
-}
 
 }  // namespace
 
@@ -56,11 +37,11 @@ ObjectPool& ObjectPool::shared() {
 
 ObjectPool::~ObjectPool() {
   for (SizeClass& c : classes_)
-    for (Block* b : c.blocks) munmap(b, kBlockBytes);
+    for (Block* b : c.blocks) pages::release(b, kBlockBytes);
 }
 
 ObjectPool::Block* ObjectPool::newBlock(size_t slot, bool huge) {
-  char* p = reserveAligned(kBlockBytes, huge);
+  char* p = pages::reserve(kBlockBytes, huge);
   if (!p) throw std::bad_alloc();
   auto* b = new (p) Block;
   b->slot = slot;
@@ -103,8 +84,7 @@ void* ObjectPool::allocate(size_t bytes) {
     if (!b->huge && static_cast<size_t>(b->bump - b->base()) >= kBlockBytes / 2) {
       // Half used: one huge page for the whole block now, or when the kernel next gets to it.
       b->huge = true;
-      madvise(b->base(), kBlockBytes, MADV_HUGEPAGE);
-      madvise(b->base(), kBlockBytes, MADV_COLLAPSE);
+      pages::useHuge(b->base(), kBlockBytes, true);
     }
   }
   ++b->live;
@@ -125,14 +105,14 @@ void ObjectPool::release(SizeClass& c, Block* b) {
     c.blocks.erase(std::find(c.blocks.begin(), c.blocks.end(), b));
     if (c.current == b) c.current = nullptr;
     b->~Block();
-    munmap(b, kBlockBytes);
+    pages::release(b, kBlockBytes);
     return;
   }
   // The last block of its size starts again from its first slot, its used pages beyond a few given back.
   char* keptEnd = b->base() + kKeptWhenEmpty;
   if (b->bump > keptEnd || b->huge) {
-    madvise(keptEnd, static_cast<size_t>(b->base() + kBlockBytes - keptEnd), MADV_DONTNEED);
-    if (b->huge) madvise(b->base(), kBlockBytes, MADV_NOHUGEPAGE);
+    pages::discard(keptEnd, static_cast<size_t>(b->base() + kBlockBytes - keptEnd));
+    if (b->huge) pages::useHuge(b->base(), kBlockBytes, false);
     b->huge = false;
   }
   static_assert(kKeptWhenEmpty % kPage == 0);

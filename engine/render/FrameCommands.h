@@ -6,25 +6,37 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
+#include "engine/core/PageMemory.h"
 #include "engine/display/Geometry.h"
 
 namespace eng {
 
-// A growable array of plain values, written in blocks without a capacity check per element.
+// A growable array of plain values, written in blocks without a capacity check per element. One that
+// grows past half a huge page lies in huge pages of its own, so a frame that writes or reads it whole
+// needs a few address translations for it, not one per 4 KiB.
 template <class T>
 class PodBuffer {
  public:
-  T* grow(size_t k) {
-    if (n_ + k > cap_) {
-      const size_t cap = std::max(n_ + k, cap_ * 2 + 1024);
-      auto p = std::make_unique<T[]>(cap);
-      if (n_) std::memcpy(p.get(), p_.get(), n_ * sizeof(T));
-      p_ = std::move(p);
-      cap_ = cap;
+  PodBuffer() = default;
+  PodBuffer(PodBuffer&& o) noexcept : p_(o.p_), n_(o.n_), cap_(o.cap_), paged_(o.paged_) { o.forget(); }
+  PodBuffer& operator=(PodBuffer&& o) noexcept {
+    if (this != &o) {
+      drop();
+      p_ = o.p_, n_ = o.n_, cap_ = o.cap_, paged_ = o.paged_;
+      o.forget();
     }
-    T* r = p_.get() + n_;
+    return *this;
+  }
+  PodBuffer(const PodBuffer&) = delete;
+  PodBuffer& operator=(const PodBuffer&) = delete;
+  ~PodBuffer() { drop(); }
+
+  T* grow(size_t k) {
+    if (n_ + k > cap_) regrow(std::max(n_ + k, cap_ * 2 + 1024));
+    T* r = p_ + n_;
     n_ += k;
     return r;
   }
@@ -37,13 +49,39 @@ class PodBuffer {
   void push_back(const T& v) { *grow(1) = v; }
   size_t size() const { return n_; }
   bool empty() const { return n_ == 0; }
-  const T* data() const { return p_.get(); }
+  const T* data() const { return p_; }
   const T& operator[](size_t i) const { return p_[i]; }
   void clear() { n_ = 0; }
 
  private:
-  std::unique_ptr<T[]> p_;
+  static_assert(std::is_trivially_copyable_v<T>);
+  void regrow(size_t cap) {
+    T* p = nullptr;
+    bool paged = false;
+    if (cap * sizeof(T) >= pages::kHuge / 2) {
+      const size_t bytes = pagedBytes(cap);
+      p = reinterpret_cast<T*>(pages::reserve(bytes, true));
+      if (p) cap = bytes / sizeof(T), paged = true;
+    }
+    if (!p) p = new T[cap]();
+    if (n_) std::memcpy(p, p_, n_ * sizeof(T));
+    drop();
+    p_ = p, cap_ = cap, paged_ = paged;
+  }
+  void drop() noexcept {
+    if (paged_)
+      pages::release(p_, pagedBytes(cap_));
+    else
+      delete[] p_;
+  }
+  static size_t pagedBytes(size_t cap) {
+    return (cap * sizeof(T) + pages::kHuge - 1) / pages::kHuge * pages::kHuge;
+  }
+  void forget() noexcept { p_ = nullptr, n_ = 0, cap_ = 0, paged_ = false; }
+
+  T* p_ = nullptr;
   size_t n_ = 0, cap_ = 0;
+  bool paged_ = false;
 };
 
 struct FrameCommands {

@@ -10,6 +10,7 @@
 
 #include "engine/core/ObjectPool.h"
 #include "engine/display/Image.h"
+#include "engine/render/FrameCommands.h"
 #include "engine/runtime/Engine.h"
 
 namespace eng {
@@ -173,6 +174,29 @@ TEST(ObjectPool, PicturesLieOneAfterAnotherInTheOrderMade) {
         addr(pics[i].get()) - addr(pics[i - 1].get()) <= 1024)
       ++next;
   EXPECT_GT(next, pics.size() * 9 / 10);
+}
+
+// A frame's buffer keeps what was written as it grows from the heap into huge pages of its own, and as it
+// moves; it is handed over whole, never shared.
+TEST(PageMemory, LargeBuffersKeepTheirValuesAcrossGrowthAndMoves) {
+  PodBuffer<uint32_t> b;
+  for (uint32_t i = 0; i < 300000; ++i) b.push_back(i * 7);  // 1.2 MB: past the heap's share
+  EXPECT_EQ(addr(b.data()) % pages::kHuge, 0u);
+  uint32_t* more = b.room(4);
+  more[0] = 1, more[1] = 2;
+  b.grow(2);
+  EXPECT_EQ(b.size(), 300002u);
+  PodBuffer<uint32_t> moved(std::move(b));
+  EXPECT_TRUE(b.empty());
+  b.push_back(5);  // the emptied one works again
+  EXPECT_EQ(b[0], 5u);
+  PodBuffer<uint32_t> small;
+  small.push_back(9);
+  small = std::move(moved);
+  for (uint32_t i = 0; i < 300000; i += 997) ASSERT_EQ(small[i], i * 7) << i;
+  EXPECT_EQ(small[300001], 2u);
+  small.clear();
+  EXPECT_TRUE(small.empty());
 }
 
 }  // namespace
