@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -15,6 +16,7 @@
 #include "engine/display/Group.h"
 #include "engine/render/FrameCommands.h"
 #include "engine/render/Tessellate.h"
+#include "engine/render/WorkerPool.h"
 
 namespace eng {
 
@@ -78,6 +80,10 @@ class FrameBuilder {
   // through the walk that puts down the same commands; off, every object takes the general way (for
   // comparing the two).
   void setPictureRuns(bool on) { pictureRuns_ = on; }
+  // Runs of thousands of such pictures are placed in pieces by a few threads at once, made on the first
+  // such run; off, this thread places them alone (for comparing the two).
+  void setRunPieces(bool on) { runPieces_ = on; }
+  bool runThreadsStarted() const { return pool_ && pool_->started(); }
 
   // Once the pictures met have loaded: draws with a texture whose picture failed are dropped, masks
   // that failed are left off, and strokes whose tiled picture failed are drawn in their plain colour.
@@ -125,6 +131,22 @@ class FrameBuilder {
   size_t joinRun(const std::vector<ObjectPtr>& kids, size_t i, const Affine& parent, float alpha, int extra,
                  const PictureFile& file, const TexInfo& t, float iw, float ih, bool mayTrim, uint8_t blend,
                  Cmd& c);
+  // What a run's pictures share.
+  struct Run {
+    const std::vector<ObjectPtr>* kids;
+    const PictureFile* file;
+    Affine m;
+    TexInfo t;
+    float alpha, iw, ih;
+    int extra;
+    bool mayTrim;
+    uint8_t blend;
+  };
+  uint32_t placeRun(const Run& r, size_t& i, size_t end, uint32_t room, FrameCommands::Vertex* q,
+                    Bounds& drawn, Ink& ink, bool& broke, bool& inked) const;
+  size_t joinRunInPieces(const Run& r, size_t i, Cmd& c);
+  // The threads besides this one that place long runs, made on first need.
+  unsigned walkers();
   void drawImage(const Image& img, const Affine& m, float alpha, int extra);
   void drawText(const Text& txt, const Affine& m, float alpha, int extra);
   void drawShape(const Shape& s, const Affine& m, float alpha, int extra);
@@ -152,6 +174,7 @@ class FrameBuilder {
 
   FrameResources& res_;
   bool pictureRuns_ = true;
+  bool runPieces_ = true;
   FrameCommands* out_ = nullptr;
   float pxScale_ = 1;  // pixels per content unit of the target being drawn
   int targetH_ = 0;
@@ -167,6 +190,10 @@ class FrameBuilder {
   // Where in a picture the cache lines a run of them reads lie, from its start: one place on each.
   std::array<ptrdiff_t, 8> pictureLines_{};
   size_t lineCount_ = 0;
+  // Runs this long or longer are placed in pieces by several threads, at least this many pictures each.
+  static constexpr size_t kParallelRun = 2048, kPieceMin = 1024;
+  static constexpr unsigned kMaxPieces = 4;
+  std::unique_ptr<WorkerPool> pool_;
   std::vector<float> scratch_;
   std::vector<uint32_t> tri_;
   std::vector<tess::StrokeQuad> band_;
