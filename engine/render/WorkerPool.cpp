@@ -2,6 +2,8 @@
 
 #include <pthread.h>
 
+#include <algorithm>
+
 namespace eng {
 
 WorkerPool::~WorkerPool() {
@@ -38,13 +40,13 @@ void WorkerPool::run(size_t count, void* ctx, Fn fn) {
     std::lock_guard lk(m_);
     gen = ++gen_;
     ctx_ = ctx, fn_ = fn, count_ = n, done_ = 0;
+    // As many workers as there are pieces besides the caller's first. Waking a sleeping thread costs
+    // the waker about as much as a piece saves it, so the caller wakes one, and each worker woken the
+    // next.
+    toWake_ = std::min<uint32_t>(n - 1, workers_) - 1;
     next_.store((gen & 0xffffffffu) << 32, std::memory_order_relaxed);
   }
-  // As many workers as there are pieces besides the caller's first.
-  if (n - 1 >= workers_)
-    wake_.notify_all();
-  else
-    for (uint32_t w = 0; w + 1 < n; ++w) wake_.notify_one();
+  wake_.notify_one();
   uint32_t ran = 0;
   for (uint32_t k; take(gen, n, k); ++ran) fn(ctx, k);
   std::unique_lock lk(m_);
@@ -62,7 +64,10 @@ void WorkerPool::work() {
     void* const ctx = ctx_;
     const Fn fn = fn_;
     const uint32_t n = count_;
+    const bool another = toWake_ > 0;
+    if (another) --toWake_;
     lk.unlock();
+    if (another) wake_.notify_one();
     uint32_t ran = 0;
     for (uint32_t k; take(seen, n, k); ++ran) fn(ctx, k);
     lk.lock();

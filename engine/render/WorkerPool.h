@@ -57,7 +57,8 @@ class WorkerPool {
   void* ctx_ = nullptr;
   Fn fn_ = nullptr;
   uint32_t count_ = 0;
-  uint32_t done_ = 0;  // pieces that have returned
+  uint32_t done_ = 0;    // pieces that have returned
+  uint32_t toWake_ = 0;  // workers still to be woken for it, each by the last one woken
   // The job's number (low 32 bits) above the next piece to take: a worker still holding an older job can
   // take nothing of a newer one.
   std::atomic<uint64_t> next_{0};
