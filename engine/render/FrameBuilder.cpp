@@ -10,6 +10,7 @@
 #include "engine/display/Snapshot.h"
 #include "engine/display/Text.h"
 #include "engine/render/Damage.h"
+#include "engine/render/WorkerPool.h"
 
 namespace eng {
 
@@ -78,6 +79,14 @@ bool FrameBuilder::scissorOf(const Container& c, const Affine& m, bool clipOn, c
   if (x1 <= x0 || y1 <= y0) return false;
   out[0] = x0, out[1] = y0, out[2] = x1 - x0, out[3] = y1 - y0;
   return true;
+}
+
+FrameBuilder::FrameBuilder(FrameResources& resources) : res_(resources) {}
+
+FrameBuilder::~FrameBuilder() = default;
+
+bool FrameBuilder::runThreadsStarted() const {
+  return pool_ && pool_->started();
 }
 
 void FrameBuilder::build(const DisplayObject& root, float pxScale, int targetH, FrameCommands& out,

@@ -16,7 +16,6 @@
 #include "engine/display/Group.h"
 #include "engine/render/FrameCommands.h"
 #include "engine/render/Tessellate.h"
-#include "engine/render/WorkerPool.h"
 
 namespace eng {
 
@@ -27,6 +26,7 @@ class Shape;
 class Snapshot;
 class Container;
 struct Stroke;
+class WorkerPool;
 
 // A texture as the walk sees it: its name, size in pixels and which content it holds. Name 0: none
 // (the picture could not be read); nothing is drawn with it.
@@ -68,7 +68,8 @@ class FrameResources {
 
 class FrameBuilder {
  public:
-  explicit FrameBuilder(FrameResources& resources) : res_(resources) {}
+  explicit FrameBuilder(FrameResources& resources);
+  ~FrameBuilder();
 
   // Walks `root` into `out` (cleared first): `pxScale` pixels per content unit, the target `targetH`
   // pixels high. Snapshots with redraws pending are drawn into their canvases, and told so.
@@ -83,7 +84,7 @@ class FrameBuilder {
   // Runs of thousands of such pictures are placed in pieces by a few threads at once, made on the first
   // such run; off, this thread places them alone (for comparing the two).
   void setRunPieces(bool on) { runPieces_ = on; }
-  bool runThreadsStarted() const { return pool_ && pool_->started(); }
+  bool runThreadsStarted() const;
 
   // Once the pictures met have loaded: draws with a texture whose picture failed are dropped, masks
   // that failed are left off, and strokes whose tiled picture failed are drawn in their plain colour.
