@@ -2,7 +2,6 @@
 #include "engine/render/FrameBuilder.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 
 #include "engine/display/Image.h"
@@ -10,7 +9,6 @@
 #include "engine/display/Snapshot.h"
 #include "engine/display/Text.h"
 #include "engine/render/Damage.h"
-#include "engine/render/WorkerPool.h"
 
 namespace eng {
 
@@ -79,14 +77,6 @@ bool FrameBuilder::scissorOf(const Container& c, const Affine& m, bool clipOn, c
   if (x1 <= x0 || y1 <= y0) return false;
   out[0] = x0, out[1] = y0, out[2] = x1 - x0, out[3] = y1 - y0;
   return true;
-}
-
-FrameBuilder::FrameBuilder(FrameResources& resources) : res_(resources) {}
-
-FrameBuilder::~FrameBuilder() = default;
-
-bool FrameBuilder::runThreadsStarted() const {
-  return pool_ && pool_->started();
 }
 
 void FrameBuilder::build(const DisplayObject& root, float pxScale, int targetH, FrameCommands& out,
@@ -491,99 +481,16 @@ void FrameBuilder::visitChildren(const std::vector<ObjectPtr>& kids, const Affin
   }
 }
 
-// Places the run's pictures from `kids[i]` on, up to `end` or `room` quads, at `q`, and returns how many
-// quads it placed; `i` is left at the first picture not taken, and `broke` set when that one ends the run
-// (not plain, of another file or blend). `drawn` grows by the pixels they can change; `inked` is set when
-// `ink` took a picture's colour.
-inline uint32_t FrameBuilder::placeRun(const Run& r, size_t& i, size_t end, uint32_t room,
-                                       FrameCommands::Vertex* q, Bounds& drawn, Ink& ink, bool& broke,
-                                       bool& inked) const {
-  // Kept in locals: the vertices written could otherwise alias them, and each would be read again.
-  const std::vector<ObjectPtr>& kids = *r.kids;
-  const Affine m = r.m;
-  const TexInfo t = r.t;
-  const float alpha = r.alpha, iw = r.iw, ih = r.ih;
-  const int extra = r.extra;
-  const bool mayTrim = r.mayTrim;
-  const uint8_t blend = r.blend;
-  const auto lines = pictureLines_;
-  const size_t lineCount = lineCount_;
-  constexpr size_t kAhead = 12;
-  uint32_t n = 0;
-  for (; i < end && n < room; ++i) {
-    if (i + kAhead < kids.size()) {
-      const auto* next = reinterpret_cast<const char*>(kids[i + kAhead].get());
-      for (size_t k = 0; k < lineCount; ++k) __builtin_prefetch(next + lines[k]);
-    }
-    const DisplayObject& o = *kids[i];
-    if (!o.isVisible) continue;
-    const Image& img = static_cast<const Image&>(o);
-    if (!plainPicture(o) || img.source.file != *r.file) {
-      broke = true;
-      break;
-    }
-    const float a = alpha * o.alpha;
-    if (a <= 0) continue;
-    const Affine mm = m * o.localTransform();
-    const QuadLanes lanes = pictureLanes(img, t, iw, ih);
-    uint8_t b;
-    uint32_t color;
-    pictureInk(img, a, extra, b, color, ink);
-    inked = true;
-    if (b != blend) {
-      broke = true;
-      break;
-    }
-    // The four corners placed at once, each lane as the general walk places one.
-    const Quad4 px = mm.a * lanes.x + mm.c * lanes.y + mm.tx, py = mm.b * lanes.x + mm.d * lanes.y + mm.ty;
-    const Quad4 xy01 = __builtin_shufflevector(px, py, 0, 4, 1, 5),
-                xy23 = __builtin_shufflevector(px, py, 2, 6, 3, 7);
-    const Quad4 corner[4] = {__builtin_shufflevector(xy01, lanes.uvA, 0, 1, 4, 5),
-                             __builtin_shufflevector(xy01, lanes.uvA, 2, 3, 6, 7),
-                             __builtin_shufflevector(xy23, lanes.uvB, 0, 1, 4, 5),
-                             __builtin_shufflevector(xy23, lanes.uvB, 2, 3, 6, 7)};
-    Bounds box = Bounds::empty();
-    for (int k = 0; k < 4; ++k) {
-      std::memcpy(&q[k], &corner[k], sizeof corner[k]);  // x, y, u, v
-      q[k].color = color;
-      box.add(px[k], py[k]);
-    }
-    q += 4;
-    // Chosen by a branch, not by reference: the box stays in registers.
-    Bounds visible;
-    bool trimmed = false;
-    if (mayTrim) {
-      float xy[8], uv[8];
-      unpack(lanes, xy, uv);
-      trimmed = visibleBox(mm, xy, uv, t, b, extra, visible);
-    }
-    if (trimmed)
-      drawn.add(visible);
-    else
-      drawn.add(box);
-    ++n;
-  }
-  return n;
-}
-
-namespace {
-
-// `n` quads placed one after another from vertex `first` join draw `c`.
-void joinQuads(FrameCommands& f, FrameCommands::Cmd& c, uint32_t first, uint32_t n) {
-  if (c.list < 0 && (c.quads == 0 || c.quadFrom + c.quads * 4 == first)) {
-    if (c.quads == 0) c.quadFrom = first;
-    c.quads += n;
-  } else {
-    for (uint32_t k = 0; k < n; ++k) f.addQuad(c, first + 4 * k);
-  }
-}
-
-}  // namespace
-
 size_t FrameBuilder::joinRun(const std::vector<ObjectPtr>& kids, size_t i, const Affine& parent, float alpha,
                              int extra, const PictureFile& file, const TexInfo& tex, float iw, float ih,
                              bool mayTrim, uint8_t blend, Cmd& c) {
   FrameCommands& f = *out_;
+  // Kept in locals: the vertices written could otherwise alias them, and each would be read again.
+  const Affine m = parent;
+  const TexInfo t = tex;
+  Ink ink = ink_;
+  Bounds drawn = c.box;
+  int objects = 0;
   // The fields the run reads lie on several cache lines of each picture, which after a frame's wait for
   // the rasteriser are seldom still cached: they are asked for a few pictures ahead. They span a picture
   // from its placement to its corner offsets (its kind and flags between), and all its lines there are
@@ -598,105 +505,79 @@ size_t FrameBuilder::joinRun(const std::vector<ObjectPtr>& kids, size_t i, const
       pictureLines_[lineCount_++] = d;
     pictureLines_[lineCount_++] = to - 1;
   }
-  const Run r{&kids, &file, parent, tex, alpha, iw, ih, extra, mayTrim, blend};
-  if (runPieces_ && kids.size() - i >= kParallelRun && walkers() > 0) return joinRunInPieces(r, i, c);
-  Ink ink = ink_;
-  Bounds drawn = c.box;
-  int objects = 0;
-  constexpr uint32_t kBlock = 256;  // quads given room at a time
-  for (bool broke = false; !broke && i < kids.size();) {
+  const auto lines = pictureLines_;
+  const size_t lineCount = lineCount_;
+  constexpr size_t kAhead = 12;
+  constexpr size_t kBlock = 256;  // quads given room at a time
+  for (bool more = true; more && i < kids.size();) {
     FrameCommands::Vertex* q = f.verts.room(4 * kBlock);
     const auto first = static_cast<uint32_t>(f.verts.size());
-    bool inked = false;
-    const uint32_t n = placeRun(r, i, kids.size(), kBlock, q, drawn, ink, broke, inked);
+    uint32_t n = 0;
+    for (; i < kids.size() && n < kBlock; ++i) {
+      if (i + kAhead < kids.size()) {
+        const auto* next = reinterpret_cast<const char*>(kids[i + kAhead].get());
+        for (size_t k = 0; k < lineCount; ++k) __builtin_prefetch(next + lines[k]);
+      }
+      const DisplayObject& o = *kids[i];
+      if (!o.isVisible) continue;
+      const Image& img = static_cast<const Image&>(o);
+      if (!plainPicture(o) || img.source.file != file) {
+        more = false;
+        break;
+      }
+      const float a = alpha * o.alpha;
+      if (a <= 0) continue;
+      const Affine mm = m * o.localTransform();
+      const QuadLanes lanes = pictureLanes(img, t, iw, ih);
+      uint8_t b;
+      uint32_t color;
+      pictureInk(img, a, extra, b, color, ink);
+      if (b != blend) {
+        more = false;
+        break;
+      }
+      // The four corners placed at once, each lane as the general walk places one.
+      const Quad4 px = mm.a * lanes.x + mm.c * lanes.y + mm.tx, py = mm.b * lanes.x + mm.d * lanes.y + mm.ty;
+      const Quad4 xy01 = __builtin_shufflevector(px, py, 0, 4, 1, 5),
+                  xy23 = __builtin_shufflevector(px, py, 2, 6, 3, 7);
+      const Quad4 corner[4] = {__builtin_shufflevector(xy01, lanes.uvA, 0, 1, 4, 5),
+                               __builtin_shufflevector(xy01, lanes.uvA, 2, 3, 6, 7),
+                               __builtin_shufflevector(xy23, lanes.uvB, 0, 1, 4, 5),
+                               __builtin_shufflevector(xy23, lanes.uvB, 2, 3, 6, 7)};
+      Bounds box = Bounds::empty();
+      for (int k = 0; k < 4; ++k) {
+        std::memcpy(&q[k], &corner[k], sizeof corner[k]);  // x, y, u, v
+        q[k].color = color;
+        box.add(px[k], py[k]);
+      }
+      q += 4;
+      // Chosen by a branch, not by reference: the box stays in registers.
+      Bounds visible;
+      bool trimmed = false;
+      if (mayTrim) {
+        float xy[8], uv[8];
+        unpack(lanes, xy, uv);
+        trimmed = visibleBox(mm, xy, uv, t, b, extra, visible);
+      }
+      if (trimmed)
+        drawn.add(visible);
+      else
+        drawn.add(box);
+      ++n;
+    }
     f.verts.grow(4 * size_t(n));
     objects += static_cast<int>(n);
-    joinQuads(f, c, first, n);
+    if (c.list < 0 && (c.quads == 0 || c.quadFrom + c.quads * 4 == first)) {
+      if (c.quads == 0) c.quadFrom = first;
+      c.quads += n;
+    } else {
+      for (uint32_t k = 0; k < n; ++k) f.addQuad(c, first + 4 * k);
+    }
   }
   c.box = drawn;
   f.objectsDrawn += objects;
   ink_ = ink;
   return i;
-}
-
-unsigned FrameBuilder::walkers() {
-  if (!pool_) {
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    pool_ = std::make_unique<WorkerPool>(std::min(kMaxPieces - 1, cores - 1));
-  }
-  return pool_->workers();
-}
-
-// A long run is cut into pieces placed at once, the caller's thread taking one, each at the place its
-// quads would have if every picture of the run showed. Pieces after the one where the run ends are left
-// out (and stop early once it is known), and the gaps of pictures that did not show are closed, so that
-// the frame holds what the walk above puts down, vertex for vertex.
-size_t FrameBuilder::joinRunInPieces(const Run& r, size_t i, Cmd& c) {
-  FrameCommands& f = *out_;
-  const std::vector<ObjectPtr>& kids = *r.kids;
-  const size_t total = kids.size() - i;
-  size_t pieces = std::clamp<size_t>(total / kPieceMin, 1, pool_->workers() + 1);
-  const size_t len = (total + pieces - 1) / pieces;
-  // A piece whose first object is not of the run would be placed for nothing: the run ends before it.
-  for (size_t k = 1; k < pieces; ++k) {
-    const DisplayObject& o = *kids[i + k * len];
-    if (o.isVisible && (!plainPicture(o) || static_cast<const Image&>(o).source.file != *r.file)) {
-      pieces = k;
-      break;
-    }
-  }
-  FrameCommands::Vertex* const room = f.verts.room(4 * total);
-  const auto first = static_cast<uint32_t>(f.verts.size());
-  struct alignas(64) Piece {
-    uint32_t quads = 0;
-    size_t end = 0;
-    bool broke = false, inked = false;
-    Bounds drawn = Bounds::empty();
-    Ink ink;
-  };
-  std::array<Piece, kMaxPieces> part;
-  std::atomic<size_t> endsIn{pieces};  // the first piece where the run was found to end
-  const auto place = [&](size_t k) {
-    Piece& p = part[k];
-    size_t from = i + k * len;
-    const size_t end = k + 1 < pieces ? from + len : kids.size();
-    p.ink = ink_;
-    constexpr uint32_t kStep = 256;  // pictures between looks at whether an earlier piece ended the run
-    while (from < end && !p.broke && endsIn.load(std::memory_order_relaxed) > k)
-      p.quads += placeRun(r, from, std::min(end, from + kStep), kStep, room + 4 * (k * len + p.quads),
-                          p.drawn, p.ink, p.broke, p.inked);
-    p.end = from;
-    if (p.broke) {
-      size_t was = endsIn.load(std::memory_order_relaxed);
-      while (k < was && !endsIn.compare_exchange_weak(was, k, std::memory_order_relaxed)) {
-      }
-    }
-  };
-  if (pieces > 1)
-    pool_->run(pieces, place);
-  else
-    place(0);
-  uint32_t placed = 0;
-  Bounds drawn = c.box;
-  size_t next = kids.size();
-  for (size_t k = 0; k < pieces; ++k) {
-    const Piece& p = part[k];
-    if (placed != k * len && p.quads > 0)
-      std::memmove(room + 4 * size_t(placed), room + 4 * k * len,
-                   4 * sizeof(FrameCommands::Vertex) * p.quads);
-    placed += p.quads;
-    drawn.add(p.drawn);
-    if (p.inked) ink_ = p.ink;
-    if (p.broke) {
-      next = p.end;
-      break;
-    }
-  }
-  f.verts.grow(4 * size_t(placed));
-  joinQuads(f, c, first, placed);
-  c.box = drawn;
-  f.objectsDrawn += static_cast<int>(placed);
-  return next;
 }
 
 void FrameBuilder::drawText(const Text& txt, const Affine& m, float alpha, int extra) {

@@ -7,7 +7,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -26,7 +25,6 @@ class Shape;
 class Snapshot;
 class Container;
 struct Stroke;
-class WorkerPool;
 
 // A texture as the walk sees it: its name, size in pixels and which content it holds. Name 0: none
 // (the picture could not be read); nothing is drawn with it.
@@ -68,8 +66,7 @@ class FrameResources {
 
 class FrameBuilder {
  public:
-  explicit FrameBuilder(FrameResources& resources);
-  ~FrameBuilder();
+  explicit FrameBuilder(FrameResources& resources) : res_(resources) {}
 
   // Walks `root` into `out` (cleared first): `pxScale` pixels per content unit, the target `targetH`
   // pixels high. Snapshots with redraws pending are drawn into their canvases, and told so.
@@ -81,10 +78,6 @@ class FrameBuilder {
   // through the walk that puts down the same commands; off, every object takes the general way (for
   // comparing the two).
   void setPictureRuns(bool on) { pictureRuns_ = on; }
-  // Runs of thousands of such pictures are placed in pieces by a few threads at once, made on the first
-  // such run; off, this thread places them alone (for comparing the two).
-  void setRunPieces(bool on) { runPieces_ = on; }
-  bool runThreadsStarted() const;
 
   // Once the pictures met have loaded: draws with a texture whose picture failed are dropped, masks
   // that failed are left off, and strokes whose tiled picture failed are drawn in their plain colour.
@@ -132,22 +125,6 @@ class FrameBuilder {
   size_t joinRun(const std::vector<ObjectPtr>& kids, size_t i, const Affine& parent, float alpha, int extra,
                  const PictureFile& file, const TexInfo& t, float iw, float ih, bool mayTrim, uint8_t blend,
                  Cmd& c);
-  // What a run's pictures share.
-  struct Run {
-    const std::vector<ObjectPtr>* kids;
-    const PictureFile* file;
-    Affine m;
-    TexInfo t;
-    float alpha, iw, ih;
-    int extra;
-    bool mayTrim;
-    uint8_t blend;
-  };
-  uint32_t placeRun(const Run& r, size_t& i, size_t end, uint32_t room, FrameCommands::Vertex* q,
-                    Bounds& drawn, Ink& ink, bool& broke, bool& inked) const;
-  size_t joinRunInPieces(const Run& r, size_t i, Cmd& c);
-  // The threads besides this one that place long runs, made on first need.
-  unsigned walkers();
   void drawImage(const Image& img, const Affine& m, float alpha, int extra);
   void drawText(const Text& txt, const Affine& m, float alpha, int extra);
   void drawShape(const Shape& s, const Affine& m, float alpha, int extra);
@@ -175,7 +152,6 @@ class FrameBuilder {
 
   FrameResources& res_;
   bool pictureRuns_ = true;
-  bool runPieces_ = true;
   FrameCommands* out_ = nullptr;
   float pxScale_ = 1;  // pixels per content unit of the target being drawn
   int targetH_ = 0;
@@ -191,10 +167,6 @@ class FrameBuilder {
   // Where in a picture the cache lines a run of them reads lie, from its start: one place on each.
   std::array<ptrdiff_t, 8> pictureLines_{};
   size_t lineCount_ = 0;
-  // Runs this long or longer are placed in pieces by several threads, at least this many pictures each.
-  static constexpr size_t kParallelRun = 2048, kPieceMin = 1024;
-  static constexpr unsigned kMaxPieces = 4;
-  std::unique_ptr<WorkerPool> pool_;
   std::vector<float> scratch_;
   std::vector<uint32_t> tri_;
   std::vector<tess::StrokeQuad> band_;

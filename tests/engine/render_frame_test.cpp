@@ -297,27 +297,6 @@ TEST(FrameWalk, QuadsNameTheirOwnCornersByThePatternOrByAList) {
 
 // Runs of plain pictures take a shorter way through the walk; it must put down exactly what the general
 // way does, wherever a run is broken or its state changes.
-// Two walks of one scene put down the same: vertices, commands, their pixels and indices, objects drawn.
-void expectSameFrame(const FrameCommands& runs, const FrameCommands& general, const std::string& what) {
-  EXPECT_EQ(runs.objectsDrawn, general.objectsDrawn) << what;
-  ASSERT_EQ(runs.cmds.size(), general.cmds.size()) << what;
-  ASSERT_EQ(runs.verts.size(), general.verts.size()) << what;
-  EXPECT_EQ(std::memcmp(runs.verts.data(), general.verts.data(), runs.verts.size() * sizeof(runs.verts[0])),
-            0)
-      << what;
-  for (size_t i = 0; i < runs.cmds.size(); ++i) {
-    EXPECT_TRUE(DamageTracker::same(runs, i, general, i)) << what << ", command " << i;
-    const Bounds &a = runs.cmds[i].box, &b = general.cmds[i].box;
-    EXPECT_TRUE(a.xMin == b.xMin && a.yMin == b.yMin && a.xMax == b.xMax && a.yMax == b.yMax)
-        << what << ", command " << i;
-    ASSERT_EQ(runs.indexCount(runs.cmds[i]), general.indexCount(general.cmds[i])) << what;
-    EXPECT_EQ(runs.cmds[i].list < 0, general.cmds[i].list < 0) << what << ", command " << i;
-    for (size_t k = 0, n = runs.indexCount(runs.cmds[i]); k < n; ++k)
-      ASSERT_EQ(runs.index(runs.cmds[i], k), general.index(general.cmds[i], k))
-          << what << ", command " << i << ", index " << k;
-  }
-}
-
 TEST(FrameWalk, RunsOfPicturesPutDownWhatTheGeneralWalkDoes) {
   struct Case {
     const char* what;
@@ -402,80 +381,23 @@ TEST(FrameWalk, RunsOfPicturesPutDownWhatTheGeneralWalkDoes) {
     build(false, generalRes, general);
     build(true, runRes, runs);
     EXPECT_EQ(runRes.asked, generalRes.asked) << c.what;
-    expectSameFrame(runs, general, c.what);
-  }
-}
-
-// Runs of thousands, cut into pieces placed by several threads, against the same walk on one thread.
-TEST(FrameWalk, LongRunsPlacedInPiecesPutDownWhatOneThreadDoes) {
-  struct Case {
-    const char* what;
-    int pictures;
-    std::function<void(Image&, int)> change;  // called on each picture with its place
-    bool threads;                             // whether the walk needs its threads
-  };
-  const auto trimmed = [](Image& img, int) { img.source.file = "margins"; };
-  const Case cases[] = {
-      {"all plain", 5000, [](Image&, int) {}, true},
-      {"fewer than a long run", 2000, [](Image&, int) {}, false},
-      {"one not plain in the middle of a piece", 5000,
-       [](Image& img, int i) {
-         if (i == 1800) img.rotation = 5;
-       },
-       true},
-      {"not plain where a piece would begin, and hidden where another would", 5000,
-       [](Image& img, int i) {
-         if (i == 1251 || i == 3751) img.rotation = 5;
-         if (i == 3751) img.isVisible = false;
-       },
-       true},
-      {"one of another file near the end", 9000,
-       [](Image& img, int i) {
-         if (i == 8990) img.source.file = "other";
-       },
-       true},
-      {"hidden and transparent ones, a whole piece of them among them", 5000,
-       [](Image& img, int i) {
-         if (i % 17 == 0 || (i >= 1300 && i < 2700)) img.isVisible = false;
-         if (i % 13 == 0) img.alpha = 0;
-       },
-       true},
-      {"every picture of the last pieces hidden", 5000,
-       [](Image& img, int i) {
-         if (i >= 2000) img.isVisible = false;
-       },
-       true},
-      {"a blend change and tints", 6000,
-       [](Image& img, int i) {
-         if (i >= 4100) img.blendMode = BlendMode::Add;
-         if (i % 7 == 0) img.setFillColor(1, 0.5f, 0.25f);
-         if (i % 11 == 0) img.alpha = 0.5f;
-       },
-       true},
-      {"clear margins left out of the damage", 4000, trimmed, true},
-  };
-  for (const Case& c : cases) {
-    const auto build = [&](bool pieces, FakeResources& res, FrameCommands& frame) {
-      res.visible["margins"] = {0.25f, 0.125f, 0.75f, 0.5f};
-      FrameBuilder builder(res);
-      builder.setRunPieces(pieces);
-      Stage stage;
-      // After a picture of another file; each picture's place and size its own.
-      picture(stage, "other", 600, 400);
-      for (int i = 0; i < c.pictures; ++i) {
-        auto img = picture(stage, "sheet", static_cast<float>(i % 97) * 4.5f,
-                           static_cast<float>(i / 97) * 3.25f, 10 + static_cast<float>(i % 5));
-        c.change(*img, i);
-      }
-      for (int pass = 0; pass < 2; ++pass) builder.build(stage, 1.5f, 480, frame, 3, 7);
-      EXPECT_EQ(builder.runThreadsStarted(), pieces && c.threads) << c.what;
-    };
-    FakeResources oneRes, piecesRes;
-    FrameCommands one, pieces;
-    build(false, oneRes, one);
-    build(true, piecesRes, pieces);
-    EXPECT_EQ(piecesRes.asked, oneRes.asked) << c.what;
-    expectSameFrame(pieces, one, c.what);
+    EXPECT_EQ(runs.objectsDrawn, general.objectsDrawn) << c.what;
+    ASSERT_EQ(runs.cmds.size(), general.cmds.size()) << c.what;
+    ASSERT_EQ(runs.verts.size(), general.verts.size()) << c.what;
+    EXPECT_EQ(std::memcmp(runs.verts.data(), general.verts.data(), runs.verts.size() * sizeof(runs.verts[0])),
+              0)
+        << c.what;
+    for (size_t i = 0; i < runs.cmds.size(); ++i) {
+      EXPECT_TRUE(DamageTracker::same(runs, i, general, i)) << c.what << ", command " << i;
+      const Bounds &a = runs.cmds[i].box, &b = general.cmds[i].box;
+      EXPECT_TRUE(a.xMin == b.xMin && a.yMin == b.yMin && a.xMax == b.xMax && a.yMax == b.yMax)
+          << c.what << ", command " << i;
+      ASSERT_EQ(runs.indexCount(runs.cmds[i]), general.indexCount(general.cmds[i])) << c.what;
+      EXPECT_EQ(runs.cmds[i].list < 0, general.cmds[i].list < 0) << c.what << ", command " << i;
+      for (size_t k = 0, n = runs.indexCount(runs.cmds[i]); k < n; ++k)
+        ASSERT_EQ(runs.index(runs.cmds[i], k), general.index(general.cmds[i], k))
+            << c.what << ", command " << i << ", index " << k;
+    }
   }
 }
 
