@@ -40,14 +40,14 @@ import select
 import shutil
 import signal
 import statistics
-import struct
 import subprocess
 import sys
 import tempfile
 import time
-import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+from xwd_png import write_png  # noqa: E402
 ROOT = os.path.dirname(HERE)
 
 # ---- X11 through ctypes ---------------------------------------------------------------------------------
@@ -209,21 +209,15 @@ def changed_share(a, b, step=8):
 
 
 def save_png(path, shot):
-    """Writes a grab as a PNG (RGB, no filter)."""
+    """Writes a grab as a PNG."""
     w, h, line, raw = shot
     rows = []
     for row in range(h):
         px = raw[row * line:row * line + w * 4]
         rgb = bytearray(w * 3)
         rgb[0::3], rgb[1::3], rgb[2::3] = px[2::4], px[1::4], px[0::4]
-        rows.append(b"\0" + bytes(rgb))
-
-    def chunk(kind, body):
-        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF)
-
-    with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 2, 0, 0, 0)) +
-                chunk(b"IDAT", zlib.compress(b"".join(rows), 3)) + chunk(b"IEND", b""))
+        rows.append(rgb)
+    write_png(path, w, h, rows, level=3)
 
 
 # ---- Processes ------------------------------------------------------------------------------------------
